@@ -1,0 +1,109 @@
+// Tables.h: the drawing, a planar graph held in two tables.
+//
+// The point table `P` and the line table `L` are numbered from 1 (slot 0 is never used) with a
+// count each; records above the count carry no meaning. Both records are fixed to the byte:
+// drawing files and undo snapshots copy them whole, and the renderer keeps its per-line
+// working results inside the line records. Depends on nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------------------------
+
+#pragma pack(push, 1)
+struct PointRecord {                // 64 bytes
+    double x;                       // world units
+    double y;                       // world units, grows downward on the screen
+    uint8_t unused[28];             // no meaning; stored and copied with the record
+    double moveOriginX;             // x when the point was selected for moving (move tool)
+    double moveOriginY;             // y when the point was selected for moving
+    int32_t pointFlags;             // bit 0: selected for moving
+};
+
+struct LineRecord {                 // 256 bytes
+    int32_t startPoint;             // point number at one end
+    int32_t endPoint;               // point number at the other end
+    int32_t linkStartPos;           // renderer: neighbour lines (0 none)
+    int32_t linkStartNeg;
+    int32_t linkEndPos;
+    int32_t linkEndNeg;
+    uint8_t unused[36];             // no meaning; stored and copied with the record
+    double crossing1X, crossing1Y;  // renderer: crossing points and strand tangents
+    double tangent1;
+    double crossing2X, crossing2Y;
+    double tangent2;
+    int32_t kindStartPos, kindStartNeg, kindEndPos, kindEndNeg;  // renderer: link kinds
+    double capStartX, capStartY;    // renderer: cap points
+    double capEndX, capEndY;
+    double cornerStartPosX, cornerStartPosY;  // renderer: corner points
+    double cornerStartNegX, cornerStartNegY;
+    double cornerEndPosX, cornerEndPosY;
+    double cornerEndNegX, cornerEndNegY;
+    int32_t turnFlags;              // renderer
+    double weightStartPos, weightStartNeg, weightEndPos, weightEndNeg;  // renderer
+};
+#pragma pack(pop)
+
+static_assert(sizeof(PointRecord) == 64);
+static_assert(offsetof(PointRecord, x) == 0 && offsetof(PointRecord, y) == 8);
+static_assert(offsetof(PointRecord, moveOriginX) == 44 && offsetof(PointRecord, moveOriginY) == 52);
+static_assert(offsetof(PointRecord, pointFlags) == 60);
+static_assert(std::is_trivially_copyable_v<PointRecord>);
+
+static_assert(sizeof(LineRecord) == 256);
+static_assert(offsetof(LineRecord, endPoint) == 4 && offsetof(LineRecord, linkEndNeg) == 20);
+static_assert(offsetof(LineRecord, crossing1X) == 60 && offsetof(LineRecord, crossing1Y) == 68);
+static_assert(offsetof(LineRecord, tangent1) == 76 && offsetof(LineRecord, crossing2X) == 84);
+static_assert(offsetof(LineRecord, tangent2) == 100 && offsetof(LineRecord, kindStartPos) == 108);
+static_assert(offsetof(LineRecord, kindEndNeg) == 120 && offsetof(LineRecord, capStartX) == 124);
+static_assert(offsetof(LineRecord, capEndX) == 140 && offsetof(LineRecord, cornerStartPosX) == 156);
+static_assert(offsetof(LineRecord, cornerStartNegX) == 172 && offsetof(LineRecord, cornerEndPosX) == 188);
+static_assert(offsetof(LineRecord, cornerEndNegX) == 204 && offsetof(LineRecord, cornerEndNegY) == 212);
+static_assert(offsetof(LineRecord, turnFlags) == 220 && offsetof(LineRecord, weightStartPos) == 224);
+static_assert(offsetof(LineRecord, weightEndNeg) == 248);
+static_assert(std::is_trivially_copyable_v<LineRecord>);
+
+// ---------------------------------------------------------------------------------------------
+// The tables
+// ---------------------------------------------------------------------------------------------
+
+constexpr int32_t kTableCapacity = 100000;   // highest record number of `P` and of `L`
+
+struct DrawingTables {
+    std::vector<PointRecord> P;   // slots 0..kTableCapacity, slot 0 unused; all zero at start
+    std::vector<LineRecord> L;    // the same for lines
+    int32_t pointCount = 0;       // records 1..pointCount are the drawing
+    int32_t lineCount = 0;
+};
+
+extern DrawingTables Tables;
+
+// Allocates both tables at full capacity, zero-filled, with both counts 0.
+void AllocateTables();
+
+// Whole-record moves: records are never copied field by field.
+void CopyBytes(void* destination, const void* source, size_t n);
+void ClearBytes(void* address, size_t n);
+
+// ---------------------------------------------------------------------------------------------
+// Table operations
+// ---------------------------------------------------------------------------------------------
+
+void RemovePointRecord(int32_t i);   // last record moves into slot i; last slot cleared
+void RemoveLineRecord(int32_t i);
+bool LineEndsInOrder(int32_t i);     // start has the smaller y, or equal y and x not larger
+void OrderLineEnds(int32_t i);       // exchanges the ends of line i when out of order
+void NormaliseLines();               // orders every line's ends and removes duplicate lines
+void RemoveSelfLines();              // removes every line that joins a point to itself
+void OrderLineEndsByX();             // exchanges the ends of every line whose start x is larger
+
+// Appending: each returns the new record's number, or 0 when the table is full (nothing
+// changes then; the caller reports it).
+int32_t AppendPoint(double x, double y);
+int32_t AppendLine(int32_t startPoint, int32_t endPoint);

@@ -1,0 +1,249 @@
+// Platform.h: everything the editor asks of the desktop.
+//
+// The editor's own code is plain procedural C++: tables, settings and working lists, and the
+// procedures that work on them. Windows, menus, message boxes, dialogs, text, pictures, timers,
+// the clipboard, the clock and the event loop are reached only through the `Platform` below.
+// Two backends implement it: qt/QtPlatform (the real program) and tests/support/FakePlatform
+// (records every call, answers from a script, keeps back buffers in memory).
+//
+// Events come back the other way as plain values (`PlatformEvent`) handed to `DispatchEvent`
+// (shell/Events.cpp), the one routing table that calls the handler of each event by its name
+// (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`, `cmdAgrandir_MouseUp` ...).
+//
+// Conventions
+//   - Windows are numbered 1..5 (`Win_1` ... `Win_5`); coordinates are client pixels, x to the
+//     right, y downwards.
+//   - A `Colour` is the usual desktop colour value: red in the low byte, green in the second and
+//     blue in the third (see `Rgb`).
+//   - Bitmaps handed over as pixel arrays are 32-bit, bottom-up (the first row in memory is the
+//     bottom row), each pixel the bytes blue, green, red and an unused fourth byte.
+//   - Texts are UTF-8. Message texts keep the editor's "\r\n" line breaks; backends show them as
+//     line breaks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Plain values
+// ---------------------------------------------------------------------------------------------
+
+using Colour = uint32_t;     // red in the low byte, green in the second, blue in the third
+using PictureId = int32_t;   // a loaded picture; 0 = none
+using CursorId = int32_t;    // a created cursor; 0 = the system arrow
+using MenuId = int32_t;      // a menu bar or popup menu; 0 = none
+
+constexpr Colour Rgb(int r, int g, int b) {
+    return uint32_t(r & 255) | (uint32_t(g & 255) << 8) | (uint32_t(b & 255) << 16);
+}
+constexpr int ColourRed(Colour c) { return int(c & 255); }
+constexpr int ColourGreen(Colour c) { return int((c >> 8) & 255); }
+constexpr int ColourBlue(Colour c) { return int((c >> 16) & 255); }
+
+struct IntSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+struct IntRect {            // outer rectangle of a window, frame and caption included
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+struct MousePoint {         // mouse position in a window's client area (fractional on HiDPI)
+    double x = 0;
+    double y = 0;
+};
+
+// Answers of message boxes.
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// Fonts a window can draw its text with.
+enum class WindowFont { Default, FixedPitch8 };
+
+// Mouse buttons of press and release events; held buttons of a move are a bit set of them.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kMiddleButton = 4;
+// Shift-state bits of mouse and key events.
+constexpr int kShiftBit = 1;
+constexpr int kCtrlBit = 2;
+constexpr int kAltBit = 4;
+
+// Key codes of key-down events (the classic virtual-key numbers).
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+// Letters and digits use their upper-case ASCII codes ('Z' = 90).
+
+// Timers and picture buttons that exist in the editor.
+enum class TimerId { ParamOutilsTimer = 1, FenetreRenduTimer = 2 };
+enum class ButtonId { cmdCopierRendu = 1, cmdAgrandir = 2, cmdRetrecir = 3 };
+
+// ---------------------------------------------------------------------------------------------
+// Events
+// ---------------------------------------------------------------------------------------------
+
+enum class EventKind {
+    Load,         // a window has been created
+    MouseDown,    // button = the button pressed
+    MouseMove,    // button = the buttons held
+    MouseUp,      // button = the button released
+    KeyDown,      // key = key code, shift = shift state
+    KeyPress,     // key = character code
+    MenuItem,     // item = menu item number (main window only)
+    Resize,
+    LostFocus,
+    Close,        // cancel: set it to keep the window
+    Timer,        // timer
+    ButtonDown,   // picture button events: control, button, x, y in the button
+    ButtonMove,
+    ButtonUp,
+};
+
+struct PlatformEvent {
+    EventKind kind = EventKind::Load;
+    int window = 0;               // 1..5
+    ButtonId control = ButtonId::cmdCopierRendu;  // picture-button events only
+    TimerId timer = TimerId::ParamOutilsTimer;    // timer events only
+    int button = 0;
+    int shift = 0;
+    double x = 0;
+    double y = 0;
+    int key = 0;
+    int item = 0;
+    bool* cancel = nullptr;       // close events: set *cancel = true to keep the window
+};
+
+// The routing table (shell/Events.cpp): calls the named handler of the event.
+void DispatchEvent(const PlatformEvent& event);
+
+// ---------------------------------------------------------------------------------------------
+// The platform
+// ---------------------------------------------------------------------------------------------
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- Windows ----------------------------------------------------------------------------
+    // Creates window `id` (1..5), hidden, owned by `owner` (0: none; owned windows stay above
+    // their owner and close with it). `background` fills the client area.
+    virtual void CreateWindow(int id, int owner, const std::string& caption, Colour background) = 0;
+    // Destroys a window; the event loop ends when none is left.
+    virtual void CloseWindow(int id) = 0;
+    virtual bool WindowExists(int id) = 0;
+    virtual void SetCaption(int id, const std::string& caption) = 0;
+    virtual void SetVisible(int id, bool visible) = 0;
+    virtual bool IsVisible(int id) = 0;
+    virtual void SetBackground(int id, Colour background) = 0;
+    virtual Colour Background(int id) = 0;
+    virtual void SetClientSize(int id, int width, int height) = 0;
+    virtual IntSize ClientSize(int id) = 0;
+    virtual IntRect OuterRect(int id) = 0;
+    virtual void MoveWindow(int id, int left, int top) = 0;
+    virtual void BringToFront(int id) = 0;
+    virtual void SetCursor(int id, CursorId cursor) = 0;
+    virtual void SetWindowFont(int id, WindowFont font) = 0;
+    // While locked, the window's mouse and key events are dropped.
+    virtual void SetInputLocked(int id, bool locked) = 0;
+
+    // --- Mouse state ------------------------------------------------------------------------
+    // Last known mouse position in the window's client area.
+    virtual MousePoint MousePosition(int id) = 0;
+    // Buttons held now: bit set of kLeftButton, kRightButton, kMiddleButton.
+    virtual int MouseButtons() = 0;
+
+    // --- Menus ------------------------------------------------------------------------------
+    virtual MenuId CreateMenuBar() = 0;
+    virtual MenuId CreatePopupMenu() = 0;
+    virtual void AppendMenuItem(MenuId menu, int item, const std::string& text) = 0;
+    virtual void AppendMenuSeparator(MenuId menu) = 0;
+    virtual void AppendSubmenu(MenuId menu, MenuId submenu, const std::string& text) = 0;
+    virtual void AttachMenuBar(int window, MenuId bar) = 0;
+    // Check mark of an item by its number, and of any entry (submenus included) by position.
+    virtual void CheckMenuItem(int item, bool checked) = 0;
+    virtual void CheckMenuPosition(MenuId menu, int position, bool checked) = 0;
+    // Replaces an item's text and check mark.
+    virtual void ModifyMenuItem(int item, bool checked, const std::string& text) = 0;
+
+    // --- Message boxes and dialogs ------------------------------------------------------------
+    virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
+                                     MessageButtons buttons) = 0;
+    // Filters: (description, pattern) pairs, the first selected. Return "" when cancelled.
+    using FileFilters = std::vector<std::pair<std::string, std::string>>;
+    virtual std::string OpenFileDialog(int owner, const std::string& title,
+                                       const FileFilters& filters, bool mustExist) = 0;
+    virtual std::string SaveFileDialog(int owner, const std::string& title,
+                                       const FileFilters& filters) = 0;
+
+    // --- Drawing on a window's back buffer --------------------------------------------------
+    // Every window keeps a picture of its client area that these operations change and that
+    // the screen shows; the picture survives until it is drawn over.
+    virtual void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) = 0;  // inclusive
+    virtual void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) = 0;
+    virtual void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) = 0;  // both ends
+    virtual void SetPixel(int id, int x, int y, Colour colour) = 0;
+    virtual void DrawText(int id, double x, double y, const std::string& text, Colour colour,
+                          bool opaque, Colour background) = 0;
+    virtual int TextWidth(int id, const std::string& text) = 0;
+    virtual int TextHeight(int id, const std::string& text) = 0;
+    virtual void DrawPicture(int id, PictureId picture, int x, int y) = 0;
+    virtual void DrawPictureStretched(int id, PictureId picture, int x, int y, int width,
+                                      int height) = 0;
+    // Copies a 32-bit bottom-up bitmap into the window's picture at (x, y).
+    virtual void PresentBitmap(int id, const uint8_t* pixels, int width, int height, int x,
+                               int y) = 0;
+    // Brings the window's picture up to date on the screen.
+    virtual void Refresh(int id) = 0;
+
+    // --- Pictures and cursors ---------------------------------------------------------------
+    // From a 32-bit bottom-up pixel array (4 bytes a pixel). Returns 0 when it cannot be made.
+    virtual PictureId CreatePicture(const uint8_t* pixels, int width, int height) = 0;
+    virtual IntSize PictureSize(PictureId picture) = 0;
+    // From a 32-bit bottom-up pixel array whose fourth byte is the opacity.
+    virtual CursorId CreateCursor(const uint8_t* pixels, int width, int height, int hotX,
+                                  int hotY) = 0;
+
+    // --- Render window's picture buttons -----------------------------------------------------
+    virtual void CreatePictureButton(int window, ButtonId button, int x, int y, int width,
+                                     int height, const std::string& text) = 0;
+    virtual void SetButtonPicture(ButtonId button, PictureId picture) = 0;
+    virtual void SetButtonVisible(ButtonId button, bool visible) = 0;
+
+    // --- Timers, clipboard, clock, system ---------------------------------------------------
+    virtual void StartTimer(int window, TimerId timer, int intervalMs) = 0;
+    // Puts a copy of a 32-bit bottom-up bitmap on the clipboard; false when that failed.
+    virtual bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
+                                       int height) = 0;
+    virtual double SecondsSinceMidnight() = 0;      // with its fractional part
+    virtual double MonotonicSeconds() = 0;          // for intervals
+    virtual std::string DateText() = 0;             // the short date, e.g. 15/12/2026
+    virtual std::string TimeText() = 0;             // the time, e.g. 02:48:18
+    virtual std::string ProgramFolder() = 0;        // without a trailing "/"
+    virtual std::string UserDataFolder() = 0;       // where the user's files may be written
+    virtual IntSize ScreenSize() = 0;
+    virtual uint64_t FreeMemoryBytes() = 0;
+    virtual uint64_t PhysicalMemoryBytes() = 0;
+
+    // --- Event loop -------------------------------------------------------------------------
+    // Handles the events waiting now and returns (used inside long loops).
+    virtual void ProcessEvents() = 0;
+    // Waits for and dispatches events until no window is left.
+    virtual void RunEventLoop() = 0;
+};
+
+// The platform in use: set once by main() or by a test fixture.
+Platform& Plat();
+void SetPlatform(Platform* platform);

@@ -1,0 +1,103 @@
+// Events.cpp: the routing table. Every event of every window reaches the handler of its name.
+#include "model/DrawingFile.h"
+#include "model/Undo.h"
+#include "panel/Panel.h"
+#include "platform/Platform.h"
+#include "render/RenderWindow.h"
+#include "shell/MenuCommands.h"
+#include "shell/Toolbox.h"
+#include "shell/Windows.h"
+#include "tools/Tools.h"
+#include "view/View.h"
+
+namespace {
+
+void RouteButton(const PlatformEvent& e) {
+    using Down = void (*)();
+    using Move = void (*)(int);
+    struct Handlers {
+        Down down;
+        Move move;
+        Down up;
+    };
+    static const Handlers table[4] = {
+        {nullptr, nullptr, nullptr},
+        {cmdCopierRendu_MouseDown, cmdCopierRendu_MouseMove, cmdCopierRendu_MouseUp},
+        {cmdAgrandir_MouseDown, cmdAgrandir_MouseMove, cmdAgrandir_MouseUp},
+        {cmdRetrecir_MouseDown, cmdRetrecir_MouseMove, cmdRetrecir_MouseUp},
+    };
+    const int index = int(e.control);
+    if (index < 1 || index > 3) return;
+    const Handlers& h = table[index];
+    switch (e.kind) {
+        case EventKind::ButtonDown: h.down(); break;
+        case EventKind::ButtonMove: h.move(e.button); break;
+        case EventKind::ButtonUp: h.up(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void DispatchEvent(const PlatformEvent& e) {
+    bool ignored = false;
+    bool* cancel = e.cancel ? e.cancel : &ignored;
+    switch (e.kind) {
+        case EventKind::ButtonDown:
+        case EventKind::ButtonMove:
+        case EventKind::ButtonUp: RouteButton(e); return;
+        case EventKind::Timer:
+            if (e.timer == TimerId::ParamOutilsTimer) ParamOutilsTimer_Timer();
+            else if (e.timer == TimerId::FenetreRenduTimer) FenetreRenduTimer_Timer();
+            return;
+        default: break;
+    }
+    switch (e.window) {
+        case 1:
+            switch (e.kind) {
+                case EventKind::Load: Win_1_Load(); break;
+                case EventKind::MouseDown: Win_1_MouseDown(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseMove: Win_1_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseUp: Win_1_MouseUp(e.button, e.shift, e.x, e.y); break;
+                case EventKind::KeyDown: Win_1_KeyDown(e.key, e.shift); break;
+                case EventKind::KeyPress: Win_1_KeyPress(e.key); break;
+                case EventKind::MenuItem: Win_1_MenuEvent(e.item); break;
+                case EventKind::Resize: Win_1_ReSize(); break;
+                case EventKind::Close: Win_1_Close(); break;
+                default: break;
+            }
+            break;
+        case 2:
+            switch (e.kind) {
+                case EventKind::MouseMove: Win_2_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseUp: Win_2_MouseUp(e.button, e.shift, e.x, e.y); break;
+                case EventKind::LostFocus: Win_2_LostFocus(); break;
+                case EventKind::Resize: Win_2_ReSize(); break;
+                case EventKind::Close: Win_2_Close(cancel); break;
+                default: break;
+            }
+            break;
+        case 3:
+            switch (e.kind) {
+                case EventKind::MouseDown: Win_3_MouseDown(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseMove: Win_3_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseUp: Win_3_MouseUp(e.button, e.shift, e.x, e.y); break;
+                case EventKind::KeyDown: Win_3_KeyDown(e.key, e.shift); break;
+                case EventKind::KeyPress: Win_3_KeyPress(e.key); break;
+                case EventKind::Close: Win_3_Close(cancel); break;
+                default: break;
+            }
+            break;
+        case 4:
+            if (e.kind == EventKind::Close) Win_4_Close(cancel);
+            break;
+        case 5:
+            switch (e.kind) {
+                case EventKind::MouseMove: Win_5_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::Close: Win_5_Close(cancel); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,16 @@
+#include "shell/Toolbox.h"
+
+ToolboxState Toolbox;
+
+void ResetToolboxState() { Toolbox = ToolboxState{}; }
+void BuildToolbox() {}
+int32_t AddToolboxItem(const std::string&, const std::string&, const std::string&,
+                       const std::string&, int32_t, int32_t, const std::string&,
+                       const std::string&) {
+    return 0;
+}
+void ResetToolboxLooks() {}
+void SetToolboxButtonState(int32_t, int32_t) {}
+void Win_2_MouseMove(int, int, double, double) {}
+void Win_2_MouseUp(int, int, double, double) {}
+void Win_2_LostFocus() {}

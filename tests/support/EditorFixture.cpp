@@ -1,0 +1,26 @@
+#include "support/EditorFixture.h"
+
+#include "shell/Startup.h"
+
+void EditorTest::SetUp() {
+    SetPlatform(&fake);
+    ResetSharedState();
+    fake.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
+    fake.CreateWindow(4, 1, "Infos", Rgb(210, 210, 210));
+    fake.CreateWindow(2, 1, "Outils", Rgb(210, 210, 210));
+    fake.CreateWindow(3, 1, "Parametres d'outils", Rgb(210, 210, 210));
+    fake.CreateWindow(5, 1, "Fenêtre de rendu", Rgb(0, 0, 0));
+    fake.SetVisible(1, true);
+}
+
+void EditorTest::TearDown() { SetPlatform(nullptr); }
+
+void MakeDrawing(std::initializer_list<std::pair<double, double>> points,
+                 std::initializer_list<std::pair<int, int>> lines) {
+    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
+    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
+    Tables.pointCount = 0;
+    Tables.lineCount = 0;
+    for (auto [x, y] : points) AppendPoint(x, y);
+    for (auto [a, b] : lines) AppendLine(a, b);
+}

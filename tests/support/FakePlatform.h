@@ -1,0 +1,201 @@
+// FakePlatform.h: the platform of the tests.
+//
+// Implements every operation of Platform.h without a display:
+//   - windows are records (caption, visibility, sizes, cursor, font, lock) with a back buffer
+//     of 32-bit pixels (0x00RRGGBB, top-down) that the drawing operations really change;
+//   - menus keep their items, texts and check marks, by item number and by position;
+//   - message boxes and dialogs are logged and answered from scripts;
+//   - text is measured with a fixed metric: Default font 7 × 16 per character, FixedPitch8
+//     6 × 12 (characters are UTF-8 code points);
+//   - the clock, the screen, the memory figures and the folders are plain fields to set;
+//   - ProcessEvents runs `onProcessEvents` (a test's re-entrant events) and counts the calls.
+// Not implemented: real event waiting (RunEventLoop returns at once).
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+class FakePlatform : public Platform {
+public:
+    struct Window {
+        bool exists = false;
+        int owner = 0;
+        std::string caption;
+        bool visible = false;
+        Colour background = 0;
+        int clientWidth = 0, clientHeight = 0;
+        int left = 0, top = 0;
+        CursorId cursor = 0;
+        WindowFont font = WindowFont::Default;
+        bool locked = false;
+        bool hasMenu = false;
+        std::vector<uint32_t> pixels;   // 0x00RRGGBB, top-down, clientWidth × clientHeight
+        int refreshes = 0;
+        int presents = 0;
+    };
+    struct MenuEntry {
+        bool separator = false;
+        int item = 0;            // 0 for separators and submenus
+        MenuId submenu = 0;
+        std::string text;
+        bool checked = false;
+    };
+    struct Message {
+        std::string text, caption;
+        MessageButtons buttons;
+    };
+    struct TextDraw {
+        int window;
+        double x, y;
+        std::string text;
+        Colour colour;
+        bool opaque;
+        Colour background;
+    };
+    struct PictureDraw {
+        int window;
+        PictureId picture;
+        int x, y, width, height;
+    };
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;   // as given: bottom-up BGRA
+    };
+    struct Cursor {
+        int width, height, hotX, hotY;
+    };
+    struct Button {
+        bool exists = false;
+        int window = 0;
+        int x = 0, y = 0, width = 0, height = 0;
+        std::string text;
+        PictureId picture = 0;
+        bool visible = true;
+    };
+
+    FakePlatform();
+
+    // --- What the tests read and set -------------------------------------------------------
+    Window windows[6];
+    std::map<MenuId, std::vector<MenuEntry>> menus;
+    std::map<int, MenuId> menuBars;                 // window → bar
+    std::vector<Message> messages;
+    std::deque<MessageAnswer> messageAnswers;       // scripted answers, oldest first
+    std::vector<std::string> dialogTitles;
+    std::deque<std::string> dialogAnswers;          // scripted file names ("" = cancel)
+    std::vector<TextDraw> texts;
+    std::vector<PictureDraw> pictureDraws;
+    std::map<PictureId, Picture> pictures;
+    std::map<CursorId, Cursor> cursors;
+    Button buttons[4];
+    std::map<TimerId, int> timers;                  // timer → interval
+    bool clipboardWorks = true;
+    std::vector<uint8_t> clipboard;                 // last bitmap copied (bottom-up BGRA)
+    int clipboardWidth = 0, clipboardHeight = 0;
+    double secondsSinceMidnight = 10 * 3600 + 0.53;
+    double monotonicSeconds = 1000.0;
+    std::string dateText = "15/12/2026";
+    std::string timeText = "10:00:00";
+    std::string programFolder = ".";
+    std::string userDataFolder = ".";
+    IntSize screen{1920, 1080};
+    uint64_t freeMemory = 4000000000ull;
+    uint64_t physicalMemory = 8000000000ull;
+    MousePoint mouse[6];
+    int mouseButtons = 0;
+    int processEventsCalls = 0;
+    std::function<void()> onProcessEvents;
+
+    // Menu queries.
+    const MenuEntry* FindItem(int item) const;
+    std::string ItemText(int item) const;
+    bool ItemChecked(int item) const;
+    bool PositionChecked(MenuId menu, int position) const;
+    // Pixel of a window's back buffer as (r, g, b) in 0x00RRGGBB; 0 outside.
+    uint32_t PixelAt(int window, int x, int y) const;
+    // The answer a box gets when no answer is scripted: Ok, No, Cancel by kind.
+    static MessageAnswer DefaultAnswer(MessageButtons buttons);
+
+    // --- Platform ----------------------------------------------------------------------------
+    void CreateWindow(int id, int owner, const std::string& caption, Colour background) override;
+    void CloseWindow(int id) override;
+    bool WindowExists(int id) override;
+    void SetCaption(int id, const std::string& caption) override;
+    void SetVisible(int id, bool visible) override;
+    bool IsVisible(int id) override;
+    void SetBackground(int id, Colour background) override;
+    Colour Background(int id) override;
+    void SetClientSize(int id, int width, int height) override;
+    IntSize ClientSize(int id) override;
+    IntRect OuterRect(int id) override;
+    void MoveWindow(int id, int left, int top) override;
+    void BringToFront(int id) override;
+    void SetCursor(int id, CursorId cursor) override;
+    void SetWindowFont(int id, WindowFont font) override;
+    void SetInputLocked(int id, bool locked) override;
+    MousePoint MousePosition(int id) override;
+    int MouseButtons() override;
+    MenuId CreateMenuBar() override;
+    MenuId CreatePopupMenu() override;
+    void AppendMenuItem(MenuId menu, int item, const std::string& text) override;
+    void AppendMenuSeparator(MenuId menu) override;
+    void AppendSubmenu(MenuId menu, MenuId submenu, const std::string& text) override;
+    void AttachMenuBar(int window, MenuId bar) override;
+    void CheckMenuItem(int item, bool checked) override;
+    void CheckMenuPosition(MenuId menu, int position, bool checked) override;
+    void ModifyMenuItem(int item, bool checked, const std::string& text) override;
+    MessageAnswer MessageBox(const std::string& text, const std::string& caption,
+                             MessageButtons buttons) override;
+    std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
+                               bool mustExist) override;
+    std::string SaveFileDialog(int owner, const std::string& title,
+                               const FileFilters& filters) override;
+    void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
+    void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
+    void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
+    void SetPixel(int id, int x, int y, Colour colour) override;
+    void DrawText(int id, double x, double y, const std::string& text, Colour colour,
+                  bool opaque, Colour background) override;
+    int TextWidth(int id, const std::string& text) override;
+    int TextHeight(int id, const std::string& text) override;
+    void DrawPicture(int id, PictureId picture, int x, int y) override;
+    void DrawPictureStretched(int id, PictureId picture, int x, int y, int width,
+                              int height) override;
+    void PresentBitmap(int id, const uint8_t* pixels, int width, int height, int x,
+                       int y) override;
+    void Refresh(int id) override;
+    PictureId CreatePicture(const uint8_t* pixels, int width, int height) override;
+    IntSize PictureSize(PictureId picture) override;
+    CursorId CreateCursor(const uint8_t* pixels, int width, int height, int hotX,
+                          int hotY) override;
+    void CreatePictureButton(int window, ButtonId button, int x, int y, int width, int height,
+                             const std::string& text) override;
+    void SetButtonPicture(ButtonId button, PictureId picture) override;
+    void SetButtonVisible(ButtonId button, bool visible) override;
+    void StartTimer(int window, TimerId timer, int intervalMs) override;
+    bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
+                               int height) override;
+    double SecondsSinceMidnight() override { return secondsSinceMidnight; }
+    double MonotonicSeconds() override { return monotonicSeconds; }
+    std::string DateText() override { return dateText; }
+    std::string TimeText() override { return timeText; }
+    std::string ProgramFolder() override { return programFolder; }
+    std::string UserDataFolder() override { return userDataFolder; }
+    IntSize ScreenSize() override { return screen; }
+    uint64_t FreeMemoryBytes() override { return freeMemory; }
+    uint64_t PhysicalMemoryBytes() override { return physicalMemory; }
+    void ProcessEvents() override;
+    void RunEventLoop() override;
+
+private:
+    Window* Get(int id);
+    void Put(int id, int x, int y, Colour colour);
+    MenuId nextMenu_ = 1;
+    PictureId nextPicture_ = 1;
+    CursorId nextCursor_ = 1;
+};
