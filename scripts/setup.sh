@@ -1,4 +1,4 @@
-# tools/setup.sh: sourced by ./run and ./test. Installs what is missing on Debian 12 and
+# scripts/setup.sh: sourced by ./run and ./test. Installs what is missing on Debian 12 and
 # configures the build folder.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang"
