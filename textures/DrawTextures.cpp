@@ -23,7 +23,7 @@ using namespace tex;
 // Every picture x4 on the panel grey, a row per group; the cursors last, on a checkerboard so
 // that their transparency shows.
 Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector<NamedCursor>& cursors) {
-    constexpr int kScale = 4, kGap = 16, kWidth = 1300;
+    constexpr int kScale = 4, kGap = 16, kWidth = 1600;
     struct Placed {
         const Picture* picture;
         int x, y;
@@ -33,7 +33,9 @@ Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector
     int x = kGap, y = kGap, rowHeight = 0;
     auto newRow = [&] {
         if (x == kGap) return;
-        x = kGap, y += rowHeight + kGap, rowHeight = 0;
+        x = kGap;
+        y += rowHeight + kGap;
+        rowHeight = 0;
     };
     auto place = [&](const Picture& p, bool checker) {
         if (x + p.width * kScale > kWidth) newRow();
@@ -42,7 +44,7 @@ Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector
         rowHeight = std::max(rowHeight, p.height * kScale);
     };
     for (size_t k = 0; k < bitmaps.size(); ++k) {
-        if (k == 9 || k == 18 || k == 22) newRow();   // arrows etc. / render buttons / checks / tools
+        if (k == 9 || k == 18 || (k >= 22 && (k - 22) % 9 == 0)) newRow();   // three tools a row
         place(bitmaps[k].picture, false);
     }
     newRow();
@@ -54,7 +56,7 @@ Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector
         for (int py = 0; py < at.picture->height * kScale; ++py)
             for (int px = 0; px < at.picture->width * kScale; ++px) {
                 Rgba& dst = sheet.At(at.x + px, at.y + py);
-                if (at.checker) dst = ((px / 16 + py / 16) % 2) ? Rgb(60, 60, 60) : Rgb(250, 250, 250);
+                if (at.checker) dst = ((px / 32 + py / 32) % 2) ? Rgb(90, 90, 90) : Rgb(245, 245, 245);
                 else dst = kPanelGrey;
                 Over(dst, at.picture->At(px / kScale, py / kScale), 1.0f);
             }
@@ -69,7 +71,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--sheet" && i + 1 < argc) sheetPath = argv[++i];
         else if (outDir.empty()) outDir = arg;
-        else outDir.clear(), i = argc;   // too many arguments
+        else {
+            outDir.clear();   // too many arguments: show the usage
+            break;
+        }
     }
     if (outDir.empty()) {
         std::cerr << "usage: draw_textures <program folder> [--sheet <file.png>]\n";

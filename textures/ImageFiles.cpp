@@ -14,10 +14,18 @@ namespace {
 
 class Bytes {
 public:
-    void U8(uint32_t v) { data.push_back(uint8_t(v)); }
-    void U16(uint32_t v) { U8(v & 0xFF), U8((v >> 8) & 0xFF); }
-    void U32(uint32_t v) { U16(v & 0xFFFF), U16(v >> 16); }
-    void U32BigEndian(uint32_t v) { U8(v >> 24), U8((v >> 16) & 0xFF), U8((v >> 8) & 0xFF), U8(v & 0xFF); }
+    void U8(uint32_t v) { data.push_back(uint8_t(v & 0xFF)); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
+    void U32BigEndian(uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) U8(v >> shift);
+    }
     void Append(const std::vector<uint8_t>& more) { data.insert(data.end(), more.begin(), more.end()); }
     std::vector<uint8_t> data;
 };
@@ -48,8 +56,8 @@ void PutInfoHeader(Bytes& b, int width, int height, uint32_t imageBytes) {
     b.U16(32);                 // bits a pixel
     b.U32(0);                  // BI_RGB
     b.U32(imageBytes);
-    b.U32(2835), b.U32(2835);  // 72 dots an inch
-    b.U32(0), b.U32(0);        // palette: none
+    b.U32(2835); b.U32(2835);  // 72 dots an inch
+    b.U32(0); b.U32(0);        // palette: none
 }
 
 uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
@@ -80,15 +88,15 @@ void PutChunk(Bytes& b, const char* type, const std::vector<uint8_t>& payload) {
 void WriteBmp(const std::string& path, const Picture& p, Rgba background) {
     const uint32_t imageBytes = uint32_t(p.width) * uint32_t(p.height) * 4;
     Bytes b;
-    b.U8('B'), b.U8('M');
+    b.U8('B'); b.U8('M');
     b.U32(14 + 40 + imageBytes);
-    b.U16(0), b.U16(0);
+    b.U16(0); b.U16(0);
     b.U32(14 + 40);   // pixels follow the two headers
     PutInfoHeader(b, p.width, p.height, imageBytes);
     for (int y = p.height - 1; y >= 0; --y)
         for (int x = 0; x < p.width; ++x) {
             const Rgba c = Flatten(p.At(x, y), background);
-            b.U8(Channel(c.b)), b.U8(Channel(c.g)), b.U8(Channel(c.r)), b.U8(0);
+            b.U8(Channel(c.b)); b.U8(Channel(c.g)); b.U8(Channel(c.r)); b.U8(0);
         }
     Save(path, b.data);
 }
@@ -98,9 +106,9 @@ void WriteCursor(const std::string& path, const Picture& p, int hotX, int hotY) 
     const uint32_t maskRowBytes = 4;   // 32 bits, already a multiple of 4 bytes
     const uint32_t imageBytes = 32 * 32 * 4 + 32 * maskRowBytes;
     Bytes b;
-    b.U16(0), b.U16(2), b.U16(1);   // ICONDIR: reserved, type 2 (cursor), one image
-    b.U8(32), b.U8(32), b.U8(0), b.U8(0);
-    b.U16(uint32_t(hotX)), b.U16(uint32_t(hotY));   // a cursor keeps its hotspot here
+    b.U16(0); b.U16(2); b.U16(1);   // ICONDIR: reserved, type 2 (cursor), one image
+    b.U8(32); b.U8(32); b.U8(0); b.U8(0);
+    b.U16(uint32_t(hotX)); b.U16(uint32_t(hotY));   // a cursor keeps its hotspot here
     b.U32(40 + imageBytes);
     b.U32(6 + 16);   // the image follows the directory
     PutInfoHeader(b, 32, 64, imageBytes);   // height counts the colour and the mask rows
@@ -112,7 +120,7 @@ void WriteCursor(const std::string& path, const Picture& p, int hotX, int hotY) 
                 b.U32(0);
                 continue;
             }
-            b.U8(Channel(c.b)), b.U8(Channel(c.g)), b.U8(Channel(c.r)), b.U8(a);
+            b.U8(Channel(c.b)); b.U8(Channel(c.g)); b.U8(Channel(c.r)); b.U8(a);
         }
     // AND mask: 1 where the screen shows through.
     for (int y = 31; y >= 0; --y) {
@@ -135,21 +143,21 @@ void WritePng(const std::string& path, const Picture& p, Rgba background) {
         }
     }
     Bytes z;
-    z.U8(0x78), z.U8(0x01);
-    for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    z.U8(0x78); z.U8(0x01);
+    for (size_t at = 0; at < raw.size(); at += 65535) {
         const size_t n = std::min<size_t>(65535, raw.size() - at);
-        z.U8(at + n >= raw.size() ? 1 : 0);   // stored block, last one flagged
-        z.U16(uint32_t(n)), z.U16(uint32_t(~n & 0xFFFF));
+        z.U8(at + n == raw.size() ? 1 : 0);   // a stored block; the last one is flagged
+        z.U16(uint32_t(n));
+        z.U16(uint32_t(~n & 0xFFFF));
         z.data.insert(z.data.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + n));
-        if (n == 0) break;
     }
     uint32_t s1 = 1, s2 = 0;
     for (uint8_t v : raw) s1 = (s1 + v) % 65521, s2 = (s2 + s1) % 65521;
     z.U32BigEndian((s2 << 16) | s1);
 
     Bytes header;
-    header.U32BigEndian(uint32_t(p.width)), header.U32BigEndian(uint32_t(p.height));
-    header.U8(8), header.U8(2), header.U8(0), header.U8(0), header.U8(0);   // 8-bit RGB
+    header.U32BigEndian(uint32_t(p.width)); header.U32BigEndian(uint32_t(p.height));
+    header.U8(8); header.U8(2); header.U8(0); header.U8(0); header.U8(0);   // 8-bit RGB
 
     Bytes png;
     png.Append({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});

@@ -38,12 +38,15 @@ constexpr Look kLooks[] = {Look::Normal, Look::Hover, Look::Pressed};
 // pressed it turns darker with a shadow along its top and left edges (it looks sunken).
 Picture ButtonFace(int w, int h, double radius, Look look) {
     Picture p(w, h, kPanelGrey);
-    Rgba rim = Rgb(128, 128, 128), top = Rgb(252, 252, 252), bottom = Rgb(216, 216, 216);
-    if (look == Look::Hover) rim = kHoverBlue, top = Rgb(240, 247, 255), bottom = Rgb(192, 218, 250);
-    if (look == Look::Pressed) rim = Rgb(85, 92, 108), top = Rgb(168, 176, 192), bottom = Rgb(204, 210, 222);
-    Fill(p, Box(0, 0, w, h, radius), rim);
+    struct Colours {
+        Rgba rim, top, bottom;
+    };
+    const Colours c = look == Look::Hover     ? Colours{kHoverBlue, Rgb(240, 247, 255), Rgb(192, 218, 250)}
+                      : look == Look::Pressed ? Colours{Rgb(85, 92, 108), Rgb(168, 176, 192), Rgb(204, 210, 222)}
+                                              : Colours{Rgb(128, 128, 128), Rgb(252, 252, 252), Rgb(216, 216, 216)};
+    Fill(p, Box(0, 0, w, h, radius), c.rim);
     const Shape inner = Box(1, 1, w - 1, h - 1, std::max(0.0, radius - 1));
-    Fill(p, inner, VerticalGradient(1, h - 1, top, bottom));
+    Fill(p, inner, VerticalGradient(1, h - 1, c.top, c.bottom));
     if (look == Look::Pressed)
         Fill(p, Subtract(inner, Box(2.6, 2.6, w + 2.0, h + 2.0, radius)), Rgb(0, 0, 0, 0.28f));
     else   // a thin light line under the top edge gives the raised look
@@ -93,7 +96,8 @@ struct HandShape {
                                   Capsule(19.3, 6.0, 19.3, 18, 2.05), Capsule(23.3, 9.5, 23.3, 18, 1.9)};
     Shape Silhouette() const {
         std::vector<Shape> all = fingers;
-        all.push_back(palm), all.push_back(thumb);
+        all.push_back(palm);
+        all.push_back(thumb);
         return Union(all);
     }
 };
@@ -148,8 +152,8 @@ void DrawFusionPoint(Picture& p) {
 }
 
 void DrawDeletePoint(Picture& p) {
-    Point(p, 16, 16, 8.0);
-    Outlined(p, Union({Capsule(6.5, 6.5, 25.5, 25.5, 1.4), Capsule(25.5, 6.5, 6.5, 25.5, 1.4)}), kRed, kRedRim, 0.8);
+    Point(p, 16, 16, 8.5);
+    Outlined(p, Union({Capsule(7, 7, 25, 25, 1.4), Capsule(25, 7, 7, 25, 1.4)}), kRed, kRedRim, 0.7);
 }
 
 void DrawCreateLine(Picture& p) {
