@@ -148,6 +148,7 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
 }
 
 void CreatePointsAtDuplicatedPositions() {
+    Tools.TableFull = false;
     for (int32_t k = 1; k <= Tools.DuplicatedCount && !Tools.TableFull; ++k) {
         const double x = Tools.DuplicatedPositions[k].x;
         const double y = Tools.DuplicatedPositions[k].y;

@@ -34,6 +34,7 @@ void StoreEndPoints() {
 }
 
 void CreatePendingLines() {
+    Tools.TableFull = false;
     if (Tools.FirstPointCount != Tools.EndPointCount) {
         Plat().MessageBox(kTextLineCountsDiffer, "", MessageButtons::Ok);
         return;
