@@ -48,11 +48,14 @@ TEST_F(FusionTest, DeletePointRenumbersAndRemovesItsLines) {
 
     // The last point: nothing renumbered. Its lines are found wherever they are, the last
     // line of the table included (also when that line moves into a freed slot).
-    MakeDrawing({{0, 0}, {10, 0}, {20, 0}}, {{1, 3}, {1, 2}, {2, 3}, {3, 1}});
-    DeletePoint(3);
-    EXPECT_EQ(Tables.pointCount, 2);
-    EXPECT_EQ(LinePairs(), (std::set<std::pair<int32_t, int32_t>>{{1, 2}}));
-    ExpectLinesNameExistingPoints();
+    for (auto lines : {std::initializer_list<std::pair<int, int>>{{1, 2}, {1, 3}},
+                       {{1, 3}, {1, 2}, {2, 3}, {3, 1}}}) {
+        MakeDrawing({{0, 0}, {10, 0}, {20, 0}}, lines);
+        DeletePoint(3);
+        EXPECT_EQ(Tables.pointCount, 2);
+        EXPECT_EQ(LinePairs(), (std::set<std::pair<int32_t, int32_t>>{{1, 2}}));
+        ExpectLinesNameExistingPoints();
+    }
 }
 
 TEST_F(FusionTest, DeleteEveryPointWithinDs) {
