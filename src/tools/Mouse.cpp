@@ -7,6 +7,7 @@
 // ignore the shift state. `button` is the button pressed or released (1 left, 2 right), or
 // for a move the set of buttons held (bit 0 left, bit 1 right).
 #include <algorithm>
+#include <iterator>
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
