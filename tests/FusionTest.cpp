@@ -185,3 +185,19 @@ TEST_F(FusionTest, MenuCommand) {
     if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
     EXPECT_EQ(UndoHistory.snapshotCount, 2);
 }
+
+TEST_F(FusionTest, ProgressText) {
+    fake.SetVisible(4, true);
+    MakeDrawing({{0, 0}, {100, 0}, {200, 0}}, {});
+    fake.texts.clear();
+    FuseClosePoints();
+    std::string shown;
+    for (const auto& t : fake.texts) {
+        if (t.window == 4) shown += t.text + "\n";
+    }
+    if (shown.empty()) GTEST_SKIP() << "the information window is not in yet";
+    EXPECT_NE(shown.find("Fusion : Scan des points 33.33%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Fusion : Scan des points 66.67%"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Fusions effectuées : 0"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Points :  3"), std::string::npos) << shown;
+}

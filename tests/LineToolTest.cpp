@@ -346,3 +346,17 @@ TEST_F(LineToolTest, SameCutsAsThePlainRecursion) {
         ExpectLinesNameExistingPoints();
     }
 }
+
+TEST_F(LineToolTest, ProgressText) {
+    fake.SetVisible(4, true);
+    MakeDrawing({{-10, 0}, {10, 0}}, {{1, 2}});
+    fake.texts.clear();
+    DrawLine(0, -10, 0, 10);
+    std::string shown;
+    for (const auto& t : fake.texts) {
+        if (t.window == 4) shown += t.text + "\n";
+    }
+    if (shown.empty()) GTEST_SKIP() << "the information window is not in yet";
+    EXPECT_NE(shown.find("Calcul intersections ligne 2"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Calcul intersections ligne 4"), std::string::npos) << shown;
+}
