@@ -212,3 +212,16 @@ TEST(StartupFailureTest, AMissingBitmapIsNamedAndStopsStartUp) {
     EXPECT_FALSE(fake.WindowExists(1));
     SetPlatform(nullptr);
 }
+
+TEST(StartupPackTest, TheBuiltPackGivesEveryBitmap) {
+    FakePlatform fake;
+    SetPlatform(&fake);
+    fake.programFolder = TRESSALOR_BUILD_DIR;   // the pack and the folder made by the build
+    ASSERT_TRUE(StartUp());
+    EXPECT_GE(ResourcePack.taken, 22);
+    EXPECT_TRUE(ResourcePack.fromFile.empty());
+    EXPECT_EQ(fake.PictureSize(Resources.Up[1]).width, 16);
+    EXPECT_EQ(fake.PictureSize(Resources.Up[1]).height, 11);
+    EXPECT_NE(Resources.ArrowCursor, 0);
+    SetPlatform(nullptr);
+}

@@ -289,9 +289,8 @@ QtPlatform::QtPlatform() { gQt = this; }
 
 QtPlatform::~QtPlatform() {
     for (auto& [id, cursor] : cursors_) delete cursor;
-    delete main_;   // owns every other window
-    for (auto& [id, bar] : bars_)
-        if (!bar->parent()) delete bar;
+    delete main_;   // owns every other window and the attached menu bar
+    for (auto& [id, bar] : bars_) delete bar.data();   // bars never attached
     gQt = nullptr;
 }
 

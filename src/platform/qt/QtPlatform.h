@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <map>
@@ -127,7 +128,7 @@ private:
     Window* windows_[6] = {};
     QMainWindow* main_ = nullptr;
     std::map<MenuId, QMenu*> menus_;
-    std::map<MenuId, QMenuBar*> bars_;
+    std::map<MenuId, QPointer<QMenuBar>> bars_;
     std::map<int, QAction*> actions_;
     std::map<PictureId, QImage> pictures_;
     std::map<CursorId, QCursor*> cursors_;
