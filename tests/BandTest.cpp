@@ -90,6 +90,7 @@ struct Figure {
     const char* name;
     void (*make)();
 };
+void PrintTo(const Figure& f, std::ostream* os) { *os << f.name; }
 
 class CrossingTest : public BandTest, public testing::WithParamInterface<Figure> {};
 
