@@ -291,6 +291,25 @@ TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
     EXPECT_TRUE(fs::exists(png));
 }
 
+TEST_F(RenderHeadlessTest, SampleDrawingsRender) {
+    // The triangle has 6 pieces; a reversed copy whose corner size differs from its twin's in
+    // the last bit is kept and drawn twice, so up to 12 are stored.
+    const struct {
+        const char* file;
+        int fewest, most;
+    } samples[] = {{"lone-line.Ent", 2, 2}, {"triangle.Ent", 6, 12}, {"square.Ent", 8, 8}};
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.file);
+        const fs::path png = dir / (std::string(s.file) + ".png");
+        ASSERT_EQ(Run({std::string(TRESSALOR_TEST_DATA) + "/" + s.file, png.string(), "--size",
+                       "240x240"}),
+                  0);
+        EXPECT_GE(Render.SegmentCount, s.fewest);
+        EXPECT_LE(Render.SegmentCount, s.most);
+        EXPECT_TRUE(fs::exists(png));
+    }
+}
+
 TEST(PngTest, ChecksumsOfKnownTexts) {
     const std::string text = "123456789";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

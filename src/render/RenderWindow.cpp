@@ -59,7 +59,6 @@ void Rezoom(double scale) {
 
 void CreateRenderWindow() {
     Plat().CreateWindow(5, 1, RenderTexts::kWindowCaption, Rgb(0, 0, 0));
-    Plat().SetCaption(5, RenderTexts::kWindowCaption);
     Render.RenderBitmap.assign(size_t(std::max(0, Render.RenderWidth)) *
                                    size_t(std::max(0, Render.RenderHeight)) * 4,
                                0);
