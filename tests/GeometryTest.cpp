@@ -97,11 +97,11 @@ TEST_F(LinkTest, SquareLinksTurnsWeightsAndCorners) {
     EXPECT_NEAR(ab.cornerStartPosY, -3.5355, 1e-4);
     EXPECT_NEAR(ab.cornerStartNegX, 3.5355, 1e-4);    // inside
     EXPECT_NEAR(ab.cornerStartNegY, 3.5355, 1e-4);
-    EXPECT_EQ(ab.crossing1X, 5);
-    EXPECT_EQ(ab.crossing1Y, 0);
-    EXPECT_EQ(ab.crossing2X, 5);
-    EXPECT_EQ(ab.capStartX, -5);
-    EXPECT_EQ(ab.capEndX, 15);
+    EXPECT_EQ(double(ab.crossing1X), 5);
+    EXPECT_EQ(double(ab.crossing1Y), 0);
+    EXPECT_EQ(double(ab.crossing2X), 5);
+    EXPECT_EQ(double(ab.capStartX), -5);
+    EXPECT_EQ(double(ab.capEndX), 15);
 }
 
 TEST_F(LinkTest, LoneLineHasNoNeighboursAndDiagonalTangents) {
@@ -117,13 +117,13 @@ TEST_F(LinkTest, LoneLineHasNoNeighboursAndDiagonalTangents) {
     EXPECT_EQ(r.linkStartPos, 77);
     EXPECT_NEAR(r.tangent1, kPi / 2 - kPi / 4, 1e-12);
     EXPECT_NEAR(r.tangent2, kPi / 2 + kPi / 4, 1e-12);
-    EXPECT_EQ(r.weightStartPos, 1);
-    EXPECT_EQ(r.weightStartNeg, 1);
-    EXPECT_EQ(r.weightEndPos, 1);
-    EXPECT_EQ(r.weightEndNeg, 1);
-    EXPECT_EQ(r.capStartX, -5);
-    EXPECT_EQ(r.capEndX, 15);
-    EXPECT_EQ(r.capEndY, 0);
+    EXPECT_EQ(double(r.weightStartPos), 1);
+    EXPECT_EQ(double(r.weightStartNeg), 1);
+    EXPECT_EQ(double(r.weightEndPos), 1);
+    EXPECT_EQ(double(r.weightEndNeg), 1);
+    EXPECT_EQ(double(r.capStartX), -5);
+    EXPECT_EQ(double(r.capEndX), 15);
+    EXPECT_EQ(double(r.capEndY), 0);
     // The box is widened by the line's own length on every side: 30 × 20 units.
     EXPECT_EQ(Render.RenderWidth, 300);
     EXPECT_EQ(Render.RenderHeight, 200);

@@ -365,7 +365,7 @@ TEST_F(RenderTest, EditsMadeDuringTheRenderNeitherReachItNorReceiveItsFields) {
         // The tables hold another drawing: the render's fields stay out of it.
         for (int32_t i = 1; i <= 3; ++i) {
             EXPECT_EQ(Tables.L[i].kindStartPos, 0) << i;
-            EXPECT_EQ(Tables.L[i].tangent1, 0) << i;
+            EXPECT_EQ(double(Tables.L[i].tangent1), 0) << i;
         }
     }
 }
@@ -375,7 +375,7 @@ TEST_F(RenderTest, UndisturbedRenderWritesItsFieldsIntoTheTables) {
     StartRender();
     for (int32_t i = 1; i <= 3; ++i) {
         EXPECT_NE(Tables.L[i].kindStartPos, 0) << i;
-        EXPECT_EQ(Tables.L[i].crossing1X, (Tables.P[Tables.L[i].startPoint].x +
+        EXPECT_EQ(double(Tables.L[i].crossing1X), (Tables.P[Tables.L[i].startPoint].x +
                                            Tables.P[Tables.L[i].endPoint].x) / 2);
     }
 }
