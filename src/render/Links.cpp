@@ -86,7 +86,7 @@ void LinkLine(const DrawingView& d, int32_t p, LineRecord& r) {
 
     r.crossing1X = r.crossing2X = m.x;
     r.crossing1Y = r.crossing2Y = m.y;
-    const double direction = SegmentAngle(s.x, s.y, e.x, e.y);
+    const double direction = LineDirection(d, p);
     r.tangent1 = direction - kQuarterPi;
     r.tangent2 = direction + kQuarterPi;
     r.kindStartPos = r.kindStartNeg = r.kindEndPos = r.kindEndNeg = kLinkNone;
