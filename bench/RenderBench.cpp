@@ -65,11 +65,14 @@ void BM_SegmentPhase(benchmark::State& state) {
 void BM_Bands(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     Render = p.render;
+    const int callsBefore = Fake().processEventsCalls;
     for (auto _ : state) {
         FillRenderBitmap(0);
         benchmark::DoNotOptimize(DrawAllSegments(Render.generation));
     }
     state.counters["segments"] = Render.SegmentCount;
+    state.counters["eventsPerDrawing"] =
+        double(Fake().processEventsCalls - callsBefore) / double(state.iterations());
     state.counters["pixels"] = double(Render.RenderWidth) * Render.RenderHeight;
 }
 
