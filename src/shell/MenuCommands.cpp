@@ -25,6 +25,10 @@ namespace mt = menu_texts;
 
 namespace {
 
+// Set while "Quitter" closes the main window, so that a close event the platform sends on the
+// way does not save or ask a second time.
+bool closingDecided = false;
+
 void NewDrawing() {
     Platform& p = Plat();
     if (!CurrentFileName.empty()) {
@@ -180,7 +184,7 @@ std::string AutoSaveFileName(const std::string& date, const std::string& time, d
 }
 
 bool AutoSaveBeforeClosing() {
-    if (!CurrentFileName.empty()) return true;
+    if (closingDecided || !CurrentFileName.empty()) return true;
     if (Tables.pointCount == 0 && Tables.lineCount == 0) return true;
     Platform& p = Plat();
     const std::string name = AutoSaveFileName(p.DateText(), p.TimeText(), p.SecondsSinceMidnight());
@@ -199,6 +203,8 @@ bool AutoSaveBeforeClosing() {
 }
 
 void CloseMainWindow() {
+    closingDecided = true;
     Win_1_Close();
     Plat().CloseWindow(1);
+    closingDecided = false;
 }
