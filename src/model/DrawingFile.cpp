@@ -10,4 +10,5 @@ void OpenCommand() {}
 void SaveCommand() {}
 void SaveAsCommand() {}
 void SetCurrentFileName(const std::string& path) { CurrentFileName = path; }
+bool OpenDrawingAtStart(const std::string&) { return false; }
 void Win_1_KeyPress(int) {}

@@ -22,5 +22,9 @@ void SaveAsCommand();
 // Sets `CurrentFileName` and the main window's title ("Tressalor" or "Tressalor - " + path).
 void SetCurrentFileName(const std::string& path);
 
+// What a drawing named on the command line gets once start-up is over: "Ouvrir" without the
+// dialog.
+bool OpenDrawingAtStart(const std::string& path);
+
 // Handler: quick save on S and s.
 void Win_1_KeyPress(int ascii);
