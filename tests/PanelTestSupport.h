@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "shell/Resources.h"
 #include "shell/Toolbox.h"
 #include "shell/Windows.h"
 #include "support/FakePlatform.h"
+#include "support/TestBitmaps.h"
 
 // A plain picture of one colour (r, g, b).
 inline PictureId MakePicture(FakePlatform& fake, int width, int height, int r, int g, int b) {
@@ -61,17 +66,26 @@ inline void InstallMenu(FakePlatform& fake) {
     fake.AttachMenuBar(1, bar);
 }
 
-// The toolbox as start-up builds it, from the bitmaps of the build's "Textures" folder.
-// Returns false when the pictures cannot be had (the loader or the bitmaps are not there).
+// The toolbox as start-up builds it, from a "Textures" folder of 32 × 32 pictures, one colour
+// per picture. Returns false when the pictures could not be loaded.
 inline bool BuildTestToolbox(FakePlatform& fake) {
-    fake.programFolder = TRESSALOR_BUILD_DIR;
+    const std::string folder = FreshFolder("toolbox-" + std::to_string(getpid()));
+    const char* names[] = {"CreatePoint", "MovePoint", "FusionPoint", "DeletePoint", "CreateLine",
+                           "MoveView", "Zoom", "GrilleCalage", "Duplication"};
+    std::filesystem::create_directories(folder + "/Textures");
+    uint32_t colour = 0x102030;
+    for (const char* name : names)
+        for (const char* state : {".Bmp", "_2.bmp", "_3.bmp"})
+            WriteBmp(folder + "/Textures/" + name + state, 32, 32, colour += 0x030507);
+    fake.programFolder = folder;
     try {
         BuildToolbox();
-    } catch (const MissingBitmap&) {
+    } catch (const MissingBitmap& m) {
+        ADD_FAILURE() << "missing " << m.fileName;
         return false;
     }
-    return Toolbox.itemCount == 10 && Toolbox.items[1].width > 0;
+    std::filesystem::remove_all(folder);
+    return Toolbox.itemCount == 10 && Toolbox.items[1].width == 32;
 }
 
-#define REQUIRE_TOOLBOX(fake) \
-    if (!BuildTestToolbox(fake)) GTEST_SKIP() << "the toolbox pictures are not available"
+#define REQUIRE_TOOLBOX(fake) ASSERT_TRUE(BuildTestToolbox(fake))
