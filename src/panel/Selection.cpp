@@ -8,9 +8,9 @@
 
 #include "panel/Panel.h"
 #include "platform/Platform.h"
-#include "shell/MenuTexts.h"
 #include "shell/Resources.h"
 #include "shell/Settings.h"
+#include "shell/Texts.h"
 #include "shell/Toolbox.h"
 #include "shell/Windows.h"
 #include "tools/Tools.h"
@@ -47,10 +47,10 @@ void ApplyToolButton(int32_t item, int32_t pressed) {
     Platform& p = Plat();
     if (item != 0 && item == Toolbox.CmdGrilleCalage) {
         if (pressed == 1) {
-            p.ModifyMenuItem(kItemGrid, true, menu_texts::kGridShown);
+            p.ModifyMenuItem(kItemGrid, true, ShellText::GrilleDeCalage);
             ToolSettings.GridVisible = kOn;
         } else {
-            p.ModifyMenuItem(kItemGrid, false, menu_texts::kGridHidden);
+            p.ModifyMenuItem(kItemGrid, false, ShellText::AfficherGrille);
             ToolSettings.GridVisible = kOff;
         }
         RedrawMainWindow();

@@ -15,6 +15,7 @@
 #include "render/Render.h"
 #include "shell/MenuTexts.h"
 #include "shell/Settings.h"
+#include "shell/Texts.h"
 #include "shell/Toolbox.h"
 #include "shell/Windows.h"
 #include "tools/Tools.h"
@@ -37,7 +38,7 @@ void NewDrawing() {
             SaveDrawing(CurrentFileName);   // whatever its answer and result, the drawing goes
     }
     SetCurrentFileName("");
-    p.SetCaption(1, mt::kMainTitle);
+    p.SetCaption(1, ShellText::MainCaption);
     PushSnapshot();   // Ctrl+Z brings the old drawing back
     ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
     Tables.pointCount = 0;
@@ -117,11 +118,11 @@ void ToggleSideWindow(int window, int item, const char* shownText, const char* h
 void ToggleGrid() {
     Platform& p = Plat();
     if (IsOn(ToolSettings.GridVisible)) {
-        p.ModifyMenuItem(kItemGrid, false, mt::kGridHidden);
+        p.ModifyMenuItem(kItemGrid, false, ShellText::AfficherGrille);
         ToolSettings.GridVisible = kOff;
         SetToolboxButtonState(Toolbox.CmdGrilleCalage, 0);
     } else {
-        p.ModifyMenuItem(kItemGrid, true, mt::kGridShown);
+        p.ModifyMenuItem(kItemGrid, true, ShellText::GrilleDeCalage);
         ToolSettings.GridVisible = kOn;
         SetToolboxButtonState(Toolbox.CmdGrilleCalage, 1);
     }
@@ -158,11 +159,11 @@ void Win_1_MenuEvent(int item) {
         case kItemAutreValeur: OtherKaleidoscopeCount(); break;
         case kItemFuseClosePoints: FuseClosePointsCommand(); break;
         case kItemToolboxWindow:
-            ToggleSideWindow(2, kItemToolboxWindow, mt::kToolboxShown, mt::kToolboxHidden);
+            ToggleSideWindow(2, kItemToolboxWindow, ShellText::BoiteAOutils, ShellText::AfficherBoiteAOutils);
             break;
         case kItemGrid: ToggleGrid(); break;
         case kItemInformation:
-            ToggleSideWindow(4, kItemInformation, mt::kInfoShown, mt::kInfoHidden);
+            ToggleSideWindow(4, kItemInformation, ShellText::InfosItem, ShellText::AfficherInfos);
             break;
         case kItemRenduSimple: RenderSimpleCommand(); break;
         default: break;   // the tool items only show the current tool

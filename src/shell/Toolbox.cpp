@@ -12,6 +12,7 @@
 #include "panel/Selection.h"
 #include "platform/Platform.h"
 #include "shell/Resources.h"
+#include "shell/Texts.h"
 
 ToolboxState Toolbox;
 
@@ -162,7 +163,7 @@ int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
 
 void BuildToolbox() {
     Platform& p = Plat();
-    p.CreateWindow(kWin, 1, "Outils", Rgb(210, 210, 210));
+    p.CreateWindow(kWin, 1, ShellText::ToolboxCaption, Rgb(210, 210, 210));
     p.SetCursor(kWin, Resources.ArrowCursor);
     p.SetClientSize(kWin, 100, 200);
     for (const ToolboxEntry& e : kItems) {
