@@ -91,6 +91,9 @@ void DrawToolPanel() {
     Panel.helpBottom = Panel.panelHeight;
     Panel.FocusedRow = 0;
     Panel.HoverRow = 0;
+    // Shown before it is painted: a hidden window may not have its new size yet, and what is
+    // drawn outside its old size would be lost.
+    p.SetVisible(kWin, true);
     p.FillRect(kWin, 0, 0, Panel.panelWidth - 1, Panel.panelHeight - 1, Background());
     for (int32_t row = 1; row <= Panel.PanelRowCount; ++row) {
         DrawRow(row);
@@ -99,7 +102,6 @@ void DrawToolPanel() {
         for (int32_t other = 1; other <= Panel.PanelRowCount; ++other)
             if (Panel.rows[other].Group == r.Group) ++r.GroupSize;
     }
-    p.SetVisible(kWin, true);
     // A panel wider than the room left on the screen is pulled back inside it.
     const IntRect outer = p.OuterRect(kWin);
     const IntSize screen = p.ScreenSize();

@@ -175,9 +175,10 @@ void BuildToolbox() {
     Toolbox.stripTop = Toolbox.contentHeight;
     Toolbox.contentHeight += Toolbox.stripHeight;
     p.SetClientSize(kWin, Toolbox.contentWidth, Toolbox.contentHeight);
+    // Shown before it is painted, so that the buttons are drawn into a picture of the new size.
+    p.SetVisible(kWin, true);
     for (int32_t i = 1; i <= Toolbox.itemCount; ++i)
         DrawButton(Toolbox.items[i], Toolbox.items[i].normalPicture);
-    p.SetVisible(kWin, true);
     p.Refresh(kWin);
 }
 
