@@ -98,8 +98,10 @@ TEST_F(MenuCommandsTest, NewOnADrawingWithAFileNameAsksAndCanBeUndone) {
     const std::string file = (folder / "dessin.Ent").string();
     std::ofstream(file) << "x";
     CurrentFileName = file;
+    fake.SetCaption(1, "Tressalor - " + file);
     fake.messageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
     Win_1_MenuEvent(1);
+    EXPECT_EQ("Tressalor", fake.windows[1].caption);
     ASSERT_GE(fake.messages.size(), 1u);
     EXPECT_EQ("Sauvegarder maintenant ?", fake.messages[0].text);
     EXPECT_EQ("Vous n'avez pas sauvegardé le fichier actuel", fake.messages[0].caption);

@@ -159,7 +159,8 @@ void Win_1_MenuEvent(int item) {
         case kItemAutreValeur: OtherKaleidoscopeCount(); break;
         case kItemFuseClosePoints: FuseClosePointsCommand(); break;
         case kItemToolboxWindow:
-            ToggleSideWindow(2, kItemToolboxWindow, ShellText::BoiteAOutils, ShellText::AfficherBoiteAOutils);
+            ToggleSideWindow(2, kItemToolboxWindow, ShellText::BoiteAOutils,
+                             ShellText::AfficherBoiteAOutils);
             break;
         case kItemGrid: ToggleGrid(); break;
         case kItemInformation:
