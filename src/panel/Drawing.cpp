@@ -27,12 +27,6 @@ constexpr uint16_t kFocusPattern = 0x5555;   // every other point, the first one
 
 Colour Background() { return Plat().Background(kWin); }
 
-PictureId ListPicture(int index) {
-    return index >= 1 && index <= Resources.pictureCount ? Resources.PictureList[index].picture
-                                                         : 0;
-}
-int32_t CheckImageWidth() { return Resources.pictureCount >= 1 ? Resources.PictureList[1].width : 0; }
-
 bool ValidRow(int32_t row) { return row >= 1 && row <= Panel.PanelRowCount; }
 
 // Top of the value text of a slider row (and of its label).
@@ -59,7 +53,7 @@ void DrawRow(int32_t row) {
             p.DrawText(kWin, r.X + 2, r.Y + 4, Trim(r.Label), kBlack, false, 0);
             break;
         case kRowCheck:
-            p.DrawPicture(kWin, ListPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
+            p.DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
             p.DrawText(kWin, r.X + CheckImageWidth() + 2, CheckLabelTop(r), r.Label,
                        r.Checked ? kBlack : kGrey, false, 0);
             break;
@@ -172,7 +166,7 @@ void DrawCheckLook(int32_t row, bool pointed) {
     Platform& p = Plat();
     const PanelRow& r = Panel.rows[row];
     const int picture = r.Checked ? (pointed ? 2 : 1) : (pointed ? 4 : 3);
-    p.DrawPicture(kWin, ListPicture(picture), r.X, r.CheckY);
+    p.DrawPicture(kWin, CheckPicture(picture), r.X, r.CheckY);
     const Colour colour = r.Checked ? kBlack : (pointed ? kPointedBlue : kGrey);
     p.DrawText(kWin, r.X + CheckImageWidth() + 2, CheckLabelTop(r), Trim(r.Label), colour, true,
                Background());

@@ -22,11 +22,6 @@ constexpr double kRepeatDelay = 0.5;    // seconds an arrow is held before it re
 constexpr double kCaretShown = 1.5;     // seconds the caret cell is shown
 constexpr double kCaretHidden = 0.5;    // seconds it is hidden
 
-PictureId ListPicture(int index) {
-    return index >= 1 && index <= Resources.pictureCount ? Resources.PictureList[index].picture
-                                                         : 0;
-}
-
 bool InRow(const PanelRow& r, int32_t x, int32_t y) {
     return r.X <= x && x < r.X + r.Width && r.Y <= y && y < r.Y + r.Height;
 }
@@ -152,19 +147,19 @@ void Win_3_MouseUp(int button, int shift, double mx, double my) {
         PanelRow& r = Panel.rows[hit];
         if (r.Kind == kRowCheck && r.GroupSize <= 1) {
             r.Checked = r.Checked ? 0 : 1;
-            Plat().DrawPicture(kWin, ListPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
+            Plat().DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
             CommitPanelRow(hit, r.Checked);
         } else if (r.Kind == kRowCheck && !r.Checked) {
             // The rows that lose their mark are written first, the clicked one last, so the
             // group ends on the clicked row's value.
             r.Checked = 1;
-            Plat().DrawPicture(kWin, ListPicture(2), r.X, r.CheckY);
+            Plat().DrawPicture(kWin, CheckPicture(2), r.X, r.CheckY);
             for (int32_t other = 1; other <= Panel.PanelRowCount; ++other) {
                 PanelRow& o = Panel.rows[other];
                 if (other == hit || o.Kind != kRowCheck || o.Group != r.Group) continue;
                 o.Checked = 0;
                 CommitPanelRow(other, 0);
-                Plat().DrawPicture(kWin, ListPicture(3), o.X, o.CheckY);
+                Plat().DrawPicture(kWin, CheckPicture(3), o.X, o.CheckY);
             }
             CommitPanelRow(hit, 1);
         } else if (r.Kind == kRowSlider) {
@@ -332,7 +327,7 @@ void ResetPanelLooks() {
             p.DrawPicture(kWin, Resources.Up[1], r.UpX, r.UpY);
             p.DrawPicture(kWin, Resources.Down[1], r.DownX, r.DownY);
         } else if (r.Kind == kRowCheck) {
-            p.DrawPicture(kWin, ListPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
+            p.DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
         }
     }
     DrawHelpLine(0);

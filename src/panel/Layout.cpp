@@ -19,8 +19,6 @@ namespace {
 constexpr int kWin = 3;
 constexpr double kPi = 3.141592653589793;
 
-int32_t CheckImageWidth() { return Resources.pictureCount >= 1 ? Resources.PictureList[1].width : 0; }
-int32_t CheckImageHeight() { return Resources.pictureCount >= 1 ? Resources.PictureList[1].height : 0; }
 
 // The next comma-separated field of a slider spec, from `pos` on; `pos` moves past its comma.
 std::string NextField(const std::string& spec, size_t& pos) {
