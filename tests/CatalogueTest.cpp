@@ -192,10 +192,21 @@ TEST_F(CatalogueTest, ADuplicationCommitMovesTheMenuMarksAndDropsTheLine) {
     CommitPanelRow(RowOf("KN"), 0);
     EXPECT_EQ(16, ToolSettings.KN);
     EXPECT_EQ(3, Tools.FirstPointCount);   // a new count keeps the line
-    if (fake.ItemText(206) == "x 16") {      // the real menu
-        EXPECT_TRUE(fake.ItemChecked(206));
-        EXPECT_FALSE(fake.ItemChecked(205));
-    }
+    auto checkedCounts = [&] {
+        std::vector<int> items;
+        for (int item = 200; item <= 207; ++item)
+            if (fake.ItemChecked(item)) items.push_back(item);
+        return items;
+    };
+    EXPECT_EQ(std::vector<int>{206}, checkedCounts());
+    Panel.rows[RowOf("KN")].IntValue = 12;   // a count without an item of its own
+    CommitPanelRow(RowOf("KN"), 0);
+    EXPECT_EQ(std::vector<int>{207}, checkedCounts());
+    CommitPanelRow(RowOf("D_KALEIDOSCOPE"), 0);
+    CommitPanelRow(RowOf("D_V"), 1);
+    EXPECT_EQ(std::vector<int>{}, checkedCounts());
+    EXPECT_TRUE(fake.ItemChecked(102));
+    EXPECT_FALSE(fake.ItemChecked(100));
 }
 
 }  // namespace

@@ -202,14 +202,16 @@ TEST_F(MenuCommandsTest, AnAutomaticSaveThatFailsEverywhereAsksBeforeClosing) {
 }
 
 TEST_F(MenuCommandsTest, DuplicationItems) {
-    ToolSettings.DuplicationMode = D_KALEIDOSCOPE;
-    ToolSettings.KN = 5;
+    Win_1_MenuEvent(202);
+    ASSERT_TRUE(fake.ItemChecked(202));
     Tools.FirstPointCount = 2;
     Win_1_MenuEvent(202);   // "x 5" already in force
     EXPECT_EQ(2, Tools.FirstPointCount);
     Win_1_MenuEvent(206);
     EXPECT_EQ(16, ToolSettings.KN);
     EXPECT_EQ(0, Tools.FirstPointCount);
+    EXPECT_TRUE(fake.ItemChecked(206));
+    EXPECT_FALSE(fake.ItemChecked(202));
     Tools.FirstPointCount = 2;
     Win_1_MenuEvent(100);   // "Aucune" keeps the line being drawn
     EXPECT_EQ(D_NONE, ToolSettings.DuplicationMode);
