@@ -1,13 +1,44 @@
-// Placeholder until the editing tools are built.
+// Tools.cpp: the tool state and the small services every tool shares.
 #include "tools/Tools.h"
+
+#include <cmath>
+
+#include "model/Tables.h"
+#include "platform/Platform.h"
+#include "tools/Texts.h"
 
 ToolState Tools;
 
 void ResetToolState() { Tools = ToolState{}; }
-int32_t NearestPointWithin(double, double, double) { return 0; }
-void ResetTransientToolState() {}
-void DrawToolOverlay() {}
-void Win_1_MouseDown(int, int, double, double) {}
-void Win_1_MouseMove(int, int, double, double) {}
-void Win_1_MouseUp(int, int, double, double) {}
-void FuseClosePointsCommand() {}
+
+int32_t NearestPointWithin(double x, double y, double limit) {
+    int32_t best = 0;
+    double bestDistance = 0;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        const double dx = Tables.P[k].x - x;
+        const double dy = Tables.P[k].y - y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        // Strictly nearer only: the lowest number keeps a tie.
+        if (best == 0 || d < bestDistance) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    if (best == 0 || !(bestDistance < limit)) return 0;
+    return best;
+}
+
+void ResetTransientToolState() {
+    Tools.FirstPointCount = 0;
+    Tools.GroupDragActive = false;
+    Tools.SelectionZone = {};
+    Tools.CarriedPoint = 0;
+}
+
+void NoteTableFull() { Tools.TableFull = true; }
+
+void TakeTableFullReport() {
+    if (!Tools.TableFull) return;
+    Tools.TableFull = false;
+    Plat().MessageBox(kTextTablesFull, "", MessageButtons::Ok);
+}

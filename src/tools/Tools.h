@@ -3,6 +3,12 @@
 // One tool is active at a time (`CurrentTool`); a press, a move and a release of the mouse in
 // the main window do what that tool does. Depends on the tables, the undo history, the view
 // and snapping, and on the toolbox and panel (their hover looks are reset on every move).
+//
+// The operations the handlers call live beside them, one file per concern:
+//   tools/Duplication.h  symmetric copies of a position, point creation and splitting
+//   tools/Lines.h        the line tool's two clicks, intersections
+//   tools/Fusion.h       fusion and deletion of points
+//   tools/Mouse.cpp      the three handlers;  tools/Overlay.cpp  what each tool draws
 #pragma once
 
 #include <cstdint>
@@ -19,34 +25,42 @@ constexpr int32_t kToolDuplicationCentre = 8;
 
 constexpr int32_t kMaxDuplicatedPositions = 200;
 
+// Pick-up and hover distance of the move tool, drawing units (whatever the zoom).
+constexpr double kPickUpDistance = 10.0;
+
 struct WorldPosition {
     double x = 0;
     double y = 0;
 };
 
 struct ToolState {
-    int32_t CurrentTool = 0;          // 0: no tool chosen yet
-    WorldPosition CursorPosition;     // last handled mouse position (snapped for tools 1, 7)
+    int32_t CurrentTool = 0;          // 0: no tool chosen yet; set by ApplyToolButton
+    WorldPosition CursorPosition;     // last handled mouse position (snapped for tools 1, 7
+                                      // and a carried point), drawing units; never reset
     struct {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
-    } SelectionZone;
+    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside
     int32_t CarriedPoint = 0;         // point following the mouse with tool 2, 0 none
     int32_t HoverPoint = 0;           // point under the mouse with tool 2, 0 none
-    bool GroupDragActive = false;
-    WorldPosition GroupDragStartWorld;
-    int32_t GroupDragStartMouseX = 0;
+    bool GroupDragActive = false;     // selected points follow the left drag of tool 2
+    WorldPosition GroupDragStartWorld;   // CursorPosition when the group drag began
+    int32_t GroupDragStartMouseX = 0;    // mouse pixel when the group drag began
     int32_t GroupDragStartMouseY = 0;
 
     // Duplication (point creation and line tools).
-    WorldPosition DuplicationCentre;
+    WorldPosition DuplicationCentre;  // placed by tool 8, (0, 0) after "Nouveau"
     WorldPosition DuplicatedPositions[kMaxDuplicatedPositions + 1];   // 1-based
     int32_t DuplicatedCount = 0;
 
     // Line tool: the two clicks.
     WorldPosition FirstPoints[kMaxDuplicatedPositions + 1];           // 1-based
-    int32_t FirstPointCount = 0;
+    int32_t FirstPointCount = 0;      // > 0: the first click is made; 0 after the second
     WorldPosition EndPoints[kMaxDuplicatedPositions + 1];
     int32_t EndPointCount = 0;
+
+    // Set by the creators when `P` or `L` is full: the operation under way stops and the
+    // user is told once (TakeTableFullReport). Never left set between two events.
+    bool TableFull = false;
 };
 
 extern ToolState Tools;
@@ -69,3 +83,9 @@ void Win_1_MouseUp(int button, int shift, double x, double y);
 
 // Handler of the menu item "Fusionner les points proches".
 void FuseClosePointsCommand();
+
+// --- Full tables ----------------------------------------------------------------------------
+// Called by a creator whose append failed: marks the operation as stopped.
+void NoteTableFull();
+// Shows the "tables full" message if an append failed since the last call, and clears the mark.
+void TakeTableFullReport();

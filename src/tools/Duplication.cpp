@@ -1,0 +1,194 @@
+// Duplication.cpp: symmetric copies of a position, point creation with splitting, and the
+// find-or-add operations that the point and line tools share.
+#include "tools/Duplication.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/Tables.h"
+#include "shell/Settings.h"
+#include "tools/Tools.h"
+
+// Direction of the segment from the centre to (x, y): the angle in [0, 2π) whose sine is the
+// x step and whose cosine the y step; 0 for a zero segment. Kept here until the renderer's
+// SegmentAngle is in, which computes the same thing.
+static double DuplicationAngle(double cx, double cy, double x, double y) {
+    const double dx = x - cx;
+    const double dy = y - cy;
+    if (dx == 0 && dy == 0) return 0;
+    double angle = std::atan2(dx, dy);
+    if (angle < 0) angle += 2 * std::numbers::pi;
+    if (angle >= 2 * std::numbers::pi) angle = 0;
+    return angle;
+}
+
+// A mirrored coordinate, written as the centre minus the offset so that a position on the
+// mirror maps onto itself bit for bit.
+static double Mirror(double c, double v) { return c - (v - c); }
+
+void ComputeDuplicatedPositions(double x, double y) {
+    const double cx = Tools.DuplicationCentre.x;
+    const double cy = Tools.DuplicationCentre.y;
+    WorldPosition* out = Tools.DuplicatedPositions;
+    int32_t count = 1;
+    out[1] = {x, y};
+    switch (ToolSettings.DuplicationMode) {
+        case D_H:
+            out[2] = {Mirror(cx, x), y};
+            count = 2;
+            break;
+        case D_V:
+            out[2] = {x, Mirror(cy, y)};
+            count = 2;
+            break;
+        case D_HV:
+            out[2] = {Mirror(cx, x), Mirror(cy, y)};
+            out[3] = {Mirror(cx, x), y};
+            out[4] = {x, Mirror(cy, y)};
+            count = 4;
+            break;
+        case D_DIAGO:
+            out[2] = {Mirror(cx, x), Mirror(cy, y)};
+            count = 2;
+            break;
+        case D_KALEIDOSCOPE: {
+            // The panel keeps KN in 3..50; the list could not hold more than its capacity.
+            count = std::clamp(ToolSettings.KN, 1, kMaxDuplicatedPositions);
+            const double step = 2 * std::numbers::pi / count;
+            const double r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            const double theta0 = DuplicationAngle(cx, cy, x, y);
+            for (int32_t k = 1; k <= count; ++k) {
+                const double theta = theta0 + (k - 1) * step;
+                out[k] = {cx + r * std::sin(theta), cy + r * std::cos(theta)};
+            }
+            break;
+        }
+        default: break;   // D_NONE and the unused values: the position alone
+    }
+    Tools.DuplicatedCount = count;
+}
+
+bool IsTooCloseToPoint(double x, double y) {
+    if (Tools.CurrentTool != kToolCreatePoint || !ElsOn()) return false;
+    const double limit = ToolSettings.DMEP * ToolSettings.DMEP;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        const double dx = Tables.P[k].x - x;
+        const double dy = Tables.P[k].y - y;
+        if (dx * dx + dy * dy < limit) return true;
+    }
+    return false;
+}
+
+Projection ProjectOnSegment(double ax, double ay, double bx, double by, double px, double py) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double m = std::sqrt(dx * dx + dy * dy);
+    Projection p;
+    if (m == 0) {
+        p.qx = (ax + bx) / 2;
+        p.qy = (ay + by) / 2;
+    } else {
+        double t = (dx * (px - ax) + dy * (py - ay)) / (m * m);
+        if (t > 1) t = 1;
+        if (t < 0) t = 0;
+        p.qx = ax + dx * t;
+        p.qy = ay + dy * t;
+    }
+    p.distance = std::sqrt((p.qx - px) * (p.qx - px) + (p.qy - py) * (p.qy - py));
+    return p;
+}
+
+bool SameCoordinate(double a, double b) { return std::fabs(a - b) < 0.0001; }
+
+int32_t FindOrAddPoint(double x, double y) {
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) return k;
+    }
+    const int32_t n = AppendPoint(x, y);
+    if (n == 0) NoteTableFull();
+    return n;
+}
+
+int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
+    if (y1 > y2 || (y1 == y2 && x1 > x2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    if (x1 == x2 && y1 == y2) return 0;
+
+    int32_t a = 0, b = 0;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        const PointRecord& p = Tables.P[k];
+        if (SameCoordinate(p.x, x1) && SameCoordinate(p.y, y1)) a = k;
+        if (SameCoordinate(p.x, x2) && SameCoordinate(p.y, y2)) b = k;
+    }
+    if (a > 0 && b > 0) {
+        if (a == b) return 0;
+        // Same orientation only: a line stored from b to a is another line.
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
+        }
+    }
+
+    // Points appended here are taken back if the line cannot be made, so that a full table
+    // leaves no stray end behind.
+    const int32_t pointsBefore = Tables.pointCount;
+    auto giveUp = [&]() {
+        while (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+        NoteTableFull();
+        return 0;
+    };
+    if (a == 0 && (a = AppendPoint(x1, y1)) == 0) return giveUp();
+    if (b == 0 && (b = AppendPoint(x2, y2)) == 0) return giveUp();
+    if (a == b) return 0;
+    const int32_t line = AppendLine(a, b);
+    if (line == 0) return giveUp();
+    return line;
+}
+
+void CreatePointsAtDuplicatedPositions() {
+    Tools.TableFull = false;
+    for (int32_t k = 1; k <= Tools.DuplicatedCount && !Tools.TableFull; ++k) {
+        const double x = Tools.DuplicatedPositions[k].x;
+        const double y = Tools.DuplicatedPositions[k].y;
+        if (IsTooCloseToPoint(x, y)) continue;
+        if (!IsOn(ToolSettings.PFL) || Tables.lineCount == 0) {
+            FindOrAddPoint(x, y);
+            continue;
+        }
+
+        int32_t nearest = 0;
+        Projection best;
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            const PointRecord& a = Tables.P[Tables.L[i].startPoint];
+            const PointRecord& b = Tables.P[Tables.L[i].endPoint];
+            const Projection p = ProjectOnSegment(a.x, a.y, b.x, b.y, x, y);
+            if (nearest == 0 || p.distance < best.distance) {
+                nearest = i;
+                best = p;
+            }
+        }
+        if (!(best.distance < ToolSettings.DMDF)) continue;
+
+        const int32_t startPoint = Tables.L[nearest].startPoint;
+        const int32_t endPoint = Tables.L[nearest].endPoint;
+        const PointRecord& a = Tables.P[startPoint];
+        const PointRecord& b = Tables.P[endPoint];
+        const double toA = std::hypot(best.qx - a.x, best.qy - a.y);
+        const double toB = std::hypot(best.qx - b.x, best.qy - b.y);
+        if (toA < ToolSettings.LMF || toB < ToolSettings.LMF) continue;
+
+        const double bx = b.x, by = b.y;
+        const int32_t pointsBefore = Tables.pointCount;
+        const int32_t n = FindOrAddPoint(best.qx, best.qy);
+        if (n == 0) break;
+        Tables.L[nearest].endPoint = n;
+        FindOrAddLine(best.qx, best.qy, bx, by);
+        if (Tools.TableFull) {
+            // The second piece could not be made: the line goes back to what it was.
+            Tables.L[nearest].endPoint = endPoint;
+            if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+        }
+    }
+}

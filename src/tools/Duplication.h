@@ -1,0 +1,33 @@
+// Duplication.h: symmetric copies of a position, point creation and the shared geometry.
+//
+// Every position the point and line tools place is first multiplied by the symmetry in force
+// (`DuplicationMode` about `DuplicationCentre`) into `DuplicatedPositions`. The point tool
+// then makes a point at each copy, splitting the line it falls on when `PFL` is on.
+// Depends on the tables, the settings and the tool state.
+#pragma once
+
+#include <cstdint>
+
+struct Projection {
+    double distance = 0;   // from the projected position to the foot
+    double qx = 0;         // the foot on the segment
+    double qy = 0;
+};
+
+// Fills Tools.DuplicatedPositions and Tools.DuplicatedCount with the copies of (x, y).
+void ComputeDuplicatedPositions(double x, double y);
+// A point of the point tool at (x, y) would lie closer than `DMEP` to an existing point.
+bool IsTooCloseToPoint(double x, double y);
+// One point per duplicated position (skipped when too close; put onto a line and splitting
+// it when `PFL` is on).
+void CreatePointsAtDuplicatedPositions();
+
+// The nearest position to (px, py) on the segment from a to b, and its distance.
+Projection ProjectOnSegment(double ax, double ay, double bx, double by, double px, double py);
+// Two coordinates closer than 0.0001.
+bool SameCoordinate(double a, double b);
+// The first point at (x, y), or a new one; 0 only when the point table is full.
+int32_t FindOrAddPoint(double x, double y);
+// The line from (x1, y1) to (x2, y2) in end order, found or added; 0 when both ends are the
+// same point (or the tables are full, then Tools.TableFull is set).
+int32_t FindOrAddLine(double x1, double y1, double x2, double y2);

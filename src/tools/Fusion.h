@@ -1,0 +1,20 @@
+// Fusion.h: merging close points, and deleting points with the lines that use them.
+//
+// The fusions process pending window events between their steps and show their progress in
+// the information window; an edit made meanwhile that changes the drawing under them stops
+// them. Depends on the tables, the settings, the platform and the view.
+#pragma once
+
+#include <cstdint>
+
+// Removes point a and every line that uses it; the last point takes number a.
+void DeletePoint(int32_t a);
+// Deletes every point closer than `DS` to the mouse (window pixels), nearest first.
+void DeletePointsNear(double mouseX, double mouseY);
+// Point i moves to the midpoint of i and c and takes over c's lines; c is removed.
+void MergeInto(int32_t i, int32_t c);
+// Pairwise fusion of the points closer than `SDF`, over the whole drawing.
+void FuseClosePoints();
+// The same restricted to a world rectangle (bounds inclusive), or, with allInOne, every point
+// of the rectangle into one at their centroid.
+void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool allInOne);

@@ -1,0 +1,158 @@
+// Lines.cpp: the line tool's two clicks and the cutting of lines at their crossings.
+//
+// CreatePendingLines → FindOrAddLine → SplitAtIntersections (→ itself on every cut-off piece)
+// → SegmentIntersection, FindOrAddPoint, MarkIntersection; then FuseClosePoints (FADPP).
+#include "tools/Lines.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/Numbers.h"
+#include "model/Tables.h"
+#include "platform/Platform.h"
+#include "shell/Resources.h"
+#include "shell/Settings.h"
+#include "tools/Duplication.h"
+#include "tools/Fusion.h"
+#include "tools/Texts.h"
+#include "tools/Tools.h"
+#include "view/Information.h"
+#include "view/View.h"
+
+void StoreFirstPoints() {
+    for (int32_t k = 1; k <= Tools.DuplicatedCount; ++k) {
+        Tools.FirstPoints[k] = Tools.DuplicatedPositions[k];
+    }
+    Tools.FirstPointCount = Tools.DuplicatedCount;
+}
+
+void StoreEndPoints() {
+    for (int32_t k = 1; k <= Tools.DuplicatedCount; ++k) {
+        Tools.EndPoints[k] = Tools.DuplicatedPositions[k];
+    }
+    Tools.EndPointCount = Tools.DuplicatedCount;
+}
+
+void CreatePendingLines() {
+    Tools.TableFull = false;
+    if (Tools.FirstPointCount != Tools.EndPointCount) {
+        Plat().MessageBox(kTextLineCountsDiffer, "", MessageButtons::Ok);
+        return;
+    }
+    for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
+        const WorldPosition& first = Tools.FirstPoints[k];
+        const WorldPosition& end = Tools.EndPoints[k];
+        const int32_t f = FindOrAddLine(first.x, first.y, end.x, end.y);
+        if (Tools.TableFull) return;
+        if (f > 0 && IsOn(ToolSettings.IA)) {
+            SplitAtIntersections(f);
+            if (Tools.TableFull) return;
+        }
+    }
+    if (IsOn(ToolSettings.FADPP)) FuseClosePoints();
+}
+
+SegmentHit SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
+                               double x4, double y4) {
+    const double d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
+    // Nearly parallel segments (the raw cross product, not divided by the lengths) fall
+    // through to the end-point tests.
+    if (std::fabs(d) > 0.1) {
+        const double ua = ((x4 - x3) * (y1 - y3) - (y4 - y3) * (x1 - x3)) / d;
+        const double ub = ((x2 - x1) * (y1 - y3) - (y2 - y1) * (x1 - x3)) / d;
+        if (ua >= 0 && ua <= 1 && ub >= 0 && ub <= 1) {
+            return {true, x1 + ua * (x2 - x1), y1 + ua * (y2 - y1)};
+        }
+    }
+    constexpr double kOnSegment = 0.000001;
+    if (ProjectOnSegment(x3, y3, x4, y4, x1, y1).distance < kOnSegment) return {true, x1, y1};
+    if (ProjectOnSegment(x3, y3, x4, y4, x2, y2).distance < kOnSegment) return {true, x2, y2};
+    if (ProjectOnSegment(x1, y1, x2, y2, x3, y3).distance < kOnSegment) return {true, x3, y3};
+    if (ProjectOnSegment(x1, y1, x2, y2, x4, y4).distance < kOnSegment) return {true, x4, y4};
+    return {};
+}
+
+void MarkIntersection(int32_t n) {
+    const PointRecord& p = Tables.P[n];
+    Plat().DrawPictureStretched(1, Resources.RedPoint, Nearest(WorldToScreenX(p.x) - 2),
+                                Nearest(WorldToScreenY(p.y) - 2), 4, 4);
+}
+
+namespace {
+
+// One call of the cutting procedure on line a. The calls nest once per crossing found along
+// a line, so they are kept on a list of our own rather than on the machine stack: a long line
+// across thousands of others must not overflow it.
+struct SplitFrame {
+    int32_t a = 0;        // the line being cut
+    int32_t c = 0, b = 0;         // its start point and its present end point
+    double a1x = 0, a1y = 0;      // their positions
+    double a2x = 0, a2y = 0;
+    int32_t i = 0;        // the other line examined last
+};
+
+SplitFrame BeginSplit(int32_t a) {
+    SplitFrame f;
+    f.a = a;
+    f.c = Tables.L[a].startPoint;
+    f.b = Tables.L[a].endPoint;
+    f.a1x = Tables.P[f.c].x;
+    f.a1y = Tables.P[f.c].y;
+    f.a2x = Tables.P[f.b].x;
+    f.a2y = Tables.P[f.b].y;
+    if (Plat().IsVisible(4)) ShowInformation(kTextIntersectionProgress + Trim(NumberText(a)));
+    return f;
+}
+
+}  // namespace
+
+void SplitAtIntersections(int32_t a) {
+    std::vector<SplitFrame> calls;
+    calls.push_back(BeginSplit(a));
+    while (!calls.empty() && !Tools.TableFull) {
+        SplitFrame& f = calls.back();
+        // The loop runs at least once and goes on while lines remain past i; the count is
+        // read at each test so that the pieces appended meanwhile are visited too.
+        if (f.i > 0 && f.i >= Tables.lineCount) {
+            calls.pop_back();
+            continue;
+        }
+        const int32_t i = ++f.i;
+        if (i == f.a) continue;
+        const int32_t d = Tables.L[i].startPoint;
+        const int32_t e = Tables.L[i].endPoint;
+        const double b1x = Tables.P[d].x, b1y = Tables.P[d].y;
+        const double b2x = Tables.P[e].x, b2y = Tables.P[e].y;
+
+        const SegmentHit hit = SegmentIntersection(f.a1x, f.a1y, f.a2x, f.a2y, b1x, b1y, b2x, b2y);
+        if (!hit.hit) continue;
+        const int32_t pointsBefore = Tables.pointCount;
+        const int32_t n = FindOrAddPoint(hit.qx, hit.qy);
+        if (n == 0) break;
+
+        if (n != d && n != e) {
+            // The crossing is inside line i: it ends there and its rest becomes a new line.
+            Tables.L[i].endPoint = n;
+            FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
+            if (Tools.TableFull) {
+                Tables.L[i].endPoint = e;
+                if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+                break;
+            }
+        }
+        if (n == f.c || n == f.b) continue;   // an end of line a: nothing to cut on it
+
+        MarkIntersection(n);
+        Tables.L[f.a].endPoint = n;
+        const int32_t rest = FindOrAddLine(hit.qx, hit.qy, f.a2x, f.a2y);
+        if (Tools.TableFull) {
+            Tables.L[f.a].endPoint = f.b;   // line a stays whole; line i is cut at n already
+            break;
+        }
+        // Line a now ends at the crossing; its rest is cut at once, before the scan goes on.
+        f.a2x = hit.qx;
+        f.a2y = hit.qy;
+        f.b = n;
+        if (rest > 0) calls.push_back(BeginSplit(rest));
+    }
+}

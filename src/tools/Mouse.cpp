@@ -1,0 +1,370 @@
+// Mouse.cpp: the main window's mouse handlers, one small set per tool.
+//
+// Win_1_MouseDown / Win_1_MouseMove / Win_1_MouseUp → the tool's row of kToolHandlers.
+// A typical press of the point tool: SnapCursor → IsTooCloseToPoint → PushSnapshot →
+// ComputeDuplicatedPositions → CreatePointsAtDuplicatedPositions → RedrawMainWindow.
+// The handlers read the mouse position from the platform, not from their x and y, and
+// ignore the shift state. `button` is the button pressed or released (1 left, 2 right), or
+// for a move the set of buttons held (bit 0 left, bit 1 right).
+#include <algorithm>
+#include <iterator>
+
+#include "common/Numbers.h"
+#include "model/Tables.h"
+#include "model/Undo.h"
+#include "panel/Panel.h"
+#include "platform/Platform.h"
+#include "shell/Settings.h"
+#include "shell/Toolbox.h"
+#include "tools/Duplication.h"
+#include "tools/Fusion.h"
+#include "tools/Lines.h"
+#include "tools/Texts.h"
+#include "tools/Tools.h"
+#include "view/Redraw.h"
+#include "view/Snapping.h"
+#include "view/View.h"
+
+namespace {
+
+MousePoint Mouse() { return Plat().MousePosition(1); }
+
+WorldPosition WorldOfMouse() {
+    const MousePoint m = Mouse();
+    return {ScreenToWorldX(m.x), ScreenToWorldY(m.y)};
+}
+
+bool HeldLeft(int buttons) { return (buttons & kLeftButton) != 0; }
+
+bool ZoneExists() {
+    const auto& z = Tools.SelectionZone;
+    return z.corner1X != z.corner2X && z.corner1Y != z.corner2Y;
+}
+
+struct OrderedZone {
+    double x1, y1, x2, y2;   // x1 ≤ x2, y1 ≤ y2
+};
+
+// The zone with its corners in order, whichever way it was dragged. The stored corners keep
+// their roles: corner 1 stays where the drag began.
+OrderedZone Ordered() {
+    const auto& z = Tools.SelectionZone;
+    return {std::min(z.corner1X, z.corner2X), std::min(z.corner1Y, z.corner2Y),
+            std::max(z.corner1X, z.corner2X), std::max(z.corner1Y, z.corner2Y)};
+}
+
+// A point number the tool state still holds may be stale: another tool, an undo, a load or
+// "Nouveau" can have removed that point since. Such a number counts as none.
+int32_t LivePoint(int32_t& k) {
+    if (k > Tables.pointCount || k < 0) k = 0;
+    return k;
+}
+
+// The point and line tools follow the mouse with the snapped cursor and its copies.
+void FollowWithSnappedCursor() {
+    const WorldPosition w = WorldOfMouse();
+    const SnapResult s = SnapCursor(w.x, w.y);
+    Tools.CursorPosition = {s.x, s.y};
+    Snap.LastSnapType = s.type;
+    ComputeDuplicatedPositions(s.x, s.y);
+    RedrawMainWindow();
+}
+
+// --- Tool 1, create point -------------------------------------------------------------------
+
+void CreatePointDown(int button) {
+    if (button != kLeftButton) return;
+    const WorldPosition w = WorldOfMouse();
+    const SnapResult s = SnapCursor(w.x, w.y);
+    if (IsTooCloseToPoint(s.x, s.y)) {
+        Plat().MessageBox(kTextForbiddenPosition, "", MessageButtons::Ok);
+        return;
+    }
+    PushSnapshot();
+    ComputeDuplicatedPositions(s.x, s.y);
+    CreatePointsAtDuplicatedPositions();
+    TakeTableFullReport();
+    RedrawMainWindow();
+}
+
+void CreatePointMove(int) { FollowWithSnappedCursor(); }
+
+// --- Tool 2, move point ---------------------------------------------------------------------
+
+void MovePointDown(int button) {
+    if (button == kRightButton) {
+        Tools.CursorPosition = WorldOfMouse();
+        const MousePoint m = Mouse();
+        Tools.SelectionZone.corner1X = m.x;
+        Tools.SelectionZone.corner1Y = m.y;
+        return;
+    }
+    if (button != kLeftButton) return;
+    const MousePoint m = Mouse();
+    if (ZoneExists()) {
+        const OrderedZone z = Ordered();
+        const int32_t mx = Nearest(m.x), my = Nearest(m.y);
+        if (mx >= Nearest(z.x1) && mx <= Nearest(z.x2) && my >= Nearest(z.y1) &&
+            my <= Nearest(z.y2)) {
+            Tools.GroupDragActive = true;
+            Tools.GroupDragStartWorld = Tools.CursorPosition;
+            Tools.GroupDragStartMouseX = mx;
+            Tools.GroupDragStartMouseY = my;
+        } else {
+            // The zone is dropped; its points stay marked until the next selection.
+            Tools.GroupDragActive = false;
+            Tools.SelectionZone = {};
+        }
+    } else {
+        const WorldPosition w = WorldOfMouse();
+        if (LivePoint(Tools.CarriedPoint) != 0) {
+            Tools.CarriedPoint = 0;
+            Tools.HoverPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
+        } else {
+            Tools.CarriedPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
+        }
+    }
+    RedrawMainWindow();
+}
+
+void MovePointMove(int buttons) {
+    if (buttons == kRightButton) {
+        Tools.CursorPosition = WorldOfMouse();
+        const MousePoint m = Mouse();
+        Tools.SelectionZone.corner2X = m.x;
+        Tools.SelectionZone.corner2Y = m.y;
+    } else if (buttons == 0 && LivePoint(Tools.CarriedPoint) > 0) {
+        const WorldPosition w = WorldOfMouse();
+        const SnapResult s = SnapCursor(w.x, w.y);   // a carried point leaves LastSnapType be
+        Tools.CursorPosition = {s.x, s.y};
+        Tables.P[Tools.CarriedPoint].x = s.x;
+        Tables.P[Tools.CarriedPoint].y = s.y;
+    } else if (buttons == 0) {
+        Tools.CursorPosition = WorldOfMouse();
+        Tools.HoverPoint =
+            NearestPointWithin(Tools.CursorPosition.x, Tools.CursorPosition.y, kPickUpDistance);
+    } else if (HeldLeft(buttons)) {
+        Tools.CursorPosition = WorldOfMouse();
+        if (Tools.GroupDragActive) {
+            const double dx = Tools.CursorPosition.x - Tools.GroupDragStartWorld.x;
+            const double dy = Tools.CursorPosition.y - Tools.GroupDragStartWorld.y;
+            for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+                PointRecord& p = Tables.P[k];
+                if ((p.pointFlags & 1) == 0) continue;
+                p.x = p.moveOriginX + dx;
+                p.y = p.moveOriginY + dy;
+            }
+        }
+    }
+    RedrawMainWindow();
+}
+
+void MovePointUp(int) {
+    if (Tools.GroupDragActive) {
+        PushSnapshot();   // of the moved state: undo first comes back here
+        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+            PointRecord& p = Tables.P[k];
+            if ((p.pointFlags & 1) == 0) continue;
+            p.moveOriginX = p.x;
+            p.moveOriginY = p.y;
+        }
+        Tools.GroupDragActive = false;
+        const MousePoint m = Mouse();
+        const int32_t dx = Nearest(m.x - Tools.GroupDragStartMouseX);
+        const int32_t dy = Nearest(m.y - Tools.GroupDragStartMouseY);
+        // The zone follows the points it carried.
+        auto& z = Tools.SelectionZone;
+        z.corner1X += dx;
+        z.corner1Y += dy;
+        z.corner2X += dx;
+        z.corner2Y += dy;
+        RedrawMainWindow();
+    } else if (ZoneExists()) {
+        PushSnapshot();
+        const OrderedZone z = Ordered();
+        const double x1 = ScreenToWorldX(z.x1), y1 = ScreenToWorldY(z.y1);
+        const double x2 = ScreenToWorldX(z.x2), y2 = ScreenToWorldY(z.y2);
+        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+            PointRecord& p = Tables.P[k];
+            if (p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2) {
+                p.moveOriginX = p.x;
+                p.moveOriginY = p.y;
+                p.pointFlags |= 1;
+            } else {
+                p.pointFlags &= ~1;
+            }
+        }
+    }
+}
+
+// --- Tool 3, fuse points in a zone ----------------------------------------------------------
+
+void FusePointsDown(int button) {
+    if (button != kLeftButton) return;
+    const MousePoint m = Mouse();
+    Tools.SelectionZone = {m.x, m.y, m.x, m.y};
+    RedrawMainWindow();
+}
+
+void FusePointsMove(int buttons) {
+    Tools.CursorPosition = WorldOfMouse();
+    if (HeldLeft(buttons)) {
+        const MousePoint m = Mouse();
+        Tools.SelectionZone.corner2X = m.x;
+        Tools.SelectionZone.corner2Y = m.y;
+    }
+    RedrawMainWindow();
+}
+
+void FusePointsUp(int button) {
+    if (button != kLeftButton) return;
+    PushSnapshot();
+    const MousePoint m = Mouse();
+    auto& z = Tools.SelectionZone;
+    z.corner2X = m.x;
+    z.corner2Y = m.y;
+    if (z.corner2X < z.corner1X) std::swap(z.corner1X, z.corner2X);
+    if (z.corner2Y < z.corner1Y) std::swap(z.corner1Y, z.corner2Y);
+    FusePointsInZone(ScreenToWorldX(z.corner1X), ScreenToWorldY(z.corner1Y),
+                     ScreenToWorldX(z.corner2X), ScreenToWorldY(z.corner2Y),
+                     IsOn(ToolSettings.FTPZ));
+    RedrawMainWindow();
+}
+
+// --- Tool 4, delete points ------------------------------------------------------------------
+
+void DeletePointsDown(int button) {
+    if (button != kLeftButton) return;
+    PushSnapshot();   // one snapshot for the whole drag
+    const MousePoint m = Mouse();
+    DeletePointsNear(m.x, m.y);
+    Tools.CursorPosition = WorldOfMouse();
+    RedrawMainWindow();
+}
+
+void DeletePointsMove(int buttons) {
+    if (HeldLeft(buttons)) {
+        const MousePoint m = Mouse();
+        DeletePointsNear(m.x, m.y);
+    }
+    Tools.CursorPosition = WorldOfMouse();
+    RedrawMainWindow();
+}
+
+// --- Tool 5, move the view ------------------------------------------------------------------
+
+void MoveViewDown(int button) {
+    if (button != kLeftButton) return;
+    const MousePoint m = Mouse();
+    StartViewDrag(m.x, m.y);
+}
+
+void MoveViewMove(int buttons) {
+    Tools.CursorPosition = WorldOfMouse();
+    if (buttons == kLeftButton) {
+        const MousePoint m = Mouse();
+        DragViewTo(m.x, m.y);
+    }
+}
+
+void MoveViewUp(int button) {
+    if (button == kLeftButton) RedrawMainWindow();   // takes the offset label away
+}
+
+// --- Tool 6, zoom ---------------------------------------------------------------------------
+
+void ZoomUp(int button) {
+    const MousePoint m = Mouse();
+    ZoomAt(m.x, m.y, button);
+}
+
+// --- Tool 7, create line --------------------------------------------------------------------
+
+void CreateLineDown(int button) {
+    if (button != kLeftButton) return;
+    const WorldPosition w = WorldOfMouse();
+    if (Tools.FirstPointCount == 0) {
+        const SnapResult s = SnapCursor(w.x, w.y);
+        ComputeDuplicatedPositions(s.x, s.y);
+        StoreFirstPoints();
+        return;
+    }
+    PushSnapshot();
+    const SnapResult s = SnapCursor(w.x, w.y);
+    ComputeDuplicatedPositions(s.x, s.y);
+    StoreEndPoints();
+    // No click may start another operation while the lines are made: the fusion that may
+    // follow processes events.
+    for (int id : {1, 2, 3}) Plat().SetInputLocked(id, true);
+    CreatePendingLines();
+    for (int id : {1, 2, 3}) Plat().SetInputLocked(id, false);
+    TakeTableFullReport();
+    Tools.FirstPointCount = 0;
+    Tools.EndPointCount = 0;
+    RedrawMainWindow();
+}
+
+// --- Tool 8, place the duplication centre ---------------------------------------------------
+
+void DuplicationCentreDown(int button) {
+    if (button != kLeftButton) return;
+    Tools.DuplicationCentre = WorldOfMouse();
+    RedrawMainWindow();
+}
+
+void DuplicationCentreMove(int buttons) {
+    Tools.CursorPosition = WorldOfMouse();
+    if (HeldLeft(buttons)) {
+        Tools.DuplicationCentre = Tools.CursorPosition;
+        RedrawMainWindow();
+    }
+}
+
+// --- The table of tools ---------------------------------------------------------------------
+
+using Handler = void (*)(int button);
+struct ToolHandlers {
+    Handler down, move, up;   // nullptr: the event does nothing with this tool
+};
+
+const ToolHandlers kToolHandlers[] = {
+    {nullptr, nullptr, nullptr},                                // 0: no tool chosen yet
+    {CreatePointDown, CreatePointMove, nullptr},                // 1
+    {MovePointDown, MovePointMove, MovePointUp},                // 2
+    {FusePointsDown, FusePointsMove, FusePointsUp},             // 3
+    {DeletePointsDown, DeletePointsMove, nullptr},              // 4
+    {MoveViewDown, MoveViewMove, MoveViewUp},                   // 5
+    {nullptr, nullptr, ZoomUp},                                 // 6
+    {CreateLineDown, CreatePointMove, nullptr},                 // 7: moves as tool 1
+    {DuplicationCentreDown, DuplicationCentreMove, nullptr},    // 8
+};
+static_assert(std::size(kToolHandlers) == kToolDuplicationCentre + 1);
+
+const ToolHandlers* CurrentHandlers() {
+    const int32_t tool = Tools.CurrentTool;
+    if (tool < kToolCreatePoint || tool > kToolDuplicationCentre) return nullptr;
+    return &kToolHandlers[tool];
+}
+
+}  // namespace
+
+void Win_1_MouseDown(int button, int, double, double) {
+    const ToolHandlers* h = CurrentHandlers();
+    if (h && h->down) h->down(button);
+}
+
+void Win_1_MouseMove(int button, int, double, double) {
+    // A hover look left in the toolbox or the panel goes as soon as the pointer is back here.
+    if (Toolbox.PointerOverToolbox) {
+        ResetToolboxLooks();
+        Toolbox.PointerOverToolbox = false;
+    }
+    if (Panel.PointerOverPanel) ResetPanelLooks();
+    const ToolHandlers* h = CurrentHandlers();
+    if (h && h->move) h->move(button);
+}
+
+void Win_1_MouseUp(int button, int, double, double) {
+    const ToolHandlers* h = CurrentHandlers();
+    if (h && h->up) h->up(button);
+}

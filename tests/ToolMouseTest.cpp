@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/Tables.h"
+#include "model/Undo.h"
+#include "panel/Panel.h"
+#include "shell/Settings.h"
+#include "shell/Toolbox.h"
+#include "support/EditorFixture.h"
+#include "tools/Duplication.h"
+#include "tools/Tools.h"
+#include "view/Canvas.h"
+#include "view/Snapping.h"
+#include "view/View.h"
+
+// Mouse events as the platform delivers them: the position is set first, the handlers read
+// it from the platform. Positions are given in drawing units and turned into pixels.
+class ToolMouseTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        EnsureCanvasSize();
+        ToolSettings.SnapTargets = 0;
+    }
+    void Put(double x, double y) { fake.mouse[1] = {WorldToScreenX(x), WorldToScreenY(y)}; }
+    void Down(double x, double y, int button = kLeftButton) {
+        Put(x, y);
+        fake.mouseButtons |= button;
+        Win_1_MouseDown(button, 0, fake.mouse[1].x, fake.mouse[1].y);
+    }
+    void Move(double x, double y, int buttons) {
+        Put(x, y);
+        fake.mouseButtons = buttons;
+        Win_1_MouseMove(buttons, 0, fake.mouse[1].x, fake.mouse[1].y);
+    }
+    void Up(double x, double y, int button = kLeftButton) {
+        Put(x, y);
+        fake.mouseButtons &= ~button;
+        Win_1_MouseUp(button, 0, fake.mouse[1].x, fake.mouse[1].y);
+    }
+    void Drag(double x1, double y1, double x2, double y2, int button) {
+        Down(x1, y1, button);
+        Move((x1 + x2) / 2, (y1 + y2) / 2, button);
+        Move(x2, y2, button);
+        Up(x2, y2, button);
+    }
+    // Whether the undo history is in (it is being written beside these tools).
+    static bool UndoWorks() {
+        const int32_t before = UndoHistory.snapshotCount;
+        PushSnapshot();
+        const bool works = UndoHistory.snapshotCount == before + 1;
+        if (works) PopSnapshot();
+        return works;
+    }
+    static void Undo() { Win_1_KeyDown('Z', kCtrlBit); }
+};
+
+static std::vector<int32_t> Selected() {
+    std::vector<int32_t> out;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        if (Tables.P[k].pointFlags & 1) out.push_back(k);
+    }
+    return out;
+}
+
+TEST_F(ToolMouseTest, ZoneSelectsTheSameWhicheverWayItIsDragged) {
+    Tools.CurrentTool = kToolMovePoint;
+    const double corners[][4] = {{5, 5, 35, 25}, {35, 25, 5, 5}, {35, 5, 5, 25}};
+    for (const auto& c : corners) {
+        SCOPED_TRACE(testing::Message() << c[0] << "," << c[1] << " to " << c[2] << "," << c[3]);
+        MakeDrawing({{0, 0}, {10, 10}, {30, 20}, {40, 20}, {20, 5}}, {});
+        Tools.SelectionZone = {};
+        Drag(c[0], c[1], c[2], c[3], kRightButton);
+        EXPECT_EQ(Selected(), (std::vector<int32_t>{2, 3, 5}));   // bounds inclusive
+        EXPECT_DOUBLE_EQ(Tables.P[3].moveOriginX, 30);
+    }
+}
+
+TEST_F(ToolMouseTest, FuseZoneWhicheverWayItIsDragged) {
+    Tools.CurrentTool = kToolFusePoints;
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        MakeDrawing({{10, 10}, {14, 10}, {50, 50}, {54, 50}}, {});
+        if (backwards) {
+            Drag(20, 20, 0, 0, kLeftButton);
+        } else {
+            Drag(0, 0, 20, 20, kLeftButton);
+        }
+        ASSERT_EQ(Tables.pointCount, 3);
+        EXPECT_DOUBLE_EQ(Tables.P[1].x, 12);
+        EXPECT_LE(Tools.SelectionZone.corner1X, Tools.SelectionZone.corner2X);
+        EXPECT_LE(Tools.SelectionZone.corner1Y, Tools.SelectionZone.corner2Y);
+    }
+}
+
+TEST_F(ToolMouseTest, GroupDrag) {
+    Tools.CurrentTool = kToolMovePoint;
+    MakeDrawing({{10, 10}, {20, 10}, {100, 100}}, {{1, 2}});
+    const bool undoWorks = UndoWorks();
+    Drag(0, 0, 30, 30, kRightButton);              // select 1 and 2
+    const int32_t snapshotsAfterSelection = UndoHistory.snapshotCount;
+    const double zoneX = Tools.SelectionZone.corner2X;
+    Move(15, 15, 0);
+    Down(15, 15);                                  // inside the zone: the drag starts
+    EXPECT_TRUE(Tools.GroupDragActive);
+    Move(25, 20, kLeftButton);
+    EXPECT_DOUBLE_EQ(Tables.P[1].x, 20);
+    EXPECT_DOUBLE_EQ(Tables.P[2].y, 15);
+    EXPECT_DOUBLE_EQ(Tables.P[3].x, 100);
+    Up(25, 20);
+    EXPECT_FALSE(Tools.GroupDragActive);
+    EXPECT_DOUBLE_EQ(Tables.P[2].moveOriginX, 30);
+    EXPECT_NEAR(Tools.SelectionZone.corner2X - zoneX, WorldToScreenX(25) - WorldToScreenX(15),
+                0.5);   // the zone followed the points
+
+    // A left click outside the zone drops it; the points stay marked.
+    Down(200, 200);
+    Up(200, 200);
+    EXPECT_DOUBLE_EQ(Tools.SelectionZone.corner2X, 0);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+
+    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);
+    Undo();   // back to the end of the move: nothing visible changes
+    EXPECT_DOUBLE_EQ(Tables.P[1].x, 20);
+    Undo();   // back to the selection
+    EXPECT_DOUBLE_EQ(Tables.P[1].x, 10);
+}
+
+TEST_F(ToolMouseTest, CarryAPoint) {
+    Tools.CurrentTool = kToolMovePoint;
+    MakeDrawing({{0, 0}, {50, 0}}, {{1, 2}});
+    const int32_t snapshots = UndoHistory.snapshotCount;
+    Down(49, 9.8);   // 9.85 units away: picked up
+    Up(49, 9.8);
+    EXPECT_EQ(Tools.CarriedPoint, 2);
+    ToolSettings.SnapTargets = PDLG;
+    Move(98, 3, 0);   // follows the mouse, snapped
+    EXPECT_DOUBLE_EQ(Tables.P[2].x, 100);
+    EXPECT_DOUBLE_EQ(Tables.P[2].y, 0);
+    EXPECT_EQ(Snap.LastSnapType, 0);   // a carried point leaves the snap type alone
+    Down(98, 3);     // put down
+    EXPECT_EQ(Tools.CarriedPoint, 0);
+    EXPECT_EQ(Tools.HoverPoint, 2);
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+
+    Down(110, 0);    // exactly 10 units away: not picked up
+    EXPECT_EQ(Tools.CarriedPoint, 0);
+}
+
+TEST_F(ToolMouseTest, PickUpDistanceIsInDrawingUnits) {
+    Tools.CurrentTool = kToolMovePoint;
+    ViewTransform.zoom = 2;
+    if (ScreenToWorldX(10) == 10) GTEST_SKIP() << "the view transform is not in yet";
+    MakeDrawing({{0, 0}}, {});
+    Down(9.5, 0);   // 19 pixels away at zoom 2
+    EXPECT_EQ(Tools.CarriedPoint, 1);
+    Down(9.5, 0);
+    Down(10.5, 0);
+    EXPECT_EQ(Tools.CarriedPoint, 0);
+}
+
+// A point number the tool state held may be gone by the time the mouse moves again.
+TEST_F(ToolMouseTest, StaleCarriedPointIsDropped) {
+    Tools.CurrentTool = kToolMovePoint;
+    MakeDrawing({{0, 0}, {50, 0}}, {});
+    Tools.CarriedPoint = 5;
+    Move(20, 20, 0);
+    EXPECT_EQ(Tools.CarriedPoint, 0);
+    EXPECT_DOUBLE_EQ(Tables.P[5].x, 0);
+    EXPECT_EQ(Tables.pointCount, 2);
+}
+
+TEST_F(ToolMouseTest, DeleteDragIsOneUndoStep) {
+    Tools.CurrentTool = kToolDeletePoints;
+    MakeDrawing({{0, 0}, {10, 0}, {20, 0}, {20, 50}}, {{1, 2}, {2, 3}, {3, 4}});
+    const bool undoWorks = UndoWorks();
+    const int32_t snapshots = UndoHistory.snapshotCount;
+    Down(1, 0);
+    Move(11, 1, kLeftButton);
+    Move(19, -1, kLeftButton);
+    Move(20, 25, 0);   // no button: nothing deleted
+    Up(20, 25);
+    EXPECT_EQ(Tables.pointCount, 1);
+    EXPECT_EQ(Tables.lineCount, 0);
+    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshots + 1);
+    Undo();
+    EXPECT_EQ(Tables.pointCount, 4);
+    EXPECT_EQ(Tables.lineCount, 3);
+}
+
+TEST_F(ToolMouseTest, CreatePoint) {
+    Tools.CurrentTool = kToolCreatePoint;
+    MakeDrawing({{0, 0}}, {});
+    Down(2, 2);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, "Forbidden position");
+    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(Tables.pointCount, 1);
+
+    ToolSettings.DuplicationMode = D_V;
+    Down(30, 40);
+    ASSERT_EQ(Tables.pointCount, 3);
+    EXPECT_DOUBLE_EQ(Tables.P[3].y, -40);
+
+    ToolSettings.SnapTargets = PDLG;
+    Move(48, 3, 0);
+    EXPECT_DOUBLE_EQ(Tools.CursorPosition.x, 50);
+    EXPECT_EQ(Snap.LastSnapType, PDLG);
+    EXPECT_EQ(Tools.DuplicatedCount, 2);
+}
+
+TEST_F(ToolMouseTest, WrongButtonsAndNoTool) {
+    MakeDrawing({{0, 0}, {10, 0}, {5, 8}}, {{1, 2}, {2, 3}});
+    for (int32_t tool = 0; tool <= 9; ++tool) {
+        SCOPED_TRACE(tool);
+        Tools.CurrentTool = tool;
+        const int32_t snapshots = UndoHistory.snapshotCount;
+        Down(5, 0, kMiddleButton);
+        Up(5, 0, kMiddleButton);
+        if (tool == 0 || tool == 9) {
+            Down(5, 0);
+            Move(5, 0, kLeftButton);
+            Up(5, 0);
+        }
+        EXPECT_EQ(Tables.pointCount, 3);
+        EXPECT_EQ(Tables.lineCount, 2);
+        EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+        EXPECT_EQ(Tools.FirstPointCount, 0);
+        EXPECT_TRUE(fake.messages.empty());
+    }
+}
+
+TEST_F(ToolMouseTest, DuplicationCentre) {
+    Tools.CurrentTool = kToolDuplicationCentre;
+    Down(7, 8);
+    EXPECT_DOUBLE_EQ(Tools.DuplicationCentre.x, 7);
+    Move(9, 10, kLeftButton);
+    EXPECT_DOUBLE_EQ(Tools.DuplicationCentre.y, 10);
+    Move(20, 20, 0);
+    EXPECT_DOUBLE_EQ(Tools.DuplicationCentre.x, 9);
+    EXPECT_DOUBLE_EQ(Tools.CursorPosition.x, 20);
+}
+
+TEST_F(ToolMouseTest, MovesResetTheHoverLooksOfTheSideWindows) {
+    Toolbox.PointerOverToolbox = true;
+    Move(0, 0, 0);
+    EXPECT_FALSE(Toolbox.PointerOverToolbox);
+}
+
+TEST_F(ToolMouseTest, UndoForgetsTheGesture) {
+    Tools.FirstPointCount = 3;
+    Tools.GroupDragActive = true;
+    Tools.SelectionZone = {1, 2, 3, 4};
+    Tools.CarriedPoint = 2;
+    ResetTransientToolState();
+    EXPECT_EQ(Tools.FirstPointCount, 0);
+    EXPECT_FALSE(Tools.GroupDragActive);
+    EXPECT_DOUBLE_EQ(Tools.SelectionZone.corner2Y, 0);
+    EXPECT_EQ(Tools.CarriedPoint, 0);
+}
+
+// --- Overlays -------------------------------------------------------------------------------
+
+class ToolOverlayTest : public ToolMouseTest {
+protected:
+    // The canvas pixel at (x, y) as a platform colour; the canvas is stored bottom-up.
+    static Colour CanvasPixel(int x, int y) {
+        const size_t row = size_t(CanvasBitmap.height - 1 - y);
+        const uint8_t* p = &CanvasBitmap.pixels[(row * CanvasBitmap.width + x) * 4];
+        return Rgb(p[2], p[1], p[0]);
+    }
+    static bool CanvasWorks() { return !CanvasBitmap.pixels.empty(); }
+    void Draw() {
+        FillCanvas(0);
+        DrawToolOverlay();
+    }
+    int SX(double x) { return int(std::lround(WorldToScreenX(x))); }
+    int SY(double y) { return int(std::lround(WorldToScreenY(y))); }
+};
+
+TEST_F(ToolOverlayTest, PointToolCursor) {
+    if (!CanvasWorks()) GTEST_SKIP() << "the canvas is not in yet";
+    Tools.CurrentTool = kToolCreatePoint;
+    MakeDrawing({{0, 0}}, {});
+    Tools.CursorPosition = {2, 0};   // too close: two red circles
+    Tools.DuplicatedCount = 1;
+    Draw();
+    EXPECT_EQ(CanvasPixel(SX(2) + 4, SY(0)), Rgb(255, 0, 0));
+    EXPECT_EQ(CanvasPixel(SX(2) + 5, SY(0)), Rgb(255, 0, 0));
+    EXPECT_EQ(CanvasPixel(SX(2), SY(0)), Rgb(0, 0, 0));
+
+    Tools.CursorPosition = {100, 100};
+    Snap.LastSnapType = PDLG;
+    ToolSettings.DuplicationMode = D_H;
+    ComputeDuplicatedPositions(100, 100);
+    Draw();
+    EXPECT_EQ(CanvasPixel(SX(100) + 4, SY(100)), Rgb(255, 255, 100));
+    EXPECT_EQ(CanvasPixel(SX(100), SY(100)), Rgb(255, 200, 0));
+    EXPECT_EQ(CanvasPixel(SX(-100) + 4, SY(100)), Rgb(100, 100, 100));
+}
+
+TEST_F(ToolOverlayTest, ZonesAndEraser) {
+    if (!CanvasWorks()) GTEST_SKIP() << "the canvas is not in yet";
+    Tools.CurrentTool = kToolMovePoint;
+    Tools.SelectionZone = {100, 100, 50, 60};
+    fake.mouseButtons = kRightButton;   // being dragged: blue
+    Draw();
+    const Colour blueFill = CanvasPixel(75, 80);
+    EXPECT_GT(ColourBlue(blueFill), 0);
+    EXPECT_EQ(ColourRed(blueFill), 0);
+    fake.mouseButtons = 0;              // left on the screen: green
+    Draw();
+    const Colour greenFill = CanvasPixel(75, 80);
+    EXPECT_GT(ColourGreen(greenFill), 0);
+    EXPECT_EQ(ColourRed(greenFill), 0);
+    Tools.GroupDragActive = true;       // hidden while its points are dragged
+    Draw();
+    EXPECT_EQ(CanvasPixel(75, 80), Rgb(0, 0, 0));
+
+    Tools.CurrentTool = kToolDeletePoints;
+    fake.mouse[1] = {300, 200};
+    Draw();
+    const Colour half = CanvasPixel(300, 200);   // halfway to red, however halves round
+    EXPECT_NEAR(ColourRed(half), 127.5, 0.5);
+    EXPECT_EQ(half & 0xFFFF00u, 0u);
+    EXPECT_EQ(CanvasPixel(310, 200), Rgb(0, 0, 0));
+}

@@ -1,0 +1,102 @@
+// DrawTextures.cpp: the build-time generator of the interface pictures.
+//
+//   draw_textures <program folder> [--sheet <file.png>]
+//
+// Writes <program folder>/Textures/ (the 49 bitmaps and the 5 cursors) and the pack
+// <program folder>/tressalor.res made from those bitmaps. --sheet also writes a contact sheet
+// of every picture enlarged four times, for looking at them.
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ImageFiles.h"
+#include "Pack.h"
+#include "Pictures.h"
+
+namespace {
+
+using namespace tex;
+
+// Every picture x4 on the panel grey, a row per group; the cursors last, on a checkerboard so
+// that their transparency shows.
+Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector<NamedCursor>& cursors) {
+    constexpr int kScale = 4, kGap = 16, kWidth = 1600;
+    struct Placed {
+        const Picture* picture;
+        int x, y;
+        bool checker;
+    };
+    std::vector<Placed> placed;
+    int x = kGap, y = kGap, rowHeight = 0;
+    auto newRow = [&] {
+        if (x == kGap) return;
+        x = kGap;
+        y += rowHeight + kGap;
+        rowHeight = 0;
+    };
+    auto place = [&](const Picture& p, bool checker) {
+        if (x + p.width * kScale > kWidth) newRow();
+        placed.push_back({&p, x, y, checker});
+        x += p.width * kScale + kGap;
+        rowHeight = std::max(rowHeight, p.height * kScale);
+    };
+    for (size_t k = 0; k < bitmaps.size(); ++k) {
+        if (k == 9 || k == 18 || (k >= 22 && (k - 22) % 9 == 0)) newRow();   // three tools a row
+        place(bitmaps[k].picture, false);
+    }
+    newRow();
+    for (const NamedCursor& c : cursors) place(c.picture, true);
+    newRow();
+
+    Picture sheet(kWidth, y, Rgb(240, 240, 240));
+    for (const Placed& at : placed)
+        for (int py = 0; py < at.picture->height * kScale; ++py)
+            for (int px = 0; px < at.picture->width * kScale; ++px) {
+                Rgba& dst = sheet.At(at.x + px, at.y + py);
+                if (at.checker) dst = ((px / 32 + py / 32) % 2) ? Rgb(90, 90, 90) : Rgb(245, 245, 245);
+                else dst = kPanelGrey;
+                Over(dst, at.picture->At(px / kScale, py / kScale), 1.0f);
+            }
+    return sheet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outDir, sheetPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--sheet" && i + 1 < argc) sheetPath = argv[++i];
+        else if (outDir.empty()) outDir = arg;
+        else {
+            outDir.clear();   // too many arguments: show the usage
+            break;
+        }
+    }
+    if (outDir.empty()) {
+        std::cerr << "usage: draw_textures <program folder> [--sheet <file.png>]\n";
+        return 2;
+    }
+    try {
+        const std::filesystem::path root(outDir), textures = root / "Textures";
+        std::filesystem::create_directories(textures);
+
+        const std::vector<NamedPicture> bitmaps = DrawBitmaps();
+        std::vector<std::string> files;
+        for (const NamedPicture& b : bitmaps) {
+            files.push_back((textures / b.file).string());
+            WriteBmp(files.back(), b.picture, kPanelGrey);
+        }
+        const std::vector<NamedCursor> cursors = DrawCursors();
+        for (const NamedCursor& c : cursors) WriteCursor((textures / c.file).string(), c.picture, c.hotX, c.hotY);
+        WritePack((root / "tressalor.res").string(), files);
+        if (!sheetPath.empty()) WritePng(sheetPath, ContactSheet(bitmaps, cursors), kPanelGrey);
+    } catch (const std::exception& e) {
+        std::cerr << "draw_textures: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
