@@ -85,7 +85,9 @@ TEST_F(CatalogueTest, OnlyTheDuplicationModesFormARadioGroup) {
     Build(7);
     Build(1);   // built after the line panel: nothing of it survives
     for (int r = 1; r <= Panel.PanelRowCount; ++r)
-        if (Panel.rows[r].Kind == kRowCheck) EXPECT_EQ(1, Panel.rows[r].GroupSize) << r;
+        if (Panel.rows[r].Kind == kRowCheck) {
+            EXPECT_EQ(1, Panel.rows[r].GroupSize) << r;
+        }
 }
 
 TEST_F(CatalogueTest, SliderRangesAndSteps) {

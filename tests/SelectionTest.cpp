@@ -60,7 +60,9 @@ TEST_F(SelectionTest, EachButtonSetsItsToolCursorMenuMarkAndPanel) {
         EXPECT_EQ(c.menuItem ? std::vector<int>{c.menuItem} : std::vector<int>{},
                   CheckedToolItems());
         EXPECT_EQ(c.caption != nullptr, fake.windows[3].visible);
-        if (c.caption) EXPECT_EQ(c.caption, fake.windows[3].caption);
+        if (c.caption) {
+            EXPECT_EQ(c.caption, fake.windows[3].caption);
+        }
     }
 }
 
