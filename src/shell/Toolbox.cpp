@@ -185,14 +185,13 @@ void BuildToolbox() {
 void Win_2_MouseMove(int button, int shift, double mx, double my) {
     const int32_t x = Nearest(mx), y = Nearest(my);
     Toolbox.PointerOverToolbox = true;
-    int32_t under = 0;
     for (int32_t i = 1; i <= Toolbox.itemCount; ++i) {
         const ToolboxButton& b = Toolbox.items[i];
         if (b.kind != 1) continue;
         const bool on = OnButton(b, x, y);
         DrawButton(b, b.state == 1 ? b.pressedPicture : on ? b.hoverPicture : b.normalPicture);
     }
-    under = HitButton(x, y);
+    const int32_t under = HitButton(x, y);
     if (under != Toolbox.lastNamed) {
         if (under != 0) WriteStrip(Toolbox.items[under]);
         else EmptyStrip();
