@@ -135,8 +135,12 @@ TEST_F(PanelLayoutTest, DrawingSizesPaintsAndShowsThePanel) {
     // Check rows: the checked one black with its checked picture, the others grey.
     for (const auto& t : fake.texts) {
         if (t.window != 3) continue;
-        if (t.text == "Horizontale") EXPECT_EQ(Rgb(0, 0, 0), t.colour);
-        if (t.text == "Verticale") EXPECT_EQ(Rgb(100, 100, 100), t.colour);
+        if (t.text == "Horizontale") {
+            EXPECT_EQ(Rgb(0, 0, 0), t.colour);
+        }
+        if (t.text == "Verticale") {
+            EXPECT_EQ(Rgb(100, 100, 100), t.colour);
+        }
     }
     const PanelRow& h = Panel.rows[3];
     EXPECT_EQ(0x00008000u, fake.PixelAt(3, h.X + 6, h.CheckY + 6));   // Check.bmp
