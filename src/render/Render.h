@@ -1,32 +1,161 @@
 // Render.h: the knotwork renderer's state and its command.
 //
-// `StartRender` fits the drawing into `RenderBitmap`, links every line to its neighbours,
-// builds the strand segments and paints the bands in two passes. Depends on the tables, the
-// platform (render window, events) and the render window's handlers.
+// `StartRender` fits the drawing into `RenderBitmap`, links every line to its neighbours
+// (Links.cpp), builds the strand segments (Segments.cpp) and paints the bands in two passes
+// (Bands.cpp). Depends on the tables, the geometry, the platform (render window, events).
+//
+// Call flow: RenderSimpleCommand → StartRender → NormaliseLines → TakeRenderCopy → fit →
+// RunLinkPhase (LinkLine per line) → StoreLinkFields → RunSegmentPhase (AddLineSegments →
+// AddSegment) → DrawAllSegments (DrawSegment → SegmentCurve → PlotPixel / BlendPixel).
+//
+// Other handlers run inside a render, from its event processing: they may edit or replace the
+// drawing, close the render window or start another render. A render therefore works on a
+// private copy of the lines and points taken when it starts, writes the link fields back into
+// `Tables.L` only while the tables still hold that same drawing, and stops at the first check
+// that finds `RenderActive` cleared, the main window gone, or a newer render started
+// (`generation`).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/Tables.h"
+#include "platform/Platform.h"
+#include "render/Geometry.h"
+
+// ---------------------------------------------------------------------------------------------
+// Records and constants
+// ---------------------------------------------------------------------------------------------
+
+// One piece of strand, from the crossing of one line round one corner to the next crossing.
+struct StrandSegment {          // 80 bytes, drawing coordinates
+    double x0 = 0, y0 = 0;      // start crossing
+    double a0 = 0;              // angle at the start, towards the corner
+    double x1 = 0, y1 = 0;      // end crossing
+    double a1 = 0;              // angle at the end, back towards the corner
+    double cx = 0, cy = 0;      // corner point (a cap point for a free end)
+    int32_t over0 = 0;          // 1 when over the other strand at the start crossing
+    int32_t over1 = 0;          // the same at the end crossing
+    double frac = 0;            // corner size as a fraction of a turn (1 for a cap)
+};
+static_assert(sizeof(StrandSegment) == 80);
+static_assert(offsetof(StrandSegment, over0) == 64 && offsetof(StrandSegment, frac) == 72);
+
+constexpr double kBandWidth = 5.0;                 // pixels
+constexpr double kRimFraction = 0.2;               // of the band width, each side
+constexpr Colour kRimColour = Rgb(100, 100, 200);
+constexpr Colour kCoreColour = Rgb(255, 255, 255);
+constexpr int32_t kSegmentsPerLine = 4;            // at most four pieces start on a line
+
+// A render's own copy of the drawing, numbered from 1 (slot 0 zero).
+struct RenderDrawing {
+    std::vector<PointRecord> P;
+    std::vector<LineRecord> L;
+    int32_t pointCount = 0;
+    int32_t lineCount = 0;
+    DrawingView View() const;
+};
+
+// ---------------------------------------------------------------------------------------------
+// State
+// ---------------------------------------------------------------------------------------------
 
 struct RenderState {
-    uint8_t RenderActive = 0;       // 255 from a render's start until its window is closed
-    uint8_t RenderFinished = 0;     // 255 once the picture is complete
-    int32_t RenderWidth = 0;        // size of RenderBitmap, pixels
+    uint8_t RenderActive = 0;       // 255 from a render's start until its window is closed or
+                                    // a replacement is confirmed (RenderSimpleCommand)
+    uint8_t RenderFinished = 0;     // 255 once the picture is complete; 0 while drawing
+    int32_t RenderWidth = 0;        // size of RenderBitmap, pixels (StartRender)
     int32_t RenderHeight = 0;
-    double RenderScale = 0;         // pixels per drawing unit
-    double RenderOffsetX = 0;       // offsets of the render mapping, pixels
+    double RenderScale = 0;         // pixels per drawing unit (StartRender, zoom buttons)
+    double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender)
     double RenderOffsetY = 0;
-    std::vector<uint8_t> RenderBitmap;   // 32-bit bottom-up, 4 × RenderWidth × RenderHeight
-    int32_t ProgressStep = 100;
+    std::vector<uint8_t> RenderBitmap;   // 32-bit bottom-up BGR0, 4 × RenderWidth × RenderHeight
+    int32_t ProgressStep = 100;     // lines (or pieces) between two progress titles
+    std::vector<StrandSegment> SegmentTable;   // 1-based; rebuilt by every segment phase
+    int32_t SegmentCount = 0;
+    int32_t renderedLines = 0;      // line count of the drawing the table was built from
+    uint32_t CurrentPixel = 0;      // the colour PlotPixel writes, bytes B, G, R, 0
+    uint64_t generation = 0;        // +1 at every render that starts; older ones then stop
 };
 
 extern RenderState Render;
 
 void ResetRenderState();
-void StartRender();
-void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 
+// ---------------------------------------------------------------------------------------------
+// The command (Render.cpp)
+// ---------------------------------------------------------------------------------------------
+
+void StartRender();
 // Handler of the menu item "Rendu simple": asks before replacing a render, then renders.
 void RenderSimpleCommand();
+void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
+Vec2 ToRenderPixel(double x, double y);
+// Processes pending events, then tells whether the render of `generation` may go on.
+bool RenderPumpEvents(uint64_t generation);
+bool RenderMayGoOn(uint64_t generation);
+// Progress titles: prefix + value rounded to 2 decimals + "%".
+std::string ProgressTitle(const char* prefix, double percent);
+// The lines and points the render works on, taken after NormaliseLines.
+RenderDrawing TakeRenderCopy();
+// Writes the link fields of lines 1..upTo of the copy into `Tables.L` when the tables still
+// hold the drawing the copy was taken from; returns whether it did.
+bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo);
+
+// ---------------------------------------------------------------------------------------------
+// Link phase (Links.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Computes every link field of line p of `d` into `record` (a copy of that line).
+void LinkLine(const DrawingView& d, int32_t p, LineRecord& record);
+// Links every line of the copy; returns the number of lines done (all of them unless stopped).
+int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation);
+
+// ---------------------------------------------------------------------------------------------
+// Segment phase and curves (Segments.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Appends `n` unless the table holds the same piece, forward or reversed, to the last bit.
+// `table` is 1-based; `count` the number in use. Returns whether it appended.
+bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, const StrandSegment& n);
+// Offers the pieces of line p (its four links) to the table.
+void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>& table,
+                     int32_t& count);
+// Rebuilds Render.SegmentTable from the linked copy; false when stopped.
+bool RunSegmentPhase(const RenderDrawing& copy, uint64_t generation);
+
+// The curve of one piece, its points in pixels.
+struct CurvePrep {
+    int32_t N = 2;        // steps 0..N
+    int32_t H = 1;        // N / 2
+    double f = 0;         // blend weight: 0 direct curve, 1 curve through the corner
+    double thetaC = 0;    // angle from the middle of the crossings to the corner
+    double sigma = 1;     // side sign
+    Vec2 P0, Q0, Q1, P1;          // direct cubic
+    Vec2 QA0, QA1, C, QB0, QB1;   // the two cubics through the corner
+};
+struct CurveStep {
+    Vec2 point;     // Pt(k)
+    Vec2 tangent;   // T(k)
+    double mu = 0;  // closeness to the middle: 0 at the ends, 1 in the middle
+};
+double BlendWeight(double frac);
+CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double cy, double x1,
+                              double y1, double a1, double frac);
+CurveStep SegmentCurve(const CurvePrep& c, int32_t k);
+
+// ---------------------------------------------------------------------------------------------
+// Band painting (Bands.cpp)
+// ---------------------------------------------------------------------------------------------
+
+// Both passes over the segment table; false when stopped.
+bool DrawAllSegments();
+bool DrawAllSegments(uint64_t generation);
+// Paints the steps tFrom..tTo of one piece (points in pixels); false when stopped.
+bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
+                 double a1, double frac, double width, double tFrom, double tTo,
+                 double rimFraction, Colour rimColour, Colour coreColour, uint64_t generation);
+void PlotPixel(int32_t x, int32_t y);
+void BlendPixel(int32_t x, int32_t y, double weight);
+Colour BlendColour(Colour c1, Colour c2, double t);

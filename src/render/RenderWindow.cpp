@@ -1,19 +1,143 @@
-// Placeholder until the render window is built.
+// RenderWindow.cpp: the render window, the timer that shows the picture and the three picture
+// buttons (copy, enlarge, shrink) that appear near the top of the window once it is finished.
 #include "render/RenderWindow.h"
 
-void CreateRenderWindow() { Plat().CreateWindow(5, 1, "Fenêtre de rendu", Rgb(0, 0, 0)); }
-void FenetreRenduTimer_Timer() {}
-void Win_5_MouseMove(int, int, double, double) {}
+#include <algorithm>
+
+#include "render/Render.h"
+#include "render/Texts.h"
+#include "shell/Resources.h"
+
+namespace {
+
+constexpr int kButtonSide = 40;
+constexpr int kButtonZone = 128;   // the buttons show while the pointer is above this height
+constexpr double kScaleStep = 0.2;
+constexpr double kLargestScale = 8.0;
+constexpr double kSmallestScale = 0.1;
+
+const PictureId* PicturesOf(ButtonId button) {
+    switch (button) {
+        case ButtonId::cmdCopierRendu: return Resources.CopierRendu;
+        case ButtonId::cmdAgrandir: return Resources.Agrandir;
+        case ButtonId::cmdRetrecir: return Resources.Retrecir;
+    }
+    return Resources.CopierRendu;
+}
+
+// state: 1 normal, 2 hover, 3 pressed.
+void ShowState(ButtonId button, int state) { Plat().SetButtonPicture(button, PicturesOf(button)[state]); }
+
+void ShowButtons(bool visible) {
+    for (ButtonId b : {ButtonId::cmdCopierRendu, ButtonId::cmdAgrandir, ButtonId::cmdRetrecir})
+        Plat().SetButtonVisible(b, visible);
+}
+
+// Hover over one button: it shows state 2, the two others state 1.
+void Hover(ButtonId button) {
+    for (ButtonId b : {ButtonId::cmdCopierRendu, ButtonId::cmdAgrandir, ButtonId::cmdRetrecir})
+        ShowState(b, b == button ? 2 : 1);
+}
+
+void ButtonMove(ButtonId button, int buttons) {
+    if (buttons != 0) ShowState(button, 3);
+    else Hover(button);
+}
+
+// Redraws the finished picture at the new scale from the segment table.
+void Rezoom(double scale) {
+    const uint64_t generation = Render.generation;
+    Render.RenderScale = scale;
+    FillRenderBitmap(0);
+    Render.RenderFinished = 0;
+    DrawAllSegments(generation);
+    // A render started from the redraw's event processing owns the flag from then on.
+    if (generation == Render.generation) Render.RenderFinished = 255;
+}
+
+}  // namespace
+
+void CreateRenderWindow() {
+    Plat().CreateWindow(5, 1, RenderTexts::kWindowCaption, Rgb(0, 0, 0));
+    Render.RenderBitmap.assign(size_t(std::max(0, Render.RenderWidth)) *
+                                   size_t(std::max(0, Render.RenderHeight)) * 4,
+                               0);
+    Plat().StartTimer(5, TimerId::FenetreRenduTimer, 1000);
+    Plat().SetVisible(5, false);
+    const struct {
+        ButtonId id;
+        int x;
+        const char* text;
+    } buttons[] = {{ButtonId::cmdCopierRendu, 0, RenderTexts::kCopyText},
+                   {ButtonId::cmdAgrandir, 40, RenderTexts::kEnlargeText},
+                   {ButtonId::cmdRetrecir, 80, RenderTexts::kShrinkText}};
+    for (const auto& b : buttons) {
+        Plat().CreatePictureButton(5, b.id, b.x, 0, kButtonSide, kButtonSide, b.text);
+        ShowState(b.id, 1);
+    }
+}
+
+void FenetreRenduTimer_Timer() {
+    if (Render.RenderWidth <= 0 || Render.RenderHeight <= 0) return;
+    if (Render.RenderBitmap.size() < size_t(Render.RenderWidth) * Render.RenderHeight * 4) return;
+    Plat().PresentBitmap(5, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight,
+                         0, 0);
+    Plat().Refresh(5);
+}
+
+void Win_5_MouseMove(int, int, double x, double y) {
+    if (!(Render.RenderFinished & 1)) return;
+    if (y >= kButtonZone) {
+        ShowButtons(false);
+        return;
+    }
+    ShowButtons(true);
+    if (x < 40 && y < 40) Hover(ButtonId::cmdCopierRendu);
+    else ShowState(ButtonId::cmdCopierRendu, 1);
+    if (x > 40 && x < 80 && y < 40) Hover(ButtonId::cmdAgrandir);
+    else ShowState(ButtonId::cmdAgrandir, 1);
+    if (x > 80 && x < 120 && y < 40) Hover(ButtonId::cmdRetrecir);
+    else ShowState(ButtonId::cmdRetrecir, 1);
+}
+
 void Win_5_Close(bool* cancel) {
     if (cancel) *cancel = true;
+    Render.RenderActive = 0;
     Plat().SetVisible(5, false);
 }
-void cmdCopierRendu_MouseDown() {}
-void cmdCopierRendu_MouseMove(int) {}
-void cmdCopierRendu_MouseUp() {}
-void cmdAgrandir_MouseDown() {}
-void cmdAgrandir_MouseMove(int) {}
-void cmdAgrandir_MouseUp() {}
-void cmdRetrecir_MouseDown() {}
-void cmdRetrecir_MouseMove(int) {}
-void cmdRetrecir_MouseUp() {}
+
+double EnlargedScale(double scale) {
+    // Never smaller: a picture already drawn above the largest scale keeps its size.
+    return scale < kLargestScale ? std::min(scale + kScaleStep, kLargestScale) : scale;
+}
+
+double ShrunkScale(double scale) {
+    // Never larger: a picture already drawn below the smallest scale keeps its size.
+    return scale > kSmallestScale ? std::max(scale - kScaleStep, kSmallestScale) : scale;
+}
+
+void cmdCopierRendu_MouseDown() { ShowState(ButtonId::cmdCopierRendu, 3); }
+void cmdCopierRendu_MouseMove(int buttons) { ButtonMove(ButtonId::cmdCopierRendu, buttons); }
+void cmdCopierRendu_MouseUp() {
+    ShowState(ButtonId::cmdCopierRendu, 1);
+    if (!(Render.RenderFinished & 1)) return;
+    if (!Plat().CopyBitmapToClipboard(5, Render.RenderBitmap.data(), Render.RenderWidth,
+                                      Render.RenderHeight))
+        Plat().MessageBox(RenderTexts::kCopyFailed, "", MessageButtons::Ok);
+}
+
+void cmdAgrandir_MouseDown() { ShowState(ButtonId::cmdAgrandir, 3); }
+void cmdAgrandir_MouseMove(int buttons) { ButtonMove(ButtonId::cmdAgrandir, buttons); }
+void cmdAgrandir_MouseUp() {
+    ShowState(ButtonId::cmdAgrandir, 1);
+    if (!(Render.RenderFinished & 1)) return;
+    Rezoom(EnlargedScale(Render.RenderScale));
+}
+
+void cmdRetrecir_MouseDown() { ShowState(ButtonId::cmdRetrecir, 3); }
+void cmdRetrecir_MouseMove(int buttons) { ButtonMove(ButtonId::cmdRetrecir, buttons); }
+void cmdRetrecir_MouseUp() {
+    ShowState(ButtonId::cmdRetrecir, 1);
+    if (!(Render.RenderFinished & 1)) return;
+    Rezoom(ShrunkScale(Render.RenderScale));
+}

@@ -159,7 +159,9 @@ protected:
     }
     bool focusNextPrevChild(bool) override { return false; }   // Tab belongs to the editor
 
-private:
+public:
+    // The back buffer takes the area's size (also for a hidden window, which gets no resize
+    // event until it is shown).
     void Fit() {
         const QSize size = this->size();
         if (buffer_.size() == size || size.isEmpty()) return;
@@ -169,6 +171,8 @@ private:
         p.drawImage(0, 0, buffer_);
         buffer_ = grown;
     }
+
+private:
     void Send(EventKind kind) {
         PlatformEvent e;
         e.kind = kind;
@@ -407,6 +411,7 @@ void QtPlatform::SetClientSize(int id, int width, int height) {
     } else {
         w->top->resize(width, height);
         w->area->resize(width, height);
+        w->area->Fit();
     }
 }
 

@@ -1,0 +1,119 @@
+// Links.cpp: the link phase. For every line, the neighbour each strand turns to at each end,
+// the corner points, the caps, the corner weights and the strand tangents at the crossing.
+#include "render/Render.h"
+
+#include "render/Texts.h"
+
+namespace {
+
+// What one search at one end found, with what the corner needs.
+struct EndLink {
+    Neighbour n;
+    double turn = 0;
+    Vec2 corner;   // the end point itself when there is no neighbour
+};
+
+EndLink LinkAt(const DrawingView& d, int32_t p, LineEnd end, Sense sense, Vec2 at,
+               double length) {
+    EndLink link;
+    link.n = FindNeighbour(d, p, end, sense);
+    link.corner = at;
+    if (link.n.line == 0) return link;
+    link.turn = LineTurn(d, p, link.n.line);
+    const Vec2 bisector = CornerBisector(d, p, link.n.line, sense);
+    const double reach = (length + LineLength(d, link.n.line)) / 4;
+    link.corner = {at.x + reach * bisector.x, at.y + reach * bisector.y};
+    return link;
+}
+
+// The point that shapes a strand's tangent: between the corner point and the neighbour's
+// crossing, nearer the crossing for a narrow corner.
+Vec2 Shaping(const DrawingView& d, Vec2 corner, int32_t neighbour, double weight) {
+    const Vec2 m = LineMidpoint(d, neighbour);
+    return {corner.x + (m.x - corner.x) * weight, corner.y + (m.y - corner.y) * weight};
+}
+
+}  // namespace
+
+void LinkLine(const DrawingView& d, int32_t p, LineRecord& r) {
+    const Vec2 s = LineStart(d, p), e = LineEndPoint(d, p);
+    const Vec2 m = {(s.x + e.x) / 2, (s.y + e.y) / 2};
+    const double length = LineLength(d, p);
+
+    const EndLink sp = LinkAt(d, p, LineEnd::Start, Sense::Positive, s, length);
+    const EndLink sn = LinkAt(d, p, LineEnd::Start, Sense::Negative, s, length);
+    const EndLink ep = LinkAt(d, p, LineEnd::End, Sense::Positive, e, length);
+    const EndLink en = LinkAt(d, p, LineEnd::End, Sense::Negative, e, length);
+
+    r.cornerStartPosX = sp.corner.x;
+    r.cornerStartPosY = sp.corner.y;
+    r.cornerStartNegX = sn.corner.x;
+    r.cornerStartNegY = sn.corner.y;
+    r.cornerEndPosX = ep.corner.x;
+    r.cornerEndPosY = ep.corner.y;
+    r.cornerEndNegX = en.corner.x;
+    r.cornerEndNegY = en.corner.y;
+
+    int32_t flags = 0;
+    if (sp.n.line && sp.turn <= 0) flags |= 1;
+    if (sn.n.line && sn.turn >= 0) flags |= 2;
+    if (ep.n.line && ep.turn <= 0) flags |= 4;
+    if (en.n.line && en.turn >= 0) flags |= 8;
+    r.turnFlags = flags;
+
+    const Vec2 capStart = {s.x + (s.x - e.x) / 2, s.y + (s.y - e.y) / 2};
+    const Vec2 capEnd = {e.x + (e.x - s.x) / 2, e.y + (e.y - s.y) / 2};
+    r.capStartX = capStart.x;
+    r.capStartY = capStart.y;
+    r.capEndX = capEnd.x;
+    r.capEndY = capEnd.y;
+
+    Vec2 d1 = capStart, d2 = capStart, d3 = capEnd, d4 = capEnd;
+    r.weightStartPos = r.weightStartNeg = 1;
+    if (sp.n.line > 0 && sn.n.line > 0) {
+        r.weightStartPos = CornerWeight(PositiveSweep(d, p, sp.n.line) / kTwoPi);
+        d1 = Shaping(d, sp.corner, sp.n.line, r.weightStartPos);
+        r.weightStartNeg = CornerWeight((kTwoPi - PositiveSweep(d, p, sn.n.line)) / kTwoPi);
+        d2 = Shaping(d, sn.corner, sn.n.line, r.weightStartNeg);
+    }
+    r.weightEndPos = r.weightEndNeg = 1;
+    if (ep.n.line > 0 && en.n.line > 0) {
+        r.weightEndPos = CornerWeight(PositiveSweep(d, p, ep.n.line) / kTwoPi);
+        d3 = Shaping(d, ep.corner, ep.n.line, r.weightEndPos);
+        r.weightEndNeg = CornerWeight((kTwoPi - PositiveSweep(d, p, en.n.line)) / kTwoPi);
+        d4 = Shaping(d, en.corner, en.n.line, r.weightEndNeg);
+    }
+
+    r.crossing1X = r.crossing2X = m.x;
+    r.crossing1Y = r.crossing2Y = m.y;
+    const double direction = LineDirection(d, p);
+    r.tangent1 = direction - kQuarterPi;
+    r.tangent2 = direction + kQuarterPi;
+    r.kindStartPos = r.kindStartNeg = r.kindEndPos = r.kindEndNeg = kLinkNone;
+    if (sp.n.line > 0 || ep.n.line > 0) {
+        r.tangent1 = CrossingTangent(d1, m, d3);
+        r.tangent2 = CrossingTangent(d2, m, d4);
+        r.linkStartPos = sp.n.line;
+        r.linkStartNeg = sn.n.line;
+        r.linkEndPos = ep.n.line;
+        r.linkEndNeg = en.n.line;
+        r.kindStartPos = sp.n.kind;
+        r.kindStartNeg = sn.n.kind;
+        r.kindEndPos = ep.n.kind;
+        r.kindEndNeg = en.n.kind;
+    }
+}
+
+int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation) {
+    const DrawingView view = copy.View();
+    for (int32_t p = 1; p <= copy.lineCount; ++p) {
+        if (!RenderPumpEvents(generation)) return p - 1;
+        if (p % Render.ProgressStep == 0)
+            Plat().SetCaption(5, ProgressTitle(RenderTexts::kLinksTitle,
+                                               p * 100.0 / copy.lineCount));
+        // The searches read only the end point numbers of the other lines, so the fields of
+        // line p can be written into the copy while it is scanned.
+        LinkLine(view, p, copy.L[p]);
+    }
+    return copy.lineCount;
+}

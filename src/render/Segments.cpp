@@ -1,0 +1,209 @@
+// Segments.cpp: the segment phase (the pieces of strand of every line, without the copies
+// the neighbours offer) and the curve of a piece.
+#include "render/Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/Numbers.h"
+#include "render/Texts.h"
+
+// ---------------------------------------------------------------------------------------------
+// The table of pieces
+// ---------------------------------------------------------------------------------------------
+
+bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, const StrandSegment& n) {
+    for (int32_t k = 1; k <= count; ++k) {
+        const StrandSegment& r = table[k];
+        if (!(r.cx == n.cx && r.cy == n.cy && r.frac == n.frac)) continue;
+        const bool forward = r.x0 == n.x0 && r.y0 == n.y0 && r.a0 == n.a0 && r.over0 == n.over0 &&
+                             r.x1 == n.x1 && r.y1 == n.y1 && r.a1 == n.a1 && r.over1 == n.over1;
+        const bool reverse = r.x0 == n.x1 && r.y0 == n.y1 && r.a0 == n.a1 && r.over0 == n.over1 &&
+                             r.x1 == n.x0 && r.y1 == n.y0 && r.a1 == n.a0 && r.over1 == n.over0;
+        if (forward || reverse) return false;
+    }
+    if (size_t(count) + 1 < table.size()) table[size_t(count) + 1] = n;
+    else table.push_back(n);
+    ++count;
+    return true;
+}
+
+namespace {
+
+// The four links of a line, in the order they are offered. One body reads this table for the
+// twelve cases (four links × kinds: same-end, other-end, none).
+struct LinkSide {
+    bool atStart;    // the start side of the line: its angles get + π
+    bool positive;   // the positive search: leaves on the first strand (under), arrives on the
+                     // neighbour's second strand (over)
+};
+constexpr LinkSide kLinkSides[4] = {
+    {true, true},     // kindStartPos
+    {true, false},    // kindStartNeg
+    {false, true},    // kindEndPos
+    {false, false},   // kindEndNeg
+};
+
+struct LinkFields {
+    int32_t neighbour, kind;
+    double cornerX, cornerY;
+};
+
+LinkFields FieldsOf(const LineRecord& r, int side) {
+    switch (side) {
+        case 0: return {r.linkStartPos, r.kindStartPos, r.cornerStartPosX, r.cornerStartPosY};
+        case 1: return {r.linkStartNeg, r.kindStartNeg, r.cornerStartNegX, r.cornerStartNegY};
+        case 2: return {r.linkEndPos, r.kindEndPos, r.cornerEndPosX, r.cornerEndPosY};
+        default: return {r.linkEndNeg, r.kindEndNeg, r.cornerEndNegX, r.cornerEndNegY};
+    }
+}
+
+}  // namespace
+
+void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>& table,
+                     int32_t& count) {
+    const LineRecord& r = d.L[p];
+    const double mx = r.crossing1X, my = r.crossing1Y;
+    const double t1 = r.tangent1, t2 = r.tangent2;
+    for (int side = 0; side < 4; ++side) {
+        const LinkSide how = kLinkSides[side];
+        const LinkFields link = FieldsOf(r, side);
+        const double turnBack = how.atStart ? kPi : 0;
+        StrandSegment n;
+        n.x0 = mx;
+        n.y0 = my;
+        n.a0 = (how.positive ? t1 : t2) + turnBack;
+        n.over0 = how.positive ? 0 : 1;
+        n.over1 = how.positive ? 1 : 0;
+        const int32_t q = link.neighbour;
+        // A kind without a usable neighbour number (a damaged record) is taken as a free end.
+        if (link.kind == kLinkNone || q < 1 || q > d.lineCount) {
+            if (!how.positive) continue;   // a free end has one cap, offered by the positive link
+            n.cx = how.atStart ? r.capStartX : r.capEndX;
+            n.cy = how.atStart ? r.capStartY : r.capEndY;
+            n.x1 = mx;
+            n.y1 = my;
+            n.a1 = t2 + turnBack;
+            n.frac = 1;
+        } else {
+            const LineRecord& nq = d.L[q];
+            const bool neighbourStarts = link.kind == kLinkStartStart || link.kind == kLinkStartEnd;
+            const double s = PositiveSweep(d, p, q);
+            n.cx = link.cornerX;
+            n.cy = link.cornerY;
+            n.x1 = nq.crossing1X;
+            n.y1 = nq.crossing1Y;
+            n.a1 = (how.positive ? nq.tangent2 : nq.tangent1) + (neighbourStarts ? kPi : 0);
+            n.frac = how.positive ? s / kTwoPi : (kTwoPi - s) / kTwoPi;
+        }
+        AddSegment(table, count, n);
+    }
+}
+
+bool RunSegmentPhase(const RenderDrawing& copy, uint64_t generation) {
+    const DrawingView view = copy.View();
+    Render.SegmentCount = 0;
+    Render.SegmentTable.assign(size_t(copy.lineCount) * kSegmentsPerLine + 1, StrandSegment{});
+    for (int32_t p = 1; p <= copy.lineCount; ++p) {
+        if (p % Render.ProgressStep == 0)
+            Plat().SetCaption(5, ProgressTitle(RenderTexts::kCurvesTitle,
+                                               p * 100.0 / copy.lineCount));
+        if (!RenderPumpEvents(generation)) return false;
+        AddLineSegments(view, p, Render.SegmentTable, Render.SegmentCount);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curve of a piece
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+Vec2 Along(Vec2 p, double length, double angle) {
+    return {p.x + length * std::sin(angle), p.y + length * std::cos(angle)};
+}
+double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+Vec2 Lerp(Vec2 a, Vec2 b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+
+// A cubic by repeated interpolation: its point and its tangent F1 − F0.
+void Cubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point, Vec2& tangent) {
+    const Vec2 e0 = Lerp(p0, p1, t), e1 = Lerp(p1, p2, t), e2 = Lerp(p2, p3, t);
+    const Vec2 f0 = Lerp(e0, e1, t), f1 = Lerp(e1, e2, t);
+    point = Lerp(f0, f1, t);
+    tangent = {f1.x - f0.x, f1.y - f0.y};
+}
+
+// Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
+// step count (and keeps it an int32) for drawings zoomed far beyond the picture.
+constexpr double kLongestSampledLength = 1e8;
+
+}  // namespace
+
+double BlendWeight(double frac) {
+    if (frac < 0.5) return 0;
+    if (frac > 0.7) return 1;
+    return (frac - 0.5) / 0.2;
+}
+
+CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double cy, double x1,
+                              double y1, double a1, double frac) {
+    CurvePrep c;
+    c.P0 = {x0, y0};
+    c.P1 = {x1, y1};
+    c.C = {cx, cy};
+    c.f = BlendWeight(frac);
+
+    const double d = Distance(c.P0, c.P1);
+    c.Q0 = Along(c.P0, d / 3, a0);
+    c.Q1 = Along(c.P1, d / 3, a1);
+
+    c.thetaC = SegmentAngle((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+
+    if (x0 == x1 && y0 == y1) {
+        c.sigma = -1;
+    } else {
+        const double alpha = SegmentAngle(cx, cy, x0, y0);
+        double beta = SegmentAngle(cx, cy, x1, y1);
+        if (beta < alpha) beta += kTwoPi;
+        c.sigma = beta - alpha <= kPi ? 1 : -1;
+    }
+
+    const double dA = Distance(c.C, c.P0);
+    const Vec2 aheadA = Along(c.P0, dA, a0);
+    const double gammaA = SegmentAngle(x0, y0, cx, cy);
+    const double tauA = TurnAngle(x0, y0, aheadA.x, aheadA.y, cx, cy);
+    const double thetaA = gammaA + kPi + tauA;
+    c.QA0 = Along(c.P0, dA / 3, a0);
+    c.QA1 = Along(c.C, dA / 3, thetaA);
+
+    const double dB = Distance(c.C, c.P1);
+    const Vec2 aheadB = Along(c.P1, dB, a1);
+    const double gammaB = SegmentAngle(x1, y1, cx, cy);
+    const double tauB = TurnAngle(x1, y1, aheadB.x, aheadB.y, cx, cy);
+    const double thetaB = gammaB + kPi + tauB;
+    c.QB1 = Along(c.P1, dB / 3, a1);
+    c.QB0 = Along(c.C, dB / 3, thetaB);
+
+    double length = Distance(c.P0, c.Q0) + Distance(c.Q0, c.Q1) + Distance(c.Q1, c.P1) +
+                    Distance(c.P0, c.QA0) + Distance(c.QA0, c.QA1) + Distance(c.QA1, c.C) +
+                    Distance(c.C, c.QB0) + Distance(c.QB0, c.QB1) + Distance(c.QB1, c.P1);
+    if (!(length <= kLongestSampledLength)) length = std::isnan(length) ? 0 : kLongestSampledLength;
+    const int32_t n = 1 + Nearest(length);
+    c.N = 2 * n;
+    c.H = n;
+    return c;
+}
+
+CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
+    Vec2 g, tg, kp, tk;
+    Cubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
+    if (k < c.H) Cubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
+    else Cubic(c.C, c.QB0, c.QB1, c.P1, double(k - c.H) / c.H, kp, tk);
+    CurveStep step;
+    step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
+    step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
+    const int32_t j = k < c.H ? c.H - k : k - c.H;
+    step.mu = 1 - double(j) / c.H;
+    return step;
+}

@@ -1,0 +1,441 @@
+// The render command: fitting, segments and curves, progress titles, the replacement question,
+// and what happens when other handlers run inside a render.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/Render.h"
+#include "render/RenderWindow.h"
+#include "render/Texts.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+void MakeLoneLine() { MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}}); }
+void MakeSquare() {
+    MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+}
+void MakeTriangle() {
+    MakeDrawing({{0, -10}, {8.660254037844386, 5}, {-8.660254037844386, 5}}, {{1, 2}, {2, 3}, {3, 1}});
+}
+// n separate horizontal lines of length 1, one above the other.
+void MakeStack(int n) {
+    MakeDrawing({}, {});
+    for (int i = 0; i < n; ++i) {
+        const int32_t a = AppendPoint(0, 2.0 * i), b = AppendPoint(1, 2.0 * i);
+        AppendLine(a, b);
+    }
+}
+
+class RenderTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        fake.screen = {200, 200};   // small pictures keep the tests quick
+    }
+    // The picture of an undisturbed render of the drawing that `make` builds.
+    std::vector<uint8_t> ReferencePicture(void (*make)()) {
+        make();
+        StartRender();
+        EXPECT_EQ(Render.RenderFinished, 255);
+        std::vector<uint8_t> picture = Render.RenderBitmap;
+        Render.RenderActive = 0;
+        return picture;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Segments and curves
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, LoneLineGivesTwoCapsDrawnThroughTheCapPoints) {
+    MakeLoneLine();
+    StartRender();
+    ASSERT_EQ(Render.SegmentCount, 2);
+    for (int i = 1; i <= 2; ++i) {
+        const StrandSegment& s = Render.SegmentTable[i];
+        EXPECT_EQ(s.frac, 1);
+        EXPECT_EQ(s.x0, 5);
+        EXPECT_EQ(s.x1, 5);
+        EXPECT_EQ(s.over0, 0);
+        EXPECT_EQ(s.over1, 1);
+        const CurvePrep c = PrepareSegmentCurve(s.x0, s.y0, s.a0, s.cx, s.cy, s.x1, s.y1, s.a1, s.frac);
+        EXPECT_EQ(c.sigma, -1);
+        EXPECT_EQ(c.f, 1);
+        // The centre line runs from the crossing out to the cap point and back.
+        const CurveStep middle = SegmentCurve(c, c.H);
+        EXPECT_NEAR(middle.point.x, s.cx, 1e-12);
+        EXPECT_NEAR(middle.point.y, s.cy, 1e-12);
+        EXPECT_EQ(middle.mu, 1);
+    }
+    EXPECT_EQ(Render.SegmentTable[1].cx, -5);   // the start cap, then the end cap
+    EXPECT_EQ(Render.SegmentTable[2].cx, 15);
+}
+
+TEST_F(RenderTest, SquareKeepsEightSegmentsOuterAndInner) {
+    MakeSquare();
+    StartRender();
+    ASSERT_EQ(Render.SegmentCount, 8);
+    int outer = 0, inner = 0;
+    for (int i = 1; i <= 8; ++i) {
+        const StrandSegment& s = Render.SegmentTable[i];
+        const bool outside = s.cx < 0 || s.cx > 10 || s.cy < 0 || s.cy > 10;
+        if (s.frac == 0.75) {
+            ++outer;
+            EXPECT_TRUE(outside) << i;
+            EXPECT_EQ(BlendWeight(s.frac), 1);
+        } else {
+            EXPECT_EQ(s.frac, 0.25) << i;
+            ++inner;
+            EXPECT_FALSE(outside) << i;
+            EXPECT_EQ(BlendWeight(s.frac), 0);
+        }
+        EXPECT_NE(s.over0, s.over1) << "every piece links an under strand to an over strand";
+    }
+    EXPECT_EQ(outer, 4);
+    EXPECT_EQ(inner, 4);
+}
+
+TEST_F(RenderTest, TwoLinesFormingAVee) {
+    MakeDrawing({{0, 0}, {10, 0}, {0, 10}}, {{1, 2}, {1, 3}});
+    StartRender();
+    // Two pieces at the shared point and a cap at each free end; the second line's copies of
+    // the first line's pieces are dropped only when they match to the last bit.
+    EXPECT_TRUE(Render.SegmentCount == 4 || Render.SegmentCount == 6) << Render.SegmentCount;
+    EXPECT_EQ(Render.RenderFinished, 255);
+}
+
+TEST_F(RenderTest, AddSegmentDropsExactCopiesForwardAndReversed) {
+    std::vector<StrandSegment> table(1);
+    int32_t count = 0;
+    // From (1, 2) round the corner (3, 4) to (7, 8), under then over.
+    const StrandSegment s{1, 2, 0.5, 7, 8, 1.5, 3, 4, 0, 1, 0.75};
+    StrandSegment reversed = s;
+    std::swap(reversed.x0, reversed.x1);
+    std::swap(reversed.y0, reversed.y1);
+    std::swap(reversed.a0, reversed.a1);
+    std::swap(reversed.over0, reversed.over1);
+    EXPECT_TRUE(AddSegment(table, count, s));
+    EXPECT_FALSE(AddSegment(table, count, s));
+    EXPECT_FALSE(AddSegment(table, count, reversed));
+    EXPECT_EQ(count, 1);
+    StrandSegment nearly = reversed;
+    nearly.frac = std::nextafter(s.frac, 1.0);   // one bit off: stored and drawn again
+    EXPECT_TRUE(AddSegment(table, count, nearly));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(table[2].frac, nearly.frac);
+}
+
+TEST_F(RenderTest, BlendWeightOfTheCornerSize) {
+    const struct {
+        double frac, f;
+    } cases[] = {{0.25, 0}, {0.5, 0}, {0.6, 0.5}, {0.7, 1}, {0.75, 1}, {1, 1}};
+    for (const auto& c : cases) EXPECT_NEAR(BlendWeight(c.frac), c.f, 1e-12) << c.frac;
+}
+
+TEST_F(RenderTest, CurveStartsAndEndsOnTheCrossings) {
+    const CurvePrep c = PrepareSegmentCurve(10, 10, 0.3, 40, 12, 60, 50, 4.0, 0.65);
+    EXPECT_EQ(c.N, 2 * c.H);
+    const CurveStep first = SegmentCurve(c, 0), last = SegmentCurve(c, c.N);
+    EXPECT_NEAR(first.point.x, 10, 1e-12);
+    EXPECT_NEAR(first.point.y, 10, 1e-12);
+    EXPECT_NEAR(last.point.x, 60, 1e-12);
+    EXPECT_NEAR(last.point.y, 50, 1e-12);
+    EXPECT_EQ(first.mu, 0);
+    EXPECT_EQ(last.mu, 0);
+    // A piece of no length at all still has its two halves.
+    EXPECT_EQ(PrepareSegmentCurve(0, 0, 0, 0, 0, 0, 0, 0, 1).N, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fitting and the flags
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, FinishedRenderShowsTheWindowAndItsFinalTitle) {
+    MakeSquare();
+    StartRender();
+    EXPECT_EQ(Render.RenderActive, 255);
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_TRUE(fake.windows[5].visible);
+    EXPECT_EQ(fake.windows[5].clientWidth, 200);
+    EXPECT_EQ(fake.windows[5].clientHeight, 200);
+    EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+    EXPECT_EQ(Render.RenderBitmap.size(), 200u * 200 * 4);
+}
+
+TEST_F(RenderTest, WideDrawingsTakeTheScreenWidthAndTallOnesItsHeight) {
+    fake.screen = {400, 300};
+    MakeDrawing({{0, 0}, {20, 0}}, {{1, 2}});   // box 60 × 40
+    StartRender();
+    EXPECT_EQ(Render.RenderWidth, 400);
+    EXPECT_EQ(Render.RenderHeight, 267);   // 266.67 to the nearest
+    Render.RenderActive = 0;
+    MakeDrawing({{0, 0}, {0, 20}}, {{1, 2}});   // box 40 × 60
+    StartRender();
+    EXPECT_EQ(Render.RenderHeight, 300);
+    EXPECT_EQ(Render.RenderWidth, 200);
+    EXPECT_DOUBLE_EQ(Render.RenderScale, 5);
+}
+
+TEST_F(RenderTest, LongThinDrawingStillGetsAPictureOnePixelHigh) {
+    fake.screen = {10, 10};
+    MakeDrawing({}, {});
+    int32_t previous = AppendPoint(0, 0);
+    for (int i = 1; i <= 40; ++i) {   // a chain 42 × 2 units with its margin: aspect 21
+        const int32_t next = AppendPoint(i, 0);
+        AppendLine(previous, next);
+        previous = next;
+    }
+    StartRender();
+    EXPECT_EQ(Render.RenderWidth, 10);
+    EXPECT_EQ(Render.RenderHeight, 1);
+    EXPECT_EQ(Render.RenderFinished, 255);
+}
+
+TEST_F(RenderTest, DrawingsThatCannotBeFittedChangeNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        double x2, y2;
+        int lines;
+    } cases[] = {
+        {"no lines", 10, 0, 0},
+        {"every line of length 0", 0, 0, 1},
+        {"a coordinate that is not a number", nan, 0, 1},
+        {"coordinates whose squares overflow", 1e200, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRenderState();
+        fake.windows[5].visible = false;
+        MakeDrawing({{0, 0}, {c.x2, c.y2}}, {});
+        if (c.lines) AppendLine(1, 2);
+        StartRender();
+        EXPECT_EQ(Render.RenderActive, 0);
+        EXPECT_EQ(Render.RenderFinished, 0);
+        EXPECT_FALSE(fake.windows[5].visible);
+        EXPECT_TRUE(Render.RenderBitmap.empty());
+    }
+}
+
+TEST_F(RenderTest, SelfLinesReachingTheRenderDoNotBreakIt) {
+    MakeDrawing({{0, 0}, {10, 0}, {10, 10}}, {{1, 2}, {2, 2}, {2, 3}});
+    StartRender();
+    EXPECT_EQ(Render.RenderFinished, 255);
+    for (int i = 1; i <= Render.SegmentCount; ++i) {
+        EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a0));
+        EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a1));
+    }
+}
+
+TEST_F(RenderTest, AnActiveRenderIsNotReplacedWithoutTheQuestion) {
+    MakeSquare();
+    StartRender();
+    const size_t calls = fake.processEventsCalls;
+    MakeLoneLine();
+    StartRender();
+    EXPECT_EQ(fake.processEventsCalls, int(calls));
+    EXPECT_EQ(Render.SegmentCount, 8);
+}
+
+TEST_F(RenderTest, ProgressTitlesEveryHundredLinesWithTheirNumberForm) {
+    const struct {
+        int lines;
+        const char* linkTitle;   // the first link-phase title
+    } cases[] = {{400, "25"}, {800, "12.5"}, {300, "33.33"}, {99, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        ResetRenderState();
+        MakeStack(c.lines);
+        std::vector<std::string> titles;
+        fake.onProcessEvents = [&] {
+            if (titles.empty() || titles.back() != fake.windows[5].caption)
+                titles.push_back(fake.windows[5].caption);
+        };
+        StartRender();
+        fake.onProcessEvents = nullptr;
+        std::set<std::string> seen(titles.begin(), titles.end());
+        if (c.linkTitle) {
+            EXPECT_TRUE(seen.count(std::string(RenderTexts::kLinksTitle) + c.linkTitle + "%"));
+            EXPECT_TRUE(seen.count(std::string(RenderTexts::kCurvesTitle) + c.linkTitle + "%"));
+        } else {
+            for (const std::string& t : seen)
+                EXPECT_EQ(t.find(RenderTexts::kLinksTitle), std::string::npos) << t;
+        }
+        EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+    }
+    // 400 lines give 800 caps: the drawing reports every 100 pieces, 6.25% of each pass.
+    ResetRenderState();
+    MakeStack(400);
+    std::set<std::string> seen;
+    fake.onProcessEvents = [&] { seen.insert(fake.windows[5].caption); };
+    StartRender();
+    EXPECT_TRUE(seen.count(std::string(RenderTexts::kDrawingTitle) + "6.25%"));
+    EXPECT_TRUE(seen.count(std::string(RenderTexts::kDrawingTitle) + "56.25%"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The menu command
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, RenduSimpleAsksBeforeReplacingARender) {
+    MakeSquare();
+    RenderSimpleCommand();
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(Render.SegmentCount, 8);
+
+    MakeLoneLine();
+    fake.messageAnswers.push_back(MessageAnswer::No);
+    RenderSimpleCommand();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, "Supprimer le rendu actuel ?");
+    EXPECT_EQ(fake.messages[0].caption, "Un rendu est déjà en cours ou terminé");
+    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(Render.SegmentCount, 8);   // the square stays on show
+    EXPECT_EQ(Render.RenderActive, 255);
+
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    RenderSimpleCommand();
+    EXPECT_EQ(Render.SegmentCount, 2);
+    EXPECT_EQ(Render.RenderFinished, 255);
+}
+
+TEST_F(RenderTest, AfterClosingTheWindowANewRenderStartsWithoutTheQuestion) {
+    MakeSquare();
+    RenderSimpleCommand();
+    bool cancel = false;
+    Win_5_Close(&cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(fake.windows[5].visible);
+    EXPECT_EQ(Render.RenderFinished, 255);
+    MakeLoneLine();
+    RenderSimpleCommand();
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(fake.windows[5].visible);
+    EXPECT_EQ(Render.SegmentCount, 2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other handlers inside a render
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, EditsMadeDuringTheRenderNeitherReachItNorReceiveItsFields) {
+    const std::vector<uint8_t> reference = ReferencePicture(MakeTriangle);
+    const struct {
+        const char* what;
+        int atCall;   // the event processing in which the edit happens
+        void (*edit)();
+    } cases[] = {
+        {"Nouveau during the links", 2,
+         [] {
+             ClearBytes(&Tables.L[1], 3 * sizeof(LineRecord));
+             ClearBytes(&Tables.P[1], 3 * sizeof(PointRecord));
+             Tables.lineCount = Tables.pointCount = 0;
+         }},
+        {"a point deleted during the links", 3,
+         [] {
+             RemovePointRecord(3);
+             RemoveLineRecord(3);
+             RemoveLineRecord(2);
+         }},
+        {"another drawing loaded during the links", 1, [] { MakeLoneLine(); }},
+        {"Nouveau during the segments", 5,
+         [] {
+             MakeDrawing({}, {});
+         }},
+        {"Nouveau during the drawing", 200, [] { MakeDrawing({}, {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRenderState();
+        MakeTriangle();
+        const int start = fake.processEventsCalls;
+        fake.onProcessEvents = [&] {
+            if (fake.processEventsCalls - start == c.atCall) c.edit();
+        };
+        StartRender();
+        fake.onProcessEvents = nullptr;
+        EXPECT_EQ(Render.RenderFinished, 255);
+        EXPECT_TRUE(Render.RenderBitmap == reference) << "the picture is the triangle's";
+        // The tables hold another drawing: the render's fields stay out of it.
+        for (int32_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(Tables.L[i].kindStartPos, 0) << i;
+            EXPECT_EQ(double(Tables.L[i].tangent1), 0) << i;
+        }
+    }
+}
+
+TEST_F(RenderTest, UndisturbedRenderWritesItsFieldsIntoTheTables) {
+    MakeTriangle();
+    StartRender();
+    for (int32_t i = 1; i <= 3; ++i) {
+        EXPECT_NE(Tables.L[i].kindStartPos, 0) << i;
+        EXPECT_EQ(double(Tables.L[i].crossing1X), (Tables.P[Tables.L[i].startPoint].x +
+                                           Tables.P[Tables.L[i].endPoint].x) / 2);
+    }
+}
+
+TEST_F(RenderTest, ClosingTheWindowOrTheMainWindowStopsTheRenderAtOnce) {
+    const struct {
+        const char* what;
+        int atCall;
+        bool mainWindow;
+    } cases[] = {
+        {"render window closed in the links", 2, false},
+        {"render window closed in the segments", 5, false},
+        {"render window closed in the drawing", 100, false},
+        {"main window gone in the drawing", 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRenderState();
+        fake.CreateWindow(1, 0, "Tressalor", 0);
+        fake.CreateWindow(5, 1, "Fenêtre de rendu", 0);
+        MakeTriangle();
+        const int start = fake.processEventsCalls;
+        std::string titleAtClose;
+        fake.onProcessEvents = [&] {
+            if (fake.processEventsCalls - start != c.atCall) return;
+            titleAtClose = fake.windows[5].caption;
+            bool cancel = false;
+            if (c.mainWindow) fake.CloseWindow(1);
+            else Win_5_Close(&cancel);
+        };
+        StartRender();
+        fake.onProcessEvents = nullptr;
+        EXPECT_EQ(fake.processEventsCalls - start, c.atCall) << "no event processing after";
+        EXPECT_EQ(Render.RenderFinished, 0);
+        EXPECT_EQ(fake.windows[5].caption, titleAtClose) << "the title keeps its last value";
+    }
+}
+
+TEST_F(RenderTest, ARenderStartedFromTheEventsReplacesTheRunningOne) {
+    const std::vector<uint8_t> reference = ReferencePicture(MakeSquare);
+    MakeTriangle();
+    const int nestAt = fake.processEventsCalls + 50;
+    bool nested = false;
+    int callsWhenNestedEnded = -1;
+    fake.onProcessEvents = [&] {
+        if (nested || fake.processEventsCalls != nestAt) return;
+        nested = true;
+        MakeSquare();
+        fake.messageAnswers.push_back(MessageAnswer::Yes);
+        RenderSimpleCommand();   // the user confirms "Rendu simple" while the triangle draws
+        callsWhenNestedEnded = fake.processEventsCalls;
+    };
+    StartRender();
+    fake.onProcessEvents = nullptr;
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(fake.processEventsCalls, callsWhenNestedEnded) << "the older render stopped";
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_EQ(Render.SegmentCount, 8);
+    EXPECT_TRUE(Render.RenderBitmap == reference);
+    EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+}
+
+}  // namespace
