@@ -8,6 +8,7 @@
 
 #include "model/Tables.h"
 #include "shell/Settings.h"
+#include "tools/Grid.h"
 #include "tools/Tools.h"
 
 // Direction of the segment from the centre to (x, y): the angle in [0, 2π) whose sine is the
@@ -99,13 +100,124 @@ Projection ProjectOnSegment(double ax, double ay, double bx, double by, double p
     return p;
 }
 
-bool SameCoordinate(double a, double b) { return std::fabs(a - b) < 0.0001; }
+bool SameCoordinate(double a, double b) { return std::fabs(a - b) < kSameCoordinate; }
+
+// --- Batches of find-or-add ------------------------------------------------------------------
+
+namespace {
+
+// Lines are listed in the grid with this margin: a cut moves a line's end onto a point found
+// within SameCoordinate's reach of the crossing, a little off the line as it was.
+constexpr double kLinePad = 1e-3;
+
+struct BatchIndex {
+    PointGrid points;                              // cells at least SameCoordinate's reach
+    LineGrid lines;
+    std::vector<std::vector<int32_t>> byStart;     // lines by start point; more, never fewer
+
+    void Open() {
+        points.Build(2 * kSameCoordinate);
+        lines.Build(kLinePad);
+        byStart.assign(size_t(Tables.pointCount) + 1, {});
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) ListByStart(i);
+    }
+    void ListByStart(int32_t i) {
+        const int32_t s = Tables.L[i].startPoint;
+        if (s < 1 || s > kTableCapacity) return;
+        if (size_t(s) >= byStart.size()) byStart.resize(size_t(s) + 1);
+        byStart[size_t(s)].push_back(i);
+    }
+    void PointAdded(int32_t k) { points.Insert(k); }
+    void PointRemoved(int32_t k) { points.Remove(k); }
+    void LineAdded(int32_t i) {
+        lines.Insert(i);
+        ListByStart(i);
+    }
+};
+
+BatchIndex* gBatch = nullptr;
+
+// The points at (x, y) in SameCoordinate's sense: the lowest number (first) or the highest
+// (last), as a scan of the table upwards meets them; 0 when none.
+int32_t PointAt(double x, double y, bool last) {
+    if (!gBatch) {
+        int32_t found = 0;
+        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+            if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) {
+                found = k;
+                if (!last) break;
+            }
+        }
+        return found;
+    }
+    int32_t found = 0;
+    const SearchBox box = BoxAround(x, y, kSameCoordinate);
+    gBatch->points.ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
+        if (k > Tables.pointCount || (found != 0 && (last ? k < found : k > found))) return;
+        if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) found = k;
+    });
+    return found;
+}
+
+// The first line stored from a to b (that orientation only); 0 when none.
+int32_t LineFromTo(int32_t a, int32_t b) {
+    if (!gBatch) {
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
+        }
+        return 0;
+    }
+    int32_t found = 0;
+    if (size_t(a) >= gBatch->byStart.size()) return 0;
+    for (const int32_t i : gBatch->byStart[size_t(a)]) {
+        if (i > Tables.lineCount || (found != 0 && i > found)) continue;
+        if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) found = i;
+    }
+    return found;
+}
+
+int32_t AppendPointIndexed(double x, double y) {
+    const int32_t n = AppendPoint(x, y);
+    if (n != 0 && gBatch) gBatch->PointAdded(n);
+    return n;
+}
+
+void RemoveLastPointIndexed() {
+    if (gBatch) gBatch->PointRemoved(Tables.pointCount);
+    RemovePointRecord(Tables.pointCount);
+}
+
+}  // namespace
+
+EditBatch::EditBatch() {
+    if (gBatch) return;
+    gBatch = new BatchIndex;
+    gBatch->Open();
+    owner_ = true;
+}
+
+EditBatch::~EditBatch() {
+    if (!owner_) return;
+    delete gBatch;
+    gBatch = nullptr;
+}
+
+void LineChanged(int32_t i) {
+    if (gBatch) gBatch->lines.Insert(i);
+}
+
+void PointTakenBack() { RemoveLastPointIndexed(); }
+
+bool LinesNear(double xmin, double ymin, double xmax, double ymax, std::vector<int32_t>& out) {
+    if (!gBatch) return false;
+    gBatch->lines.Candidates(xmin, ymin, xmax, ymax, out);
+    return true;
+}
 
 int32_t FindOrAddPoint(double x, double y) {
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-        if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) return k;
-    }
-    const int32_t n = AppendPoint(x, y);
+    const int32_t k = PointAt(x, y, false);
+    if (k != 0) return k;
+    const int32_t n = AppendPointIndexed(x, y);
     if (n == 0) NoteTableFull();
     return n;
 }
@@ -117,33 +229,29 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
     }
     if (x1 == x2 && y1 == y2) return 0;
 
-    int32_t a = 0, b = 0;
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-        const PointRecord& p = Tables.P[k];
-        if (SameCoordinate(p.x, x1) && SameCoordinate(p.y, y1)) a = k;
-        if (SameCoordinate(p.x, x2) && SameCoordinate(p.y, y2)) b = k;
-    }
+    // The last point at each end, as a scan of the whole table leaves them.
+    int32_t a = PointAt(x1, y1, true);
+    int32_t b = PointAt(x2, y2, true);
     if (a > 0 && b > 0) {
         if (a == b) return 0;
         // Same orientation only: a line stored from b to a is another line.
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
-        }
+        if (const int32_t i = LineFromTo(a, b)) return i;
     }
 
     // Points appended here are taken back if the line cannot be made, so that a full table
     // leaves no stray end behind.
     const int32_t pointsBefore = Tables.pointCount;
     auto giveUp = [&]() {
-        while (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+        while (Tables.pointCount > pointsBefore) RemoveLastPointIndexed();
         NoteTableFull();
         return 0;
     };
-    if (a == 0 && (a = AppendPoint(x1, y1)) == 0) return giveUp();
-    if (b == 0 && (b = AppendPoint(x2, y2)) == 0) return giveUp();
+    if (a == 0 && (a = AppendPointIndexed(x1, y1)) == 0) return giveUp();
+    if (b == 0 && (b = AppendPointIndexed(x2, y2)) == 0) return giveUp();
     if (a == b) return 0;
     const int32_t line = AppendLine(a, b);
     if (line == 0) return giveUp();
+    if (gBatch) gBatch->LineAdded(line);
     return line;
 }
 

@@ -1,4 +1,4 @@
-// Grid.cpp: the uniform point grid and the lists of lines by point.
+// Grid.cpp: the uniform grids over points and lines, and the lists of lines by point.
 #include "tools/Grid.h"
 
 #include <algorithm>
@@ -9,13 +9,14 @@ namespace {
 // Cells per point at most: a finer grid only costs memory and time to clear.
 constexpr double kCellsPerPoint = 2.0;
 constexpr double kMaxCells = 4.0 * kTableCapacity;
+// A line listed in more cells than this is a candidate of every question instead.
+constexpr double kMaxCellsPerLine = 64;
 
-}  // namespace
-
-void PointGrid::Build(double minCell) {
-    const int32_t n = Tables.pointCount;
-    double xmin = HUGE_VAL, ymin = HUGE_VAL, xmax = -HUGE_VAL, ymax = -HUGE_VAL;
-    for (int32_t k = 1; k <= n; ++k) {
+// The bounds of the finite positions of points 1 to the count; all 0 when there are none.
+void PointBounds(double& xmin, double& ymin, double& xmax, double& ymax) {
+    xmin = ymin = HUGE_VAL;
+    xmax = ymax = -HUGE_VAL;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
         const double x = Tables.P[k].x, y = Tables.P[k].y;
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         xmin = std::min(xmin, x);
@@ -24,23 +25,53 @@ void PointGrid::Build(double minCell) {
         ymax = std::max(ymax, y);
     }
     if (!(xmin <= xmax)) xmin = xmax = ymin = ymax = 0;
+}
+
+}  // namespace
+
+// --- Cells ----------------------------------------------------------------------------------
+
+void GridFrame::Fit(double xmin, double ymin, double xmax, double ymax, double cells,
+                    double minCell) {
+    cells = std::min(kMaxCells, std::max(1.0, cells));
     // Halves, so that a span near the largest double does not overflow.
     const double width = xmax / 2 - xmin / 2, height = ymax / 2 - ymin / 2;
-    const double cells = std::min(kMaxCells, std::max(1.0, kCellsPerPoint * n));
-    double cell = std::max(width, height) * 2;
-    if (width > 0 && height > 0) cell = 2 * std::sqrt(width * height / cells);
-    else if (cell > 0) cell /= cells;
-    if (std::isfinite(minCell) && minCell > cell) cell = minCell;
-    if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+    double side = std::max(width, height) * 2;
+    if (width > 0 && height > 0) {
+        side = 2 * std::sqrt(width * height / cells);
+    } else if (side > 0) {
+        side /= cells;
+    }
+    if (std::isfinite(minCell) && minCell > side) side = minCell;
+    if (!(side > 0) || !std::isfinite(side)) side = 1;
     // Too many cells for a long thin drawing: coarser until they fit.
-    auto span = [&](double half) { return std::floor(half * 2 / cell) + 1; };
-    while (span(width) * span(height) > kMaxCells) cell *= 2;
-    x0_ = xmin;
-    y0_ = ymin;
-    cell_ = cell;
-    columns_ = int32_t(span(width));
-    rows_ = int32_t(span(height));
-    oddCell_ = columns_ * rows_;
+    auto span = [&](double half) { return std::floor(half * 2 / side) + 1; };
+    while (span(width) * span(height) > kMaxCells) side *= 2;
+    x0 = xmin;
+    y0 = ymin;
+    cell = side;
+    columns = int32_t(span(width));
+    rows = int32_t(span(height));
+}
+
+int32_t GridFrame::Column(double x) const {
+    const double c = std::floor((x - x0) / cell);
+    return c <= 0 ? 0 : c >= columns - 1 ? columns - 1 : int32_t(c);
+}
+
+int32_t GridFrame::Row(double y) const {
+    const double r = std::floor((y - y0) / cell);
+    return r <= 0 ? 0 : r >= rows - 1 ? rows - 1 : int32_t(r);
+}
+
+// --- Points ---------------------------------------------------------------------------------
+
+void PointGrid::Build(double minCell) {
+    const int32_t n = Tables.pointCount;
+    double xmin, ymin, xmax, ymax;
+    PointBounds(xmin, ymin, xmax, ymax);
+    frame_.Fit(xmin, ymin, xmax, ymax, kCellsPerPoint * n, minCell);
+    oddCell_ = frame_.Count();
     head_.assign(size_t(oddCell_) + 1, 0);
     const size_t slots = size_t(kTableCapacity) + 1;
     next_.assign(slots, 0);
@@ -49,19 +80,9 @@ void PointGrid::Build(double minCell) {
     for (int32_t k = n; k >= 1; --k) Insert(k);
 }
 
-int32_t PointGrid::Column(double x) const {
-    const double c = std::floor((x - x0_) / cell_);
-    return c <= 0 ? 0 : c >= columns_ - 1 ? columns_ - 1 : int32_t(c);
-}
-
-int32_t PointGrid::Row(double y) const {
-    const double r = std::floor((y - y0_) / cell_);
-    return r <= 0 ? 0 : r >= rows_ - 1 ? rows_ - 1 : int32_t(r);
-}
-
 int32_t PointGrid::CellOf(double x, double y) const {
     if (!std::isfinite(x) || !std::isfinite(y)) return oddCell_;
-    return Row(y) * columns_ + Column(x);
+    return frame_.Row(y) * frame_.columns + frame_.Column(x);
 }
 
 void PointGrid::Link(int32_t k, int32_t cell) {
@@ -77,8 +98,11 @@ void PointGrid::Unlink(int32_t k) {
     if (cellOf_.empty()) return;
     const int32_t cell = cellOf_[k];
     if (cell < 0) return;
-    if (prev_[k] != 0) next_[prev_[k]] = next_[k];
-    else head_[cell] = next_[k];
+    if (prev_[k] != 0) {
+        next_[prev_[k]] = next_[k];
+    } else {
+        head_[cell] = next_[k];
+    }
     if (next_[k] != 0) prev_[next_[k]] = prev_[k];
     next_[k] = prev_[k] = 0;
     cellOf_[k] = -1;
@@ -107,6 +131,79 @@ void PointGrid::Renumber(int32_t from, int32_t to) {
     Link(to, cell);
 }
 
+// --- Lines ----------------------------------------------------------------------------------
+
+void LineGrid::Build(double pad) {
+    double xmin, ymin, xmax, ymax;
+    PointBounds(xmin, ymin, xmax, ymax);
+    frame_.Fit(xmin, ymin, xmax, ymax, Tables.lineCount, 0);
+    pad_ = pad;
+    cells_.assign(size_t(frame_.Count()) + 1, {});
+    seen_.assign(size_t(kTableCapacity) + 1, 0);
+    question_ = 0;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) Insert(i);
+}
+
+void LineGrid::Insert(int32_t i) {
+    if (cells_.empty()) return;
+    const PointRecord& a = Tables.P[Tables.L[i].startPoint];
+    const PointRecord& b = Tables.P[Tables.L[i].endPoint];
+    const double xmin = std::min(a.x, b.x) - pad_, xmax = std::max(a.x, b.x) + pad_;
+    const double ymin = std::min(a.y, b.y) - pad_, ymax = std::max(a.y, b.y) + pad_;
+    // NaN ends (std::min passes them on or not, depending on the order): every question.
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
+        !std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
+        !std::isfinite(ymax)) {
+        cells_.back().push_back(i);
+        return;
+    }
+    const int32_t cx0 = frame_.Column(xmin), cx1 = frame_.Column(xmax);
+    const int32_t cy0 = frame_.Row(ymin), cy1 = frame_.Row(ymax);
+    if (double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1) > kMaxCellsPerLine) {
+        cells_.back().push_back(i);
+        return;
+    }
+    for (int32_t cy = cy0; cy <= cy1; ++cy) {
+        for (int32_t cx = cx0; cx <= cx1; ++cx) {
+            cells_[size_t(cy * frame_.columns + cx)].push_back(i);
+        }
+    }
+}
+
+void LineGrid::Candidates(double xmin, double ymin, double xmax, double ymax,
+                          std::vector<int32_t>& out) const {
+    out.clear();
+    if (cells_.empty()) return;
+    if (++question_ == 0) {   // the stamps wrapped: start them afresh
+        std::fill(seen_.begin(), seen_.end(), 0);
+        question_ = 1;
+    }
+    auto take = [&](const std::vector<int32_t>& lines) {
+        for (const int32_t i : lines) {
+            if (seen_[size_t(i)] == question_) continue;
+            seen_[size_t(i)] = question_;
+            out.push_back(i);
+        }
+    };
+    take(cells_.back());
+    xmin -= pad_;
+    ymin -= pad_;
+    xmax += pad_;
+    ymax += pad_;
+    if (!(xmin <= xmax) || !(ymin <= ymax)) {   // NaN bounds: every line
+        for (const auto& cell : cells_) take(cell);
+    } else {
+        const int32_t cx0 = frame_.Column(xmin), cx1 = frame_.Column(xmax);
+        const int32_t cy0 = frame_.Row(ymin), cy1 = frame_.Row(ymax);
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            for (int32_t cx = cx0; cx <= cx1; ++cx) take(cells_[size_t(cy * frame_.columns + cx)]);
+        }
+    }
+    std::sort(out.begin(), out.end());
+}
+
+// --- Lines by point -------------------------------------------------------------------------
+
 void LinesByPoint::Build() {
     of.assign(size_t(Tables.pointCount) + 1, {});
     for (int32_t i = 1; i <= Tables.lineCount; ++i) {
@@ -126,8 +223,11 @@ void LinesByPoint::Replace(int32_t from, int32_t to) {
         if (line.endPoint == from) line.endPoint = to;
     }
     std::vector<int32_t>& target = of[size_t(to)];
-    if (target.empty()) target.swap(lines);
-    else target.insert(target.end(), lines.begin(), lines.end());
+    if (target.empty()) {
+        target.swap(lines);
+    } else {
+        target.insert(target.end(), lines.begin(), lines.end());
+    }
     lines.clear();
 }
 

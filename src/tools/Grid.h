@@ -14,6 +14,19 @@
 
 #include "model/Tables.h"
 
+// The cells of a grid: `columns` × `rows` squares of side `cell` from (x0, y0). Positions
+// outside fall in the border cells, so that a rectangle's cells hold every position inside it.
+struct GridFrame {
+    double x0 = 0, y0 = 0, cell = 1;
+    int32_t columns = 1, rows = 1;
+    // Fits about `cells` cells (at most kMaxCells) over the rectangle, none narrower than
+    // `minCell` when that is finite and positive.
+    void Fit(double xmin, double ymin, double xmax, double ymax, double cells, double minCell);
+    int32_t Column(double x) const;
+    int32_t Row(double y) const;
+    int32_t Count() const { return columns * rows; }
+};
+
 class PointGrid {
 public:
     // Indexes points 1 to Tables.pointCount with cells at least `minCell` wide (when finite and
@@ -37,25 +50,43 @@ public:
                 for (int32_t k = head_[cell]; k != 0; k = next_[k]) visit(k);
             return;
         }
-        const int32_t cx0 = Column(xmin), cx1 = Column(xmax);
-        const int32_t cy0 = Row(ymin), cy1 = Row(ymax);
+        const int32_t cx0 = frame_.Column(xmin), cx1 = frame_.Column(xmax);
+        const int32_t cy0 = frame_.Row(ymin), cy1 = frame_.Row(ymax);
         for (int32_t cy = cy0; cy <= cy1; ++cy)
             for (int32_t cx = cx0; cx <= cx1; ++cx)
-                for (int32_t k = head_[cy * columns_ + cx]; k != 0; k = next_[k]) visit(k);
+                for (int32_t k = head_[cy * frame_.columns + cx]; k != 0; k = next_[k]) visit(k);
     }
 
 private:
-    int32_t Column(double x) const;
-    int32_t Row(double y) const;
     int32_t CellOf(double x, double y) const;
     void Link(int32_t k, int32_t cell);
     void Unlink(int32_t k);
 
-    double x0_ = 0, y0_ = 0, cell_ = 1;
-    int32_t columns_ = 1, rows_ = 1;
+    GridFrame frame_;
     int32_t oddCell_ = 1;            // the list of points without a finite position
     std::vector<int32_t> head_;      // first point of each cell, 0 none
     std::vector<int32_t> next_, prev_, cellOf_;   // by point number
+};
+
+// A grid over the lines of `L`: each line is listed in every cell that its bounding box,
+// widened by `pad`, meets; a line over too many cells is listed once as a candidate of every
+// question instead. Lines are only ever added: a line whose ends change is added again for its
+// new box, so that every line is found from wherever it lies now.
+class LineGrid {
+public:
+    void Build(double pad);    // lines 1 to Tables.lineCount, cells fitted to the points
+    void Insert(int32_t i);    // line i as it lies now
+    // The lines listed in the cells meeting the rectangle (widened by the pad), in increasing
+    // number, each once, into `out`.
+    void Candidates(double xmin, double ymin, double xmax, double ymax,
+                    std::vector<int32_t>& out) const;
+
+private:
+    GridFrame frame_;
+    double pad_ = 0;
+    std::vector<std::vector<int32_t>> cells_;   // the last one: lines of every question
+    mutable std::vector<uint32_t> seen_;        // by line number: the question that saw it
+    mutable uint32_t question_ = 0;
 };
 
 // The lines that use each point, for operations that rename points in lines: lists by point
