@@ -159,3 +159,86 @@ TEST_F(DifferentialTest, FusePointsInZone) {
         }
     }
 }
+
+// Lines drawn over messy drawings with intersections on: through points, along lines, across
+// clusters, ending on points and in the middle of nowhere.
+TEST_F(DifferentialTest, LinesWithIntersections) {
+    int32_t cuts = 0;   // the lines do cross others
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        const MessOptions o = MessFor(seed);
+        MakeMessyDrawing(seed, o);
+        DrawingRandom r(seed + 900);
+        ToolSettings.IA = kOn;
+        ToolSettings.FADPP = r.Chance(0.3) ? kOn : kOff;
+        Tools = ToolState{};
+        const int32_t count = 1 + r.Below(6);
+        auto anywhere = [&] {
+            // A point of the drawing, or a free position, or one a hair from a point.
+            const int32_t kind = r.Below(3);
+            if (kind == 2) return WorldPosition{r.Uniform(-30, o.cols * o.spacing + 30),
+                                                r.Uniform(-30, o.rows * o.spacing + 30)};
+            const PointRecord& p = Tables.P[1 + r.Below(Tables.pointCount)];
+            const double hair = kind == 1 ? r.Uniform(-0.00009, 0.00009) : 0;
+            return WorldPosition{p.x + hair, p.y - hair};
+        };
+        for (int32_t k = 1; k <= count; ++k) {
+            Tools.FirstPoints[k] = anywhere();
+            Tools.EndPoints[k] = anywhere();
+        }
+        Tools.FirstPointCount = Tools.EndPointCount = count;
+        const int32_t before = Tables.lineCount;
+        ExpectSameTables(literal::CreatePendingLines, CreatePendingLines);
+        cuts += Tables.lineCount - before - count;
+    }
+    EXPECT_GT(cuts, int32_t(kSeeds));
+}
+
+// A line across a lattice, along one of its rows and through its points, each cut where the
+// lattice lines cross it.
+TEST_F(DifferentialTest, LinesAcrossALattice) {
+    const WorldPosition lines[][2] = {
+        {{-10, 110}, {410, 110}},   // between two rows
+        {{-10, 100}, {410, 100}},   // along a row, through its points
+        {{-10, -10}, {410, 410}},   // the diagonal, through every point on it
+        {{5, 395}, {395, 5}},       // the other way, off the points
+    };
+    for (const auto& l : lines) {
+        MakeLattice(21, 21, 20);
+        ToolSettings.IA = kOn;
+        Tools = ToolState{};
+        Tools.FirstPoints[1] = l[0];
+        Tools.EndPoints[1] = l[1];
+        Tools.FirstPointCount = Tools.EndPointCount = 1;
+        ExpectSameTables(literal::CreatePendingLines, CreatePendingLines);
+    }
+}
+
+// Find-or-add calls made one by one, without the batch's indexes, and inside one.
+TEST_F(DifferentialTest, FindOrAdd) {
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        MakeMessyDrawing(seed, MessFor(seed));
+        auto calls = [seed](auto findPoint, auto findLine) {
+            DrawingRandom r(seed + 77);
+            for (int k = 0; k < 60; ++k) {
+                const PointRecord p = Tables.P[1 + r.Below(Tables.pointCount)];
+                const PointRecord q = Tables.P[1 + r.Below(Tables.pointCount)];
+                const double hair = r.Uniform(-0.0002, 0.0002);
+                if (r.Chance(0.5)) {
+                    findPoint(p.x + hair, p.y);
+                } else {
+                    findLine(p.x, p.y + hair, q.x + hair, q.y);
+                }
+            }
+        };
+        ExpectSameTables([&] { calls(literal::FindOrAddPoint, literal::FindOrAddLine); },
+                         [&] { calls(FindOrAddPoint, FindOrAddLine); });
+        MakeMessyDrawing(seed, MessFor(seed));
+        ExpectSameTables([&] { calls(literal::FindOrAddPoint, literal::FindOrAddLine); },
+                         [&] {
+                             EditBatch batch;
+                             calls(FindOrAddPoint, FindOrAddLine);
+                         });
+    }
+}

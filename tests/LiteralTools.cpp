@@ -282,7 +282,7 @@ void SplitAtIntersections(int32_t a) {
         const int32_t pointsBefore = Tables.pointCount;
         const int32_t n = literal::FindOrAddPoint(hit.qx, hit.qy);
         if (n == 0) break;
-        if (n != d && n != e) {
+        if (n != d && n != e && !SamePlace(n, d) && !SamePlace(n, e)) {
             Tables.L[i].endPoint = n;
             literal::FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
             if (Tools.TableFull) {
@@ -291,7 +291,10 @@ void SplitAtIntersections(int32_t a) {
                 break;
             }
         }
-        if (n == f.c || n == f.b) continue;
+        // An end of line a: nothing to cut on it. Another point at the same place counts as
+        // that end: cutting there would leave a piece of no length and a rest that starts at
+        // the same place again, to be cut again, until the line table is full.
+        if (n == f.c || n == f.b || SamePlace(n, f.c) || SamePlace(n, f.b)) continue;
         Tables.L[f.a].endPoint = n;
         const int32_t rest = literal::FindOrAddLine(hit.qx, hit.qy, f.a2x, f.a2y);
         if (Tools.TableFull) {

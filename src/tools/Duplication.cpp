@@ -102,6 +102,10 @@ Projection ProjectOnSegment(double ax, double ay, double bx, double by, double p
 
 bool SameCoordinate(double a, double b) { return std::fabs(a - b) < kSameCoordinate; }
 
+bool SamePlace(int32_t j, int32_t k) {
+    return SameCoordinate(Tables.P[j].x, Tables.P[k].x) && SameCoordinate(Tables.P[j].y, Tables.P[k].y);
+}
+
 // --- Batches of find-or-add ------------------------------------------------------------------
 
 namespace {

@@ -28,6 +28,8 @@ Projection ProjectOnSegment(double ax, double ay, double bx, double by, double p
 // Two coordinates closer than 0.0001.
 constexpr double kSameCoordinate = 0.0001;
 bool SameCoordinate(double a, double b);
+// Points j and k lie at the same place: both coordinates SameCoordinate.
+bool SamePlace(int32_t j, int32_t k);
 // The first point at (x, y), or a new one; 0 only when the point table is full.
 int32_t FindOrAddPoint(double x, double y);
 // The line from (x1, y1) to (x2, y2) in end order, found or added; 0 when both ends are the

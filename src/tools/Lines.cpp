@@ -156,8 +156,10 @@ void SplitAtIntersections(int32_t a) {
         const int32_t n = FindOrAddPoint(hit.qx, hit.qy);
         if (n == 0) break;
 
-        if (n != d && n != e) {
+        if (n != d && n != e && !SamePlace(n, d) && !SamePlace(n, e)) {
             // The crossing is inside line i: it ends there and its rest becomes a new line.
+            // (At another point of an end's place it is that end: a cut there would make a
+            // piece of no length and a rest that the scan meets and cuts again, endlessly.)
             Tables.L[i].endPoint = n;
             LineChanged(i);
             FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
@@ -167,7 +169,10 @@ void SplitAtIntersections(int32_t a) {
                 break;
             }
         }
-        if (n == f.c || n == f.b) continue;   // an end of line a: nothing to cut on it
+        // An end of line a: nothing to cut on it. Another point at the same place counts as
+        // that end: cutting there would leave a piece of no length and a rest that starts at
+        // the same place again, to be cut again, until the line table is full.
+        if (n == f.c || n == f.b || SamePlace(n, f.c) || SamePlace(n, f.b)) continue;
 
         MarkIntersection(n);
         Tables.L[f.a].endPoint = n;
