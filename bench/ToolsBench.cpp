@@ -5,6 +5,7 @@
 // own work; the drawing is put back between runs outside the timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -100,7 +101,8 @@ void BM_PointToolMouseMove(benchmark::State& state) {
 
 void BM_LineAcrossWithIntersections(benchmark::State& state) {
     Desktop();
-    const SavedDrawing& d = Lattice(int32_t(state.range(0)), false);
+    // Room in the line table for the pieces: the largest lattice holds 99 904 lines.
+    const SavedDrawing& d = Lattice(std::min(int32_t(state.range(0)), kTableCapacity - 1000), false);
     d.Put();
     const double side = Side();
     ToolSettings.IA = kOn;

@@ -104,6 +104,11 @@ struct SplitFrame {
     int32_t listedLines = 0;      // the number of lines when `near` was made
 };
 
+// The nested calls hold their lists all at once: past this many entries in all, a call goes
+// through every line instead, so that a deep nesting of long pieces stays within bounds.
+constexpr size_t kNearBudget = 4 * size_t(kTableCapacity);
+size_t gNearHeld = 0;   // entries held by the calls under way
+
 SplitFrame BeginSplit(int32_t a) {
     SplitFrame f;
     f.a = a;
@@ -113,9 +118,15 @@ SplitFrame BeginSplit(int32_t a) {
     f.a1y = Tables.P[f.c].y;
     f.a2x = Tables.P[f.b].x;
     f.a2y = Tables.P[f.b].y;
-    LinesNear(std::min(f.a1x, f.a2x), std::min(f.a1y, f.a2y), std::max(f.a1x, f.a2x),
-              std::max(f.a1y, f.a2y), f.near);
-    f.listedLines = Tables.lineCount;
+    const bool listed = LinesNear(std::min(f.a1x, f.a2x), std::min(f.a1y, f.a2y),
+                                  std::max(f.a1x, f.a2x), std::max(f.a1y, f.a2y), f.near);
+    if (listed && gNearHeld + f.near.size() <= kNearBudget) {
+        gNearHeld += f.near.size();
+        f.listedLines = Tables.lineCount;
+    } else {
+        f.near = {};   // every line in turn, as without a grid
+        f.listedLines = 0;
+    }
     if (Plat().IsVisible(4)) ShowInformation(kTextIntersectionProgress + Trim(NumberText(a)));
     return f;
 }
@@ -134,12 +145,14 @@ int32_t NextLine(SplitFrame& f) {
 
 void SplitAtIntersections(int32_t a) {
     EditBatch batch;
+    gNearHeld = 0;
     std::vector<SplitFrame> calls;
     calls.push_back(BeginSplit(a));
     while (!calls.empty() && !Tools.TableFull) {
         SplitFrame& f = calls.back();
         const int32_t i = NextLine(f);
         if (i == 0) {
+            gNearHeld -= f.near.size();
             calls.pop_back();
             continue;
         }
