@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
+#include <vector>
 
 #include "model/Tables.h"
 #include "shell/Settings.h"
@@ -117,25 +119,44 @@ constexpr double kLinePad = 1e-3;
 struct BatchIndex {
     PointGrid points;                              // cells at least SameCoordinate's reach
     LineGrid lines;
-    std::vector<std::vector<int32_t>> byStart;     // lines by start point; more, never fewer
+    // Lines by start point (which a batch never changes): those of the start in one array
+    // (point p: byStart[startOffset[p] .. startOffset[p + 1])), and those appended since.
+    std::vector<int32_t> startOffset, byStart;
+    std::unordered_map<int32_t, std::vector<int32_t>> addedByStart;
 
     void Open() {
         points.Build(2 * kSameCoordinate);
         lines.Build(kLinePad);
-        byStart.assign(size_t(Tables.pointCount) + 1, {});
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) ListByStart(i);
+        const int32_t n = Tables.pointCount;
+        startOffset.assign(size_t(n) + 2, 0);
+        auto startOf = [n](int32_t i) {
+            const int32_t p = Tables.L[i].startPoint;
+            return p >= 1 && p <= n ? p : 0;   // 0: a line naming no point of the table
+        };
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) ++startOffset[size_t(startOf(i)) + 1];
+        for (size_t p = 1; p < startOffset.size(); ++p) startOffset[p] += startOffset[p - 1];
+        byStart.resize(size_t(Tables.lineCount));
+        std::vector<int32_t> fill(startOffset.begin(), startOffset.end() - 1);
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) byStart[size_t(fill[size_t(startOf(i))]++)] = i;
     }
-    void ListByStart(int32_t i) {
-        const int32_t s = Tables.L[i].startPoint;
-        if (s < 1 || s > kTableCapacity) return;
-        if (size_t(s) >= byStart.size()) byStart.resize(size_t(s) + 1);
-        byStart[size_t(s)].push_back(i);
+    // Calls visit(i) for every line that starts, or started, at point a.
+    template <typename Visit>
+    void ForEachStartingAt(int32_t a, Visit visit) const {
+        if (a >= 1 && size_t(a) + 1 < startOffset.size()) {
+            for (int32_t k = startOffset[size_t(a)]; k < startOffset[size_t(a) + 1]; ++k) {
+                visit(byStart[size_t(k)]);
+            }
+        }
+        const auto added = addedByStart.find(a);
+        if (added != addedByStart.end()) {
+            for (const int32_t i : added->second) visit(i);
+        }
     }
     void PointAdded(int32_t k) { points.Insert(k); }
     void PointRemoved(int32_t k) { points.Remove(k); }
     void LineAdded(int32_t i) {
         lines.Insert(i);
-        ListByStart(i);
+        addedByStart[Tables.L[i].startPoint].push_back(i);
     }
 };
 
@@ -172,11 +193,10 @@ int32_t LineFromTo(int32_t a, int32_t b) {
         return 0;
     }
     int32_t found = 0;
-    if (size_t(a) >= gBatch->byStart.size()) return 0;
-    for (const int32_t i : gBatch->byStart[size_t(a)]) {
-        if (i > Tables.lineCount || (found != 0 && i > found)) continue;
+    gBatch->ForEachStartingAt(a, [&](int32_t i) {
+        if (i > Tables.lineCount || (found != 0 && i > found)) return;
         if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) found = i;
-    }
+    });
     return found;
 }
 

@@ -73,7 +73,7 @@ void PointGrid::Build(double minCell) {
     frame_.Fit(xmin, ymin, xmax, ymax, kCellsPerPoint * n, minCell);
     oddCell_ = frame_.Count();
     head_.assign(size_t(oddCell_) + 1, 0);
-    const size_t slots = size_t(kTableCapacity) + 1;
+    const size_t slots = size_t(n) + 1;
     next_.assign(slots, 0);
     prev_.assign(slots, 0);
     cellOf_.assign(slots, -1);
@@ -86,6 +86,12 @@ int32_t PointGrid::CellOf(double x, double y) const {
 }
 
 void PointGrid::Link(int32_t k, int32_t cell) {
+    if (size_t(k) >= next_.size()) {   // a point appended since the grid was built
+        const size_t slots = std::max(size_t(k) + 1, next_.size() * 2);
+        next_.resize(slots, 0);
+        prev_.resize(slots, 0);
+        cellOf_.resize(slots, -1);
+    }
     const int32_t first = head_[cell];
     next_[k] = first;
     prev_[k] = 0;
@@ -95,7 +101,7 @@ void PointGrid::Link(int32_t k, int32_t cell) {
 }
 
 void PointGrid::Unlink(int32_t k) {
-    if (cellOf_.empty()) return;
+    if (size_t(k) >= cellOf_.size()) return;
     const int32_t cell = cellOf_[k];
     if (cell < 0) return;
     if (prev_[k] != 0) {
@@ -118,13 +124,13 @@ void PointGrid::Remove(int32_t k) { Unlink(k); }
 void PointGrid::Moved(int32_t k) {
     if (head_.empty()) return;
     const int32_t cell = CellOf(Tables.P[k].x, Tables.P[k].y);
-    if (cell == cellOf_[k]) return;
+    if (size_t(k) < cellOf_.size() && cell == cellOf_[k]) return;
     Unlink(k);
     Link(k, cell);
 }
 
 void PointGrid::Renumber(int32_t from, int32_t to) {
-    if (head_.empty()) return;
+    if (head_.empty() || size_t(from) >= cellOf_.size()) return;
     const int32_t cell = cellOf_[from];
     if (cell < 0) return;
     Unlink(from);
@@ -133,70 +139,109 @@ void PointGrid::Renumber(int32_t from, int32_t to) {
 
 // --- Lines ----------------------------------------------------------------------------------
 
+// The cells of line i as it lies now; all -1 for the cell of every question.
+void LineGrid::CellRange(int32_t i, int32_t& cx0, int32_t& cy0, int32_t& cx1,
+                         int32_t& cy1) const {
+    cx0 = cy0 = cx1 = cy1 = -1;
+    const PointRecord& a = Tables.P[Tables.L[i].startPoint];
+    const PointRecord& b = Tables.P[Tables.L[i].endPoint];
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) {
+        return;
+    }
+    const double xmin = std::min(a.x, b.x) - pad_, xmax = std::max(a.x, b.x) + pad_;
+    const double ymin = std::min(a.y, b.y) - pad_, ymax = std::max(a.y, b.y) + pad_;
+    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
+        !std::isfinite(ymax)) {
+        return;
+    }
+    const int32_t x0 = frame_.Column(xmin), x1 = frame_.Column(xmax);
+    const int32_t y0 = frame_.Row(ymin), y1 = frame_.Row(ymax);
+    if (double(x1 - x0 + 1) * double(y1 - y0 + 1) > kMaxCellsPerLine) return;
+    cx0 = x0, cy0 = y0, cx1 = x1, cy1 = y1;
+}
+
 void LineGrid::Build(double pad) {
     double xmin, ymin, xmax, ymax;
     PointBounds(xmin, ymin, xmax, ymax);
     frame_.Fit(xmin, ymin, xmax, ymax, Tables.lineCount, 0);
     pad_ = pad;
-    cells_.assign(size_t(frame_.Count()) + 1, {});
-    seen_.assign(size_t(kTableCapacity) + 1, 0);
+    const int32_t every = frame_.Count();   // the cell of every question
+    // Counted first, then filled: one array for all the cells.
+    offset_.assign(size_t(every) + 2, 0);
+    auto forCells = [&](int32_t i, auto f) {
+        int32_t cx0, cy0, cx1, cy1;
+        CellRange(i, cx0, cy0, cx1, cy1);
+        if (cx0 < 0) {
+            f(every);
+            return;
+        }
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
+            for (int32_t cx = cx0; cx <= cx1; ++cx) f(cy * frame_.columns + cx);
+        }
+    };
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        forCells(i, [&](int32_t cell) { ++offset_[size_t(cell) + 1]; });
+    }
+    for (size_t c = 1; c < offset_.size(); ++c) offset_[c] += offset_[c - 1];
+    items_.resize(size_t(offset_.back()));
+    std::vector<int32_t> fill(offset_.begin(), offset_.end() - 1);
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        forCells(i, [&](int32_t cell) { items_[size_t(fill[size_t(cell)]++)] = i; });
+    }
+    added_.assign(size_t(every) + 1, {});
+    seen_.assign(size_t(Tables.lineCount) + 1, 0);
     question_ = 0;
-    for (int32_t i = 1; i <= Tables.lineCount; ++i) Insert(i);
+    built_ = true;
 }
 
 void LineGrid::Insert(int32_t i) {
-    if (cells_.empty()) return;
-    const PointRecord& a = Tables.P[Tables.L[i].startPoint];
-    const PointRecord& b = Tables.P[Tables.L[i].endPoint];
-    const double xmin = std::min(a.x, b.x) - pad_, xmax = std::max(a.x, b.x) + pad_;
-    const double ymin = std::min(a.y, b.y) - pad_, ymax = std::max(a.y, b.y) + pad_;
-    // NaN ends (std::min passes them on or not, depending on the order): every question.
-    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
-        !std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
-        !std::isfinite(ymax)) {
-        cells_.back().push_back(i);
-        return;
-    }
-    const int32_t cx0 = frame_.Column(xmin), cx1 = frame_.Column(xmax);
-    const int32_t cy0 = frame_.Row(ymin), cy1 = frame_.Row(ymax);
-    if (double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1) > kMaxCellsPerLine) {
-        cells_.back().push_back(i);
+    if (!built_) return;
+    if (size_t(i) >= seen_.size()) seen_.resize(std::max(size_t(i) + 1, seen_.size() * 2), 0);
+    int32_t cx0, cy0, cx1, cy1;
+    CellRange(i, cx0, cy0, cx1, cy1);
+    if (cx0 < 0) {
+        added_.back().push_back(i);
         return;
     }
     for (int32_t cy = cy0; cy <= cy1; ++cy) {
         for (int32_t cx = cx0; cx <= cx1; ++cx) {
-            cells_[size_t(cy * frame_.columns + cx)].push_back(i);
+            added_[size_t(cy * frame_.columns + cx)].push_back(i);
         }
     }
+}
+
+template <typename Take>
+void LineGrid::TakeCell(int32_t cell, Take take) const {
+    for (int32_t k = offset_[size_t(cell)]; k < offset_[size_t(cell) + 1]; ++k) take(items_[size_t(k)]);
+    for (const int32_t i : added_[size_t(cell)]) take(i);
 }
 
 void LineGrid::Candidates(double xmin, double ymin, double xmax, double ymax,
                           std::vector<int32_t>& out) const {
     out.clear();
-    if (cells_.empty()) return;
+    if (!built_) return;
     if (++question_ == 0) {   // the stamps wrapped: start them afresh
         std::fill(seen_.begin(), seen_.end(), 0);
         question_ = 1;
     }
-    auto take = [&](const std::vector<int32_t>& lines) {
-        for (const int32_t i : lines) {
-            if (seen_[size_t(i)] == question_) continue;
-            seen_[size_t(i)] = question_;
-            out.push_back(i);
-        }
+    auto take = [&](int32_t i) {
+        if (seen_[size_t(i)] == question_) return;
+        seen_[size_t(i)] = question_;
+        out.push_back(i);
     };
-    take(cells_.back());
+    const int32_t every = frame_.Count();
+    TakeCell(every, take);
     xmin -= pad_;
     ymin -= pad_;
     xmax += pad_;
     ymax += pad_;
     if (!(xmin <= xmax) || !(ymin <= ymax)) {   // NaN bounds: every line
-        for (const auto& cell : cells_) take(cell);
+        for (int32_t cell = 0; cell < every; ++cell) TakeCell(cell, take);
     } else {
         const int32_t cx0 = frame_.Column(xmin), cx1 = frame_.Column(xmax);
         const int32_t cy0 = frame_.Row(ymin), cy1 = frame_.Row(ymax);
         for (int32_t cy = cy0; cy <= cy1; ++cy) {
-            for (int32_t cx = cx0; cx <= cx1; ++cx) take(cells_[size_t(cy * frame_.columns + cx)]);
+            for (int32_t cx = cx0; cx <= cx1; ++cx) TakeCell(cy * frame_.columns + cx, take);
         }
     }
     std::sort(out.begin(), out.end());

@@ -84,7 +84,15 @@ public:
 private:
     GridFrame frame_;
     double pad_ = 0;
-    std::vector<std::vector<int32_t>> cells_;   // the last one: lines of every question
+    void CellRange(int32_t i, int32_t& cx0, int32_t& cy0, int32_t& cx1, int32_t& cy1) const;
+    template <typename Take>
+    void TakeCell(int32_t cell, Take take) const;
+
+    // The lines listed at the start, cell by cell (cell c: items_[offset_[c] .. offset_[c+1])),
+    // and those listed later, by cell. The last cell holds the lines of every question.
+    std::vector<int32_t> offset_, items_;
+    std::vector<std::vector<int32_t>> added_;
+    bool built_ = false;
     mutable std::vector<uint32_t> seen_;        // by line number: the question that saw it
     mutable uint32_t question_ = 0;
 };
