@@ -242,3 +242,40 @@ TEST_F(DifferentialTest, FindOrAdd) {
                          });
     }
 }
+
+// The point tool's copies, few (scans) and many (grids), on lines, by points and anywhere.
+TEST_F(DifferentialTest, PointsAtDuplicatedPositions) {
+    int32_t splits = 0;   // the copies do fall on lines
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        SCOPED_TRACE(seed);
+        const MessOptions o = MessFor(seed);
+        MakeMessyDrawing(seed, o);
+        DrawingRandom r(seed + 1300);
+        Tools = ToolState{};
+        Tools.CurrentTool = kToolCreatePoint;
+        ToolSettings.PFL = r.Chance(0.8) ? kOn : kOff;
+        SetEls(r.Chance(0.5));
+        const int32_t count = r.Chance(0.5) ? 1 + r.Below(7) : 8 + r.Below(60);
+        for (int32_t k = 1; k <= count; ++k) {
+            WorldPosition& w = Tools.DuplicatedPositions[k];
+            const int32_t kind = r.Below(5);
+            if (kind <= 2) {   // on a line, or a hair off it
+                const LineRecord& l = Tables.L[1 + r.Below(Tables.lineCount)];
+                const PointRecord& a = Tables.P[l.startPoint];
+                const PointRecord& b = Tables.P[l.endPoint];
+                const double t = r.Uniform(0, 1);
+                w = {a.x + t * (b.x - a.x) + r.Uniform(-0.03, 0.03), a.y + t * (b.y - a.y)};
+            } else if (kind == 3) {   // by a point
+                const PointRecord& p = Tables.P[1 + r.Below(Tables.pointCount)];
+                w = {p.x + r.Uniform(-5, 5), p.y + r.Uniform(-5, 5)};
+            } else {
+                w = {r.Uniform(-20, o.cols * o.spacing), r.Uniform(-20, o.rows * o.spacing)};
+            }
+        }
+        Tools.DuplicatedCount = count;
+        const int32_t before = Tables.lineCount;
+        ExpectSameTables(literal::CreatePointsAtDuplicatedPositions, CreatePointsAtDuplicatedPositions);
+        splits += Tables.lineCount - before;
+    }
+    EXPECT_GT(splits, int32_t(kSeeds));
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -75,10 +76,21 @@ void ComputeDuplicatedPositions(double x, double y) {
 bool IsTooCloseToPoint(double x, double y) {
     if (Tools.CurrentTool != kToolCreatePoint || !ElsOn()) return false;
     const double limit = ToolSettings.DMEP * ToolSettings.DMEP;
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+    auto tooClose = [&](int32_t k) {
         const double dx = Tables.P[k].x - x;
         const double dy = Tables.P[k].y - y;
-        if (dx * dx + dy * dy < limit) return true;
+        return dx * dx + dy * dy < limit;
+    };
+    if (const PointGrid* grid = BatchPoints()) {
+        bool found = false;
+        const SearchBox box = BoxAround(x, y, ToolSettings.DMEP);
+        grid->ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
+            if (!found && k <= Tables.pointCount && tooClose(k)) found = true;
+        });
+        return found;
+    }
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        if (tooClose(k)) return true;
     }
     return false;
 }
@@ -162,6 +174,9 @@ struct BatchIndex {
 
 BatchIndex* gBatch = nullptr;
 
+// From this many copies on, the point tool opens a batch for them.
+constexpr int32_t kBatchFromCopies = 8;
+
 // The points at (x, y) in SameCoordinate's sense: the lowest number (first) or the highest
 // (last), as a scan of the table upwards meets them; 0 when none.
 int32_t PointAt(double x, double y, bool last) {
@@ -212,6 +227,8 @@ void RemoveLastPointIndexed() {
 }
 
 }  // namespace
+
+const PointGrid* BatchPoints() { return gBatch ? &gBatch->points : nullptr; }
 
 EditBatch::EditBatch() {
     if (gBatch) return;
@@ -281,6 +298,10 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
 
 void CreatePointsAtDuplicatedPositions() {
     Tools.TableFull = false;
+    // Many copies at once: the grids cost less than a scan of the tables for each copy.
+    std::optional<EditBatch> batch;
+    if (Tools.DuplicatedCount >= kBatchFromCopies) batch.emplace();
+    std::vector<int32_t> nearLines;
     for (int32_t k = 1; k <= Tools.DuplicatedCount && !Tools.TableFull; ++k) {
         const double x = Tools.DuplicatedPositions[k].x;
         const double y = Tools.DuplicatedPositions[k].y;
@@ -290,9 +311,10 @@ void CreatePointsAtDuplicatedPositions() {
             continue;
         }
 
+        // The nearest line, the first on a tie; only a line nearer than DMDF is used.
         int32_t nearest = 0;
         Projection best;
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        auto consider = [&](int32_t i) {
             const PointRecord& a = Tables.P[Tables.L[i].startPoint];
             const PointRecord& b = Tables.P[Tables.L[i].endPoint];
             const Projection p = ProjectOnSegment(a.x, a.y, b.x, b.y, x, y);
@@ -300,6 +322,17 @@ void CreatePointsAtDuplicatedPositions() {
                 nearest = i;
                 best = p;
             }
+        };
+        // With the batch's grid, the lines listed near the position, after line 1 (which a
+        // scan would take first: a distance that is not a number there keeps every other out).
+        const SearchBox box = BoxAround(x, y, ToolSettings.DMDF);
+        if (LinesNear(box.xmin, box.ymin, box.xmax, box.ymax, nearLines)) {
+            consider(1);
+            for (const int32_t i : nearLines) {
+                if (i != 1 && i <= Tables.lineCount) consider(i);
+            }
+        } else {
+            for (int32_t i = 1; i <= Tables.lineCount; ++i) consider(i);
         }
         if (!(best.distance < ToolSettings.DMDF)) continue;
 
@@ -316,11 +349,12 @@ void CreatePointsAtDuplicatedPositions() {
         const int32_t n = FindOrAddPoint(best.qx, best.qy);
         if (n == 0) break;
         Tables.L[nearest].endPoint = n;
+        LineChanged(nearest);
         FindOrAddLine(best.qx, best.qy, bx, by);
         if (Tools.TableFull) {
             // The second piece could not be made: the line goes back to what it was.
             Tables.L[nearest].endPoint = endPoint;
-            if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+            if (Tables.pointCount > pointsBefore) PointTakenBack();
         }
     }
 }

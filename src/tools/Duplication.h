@@ -54,6 +54,9 @@ private:
 };
 // Line i's ends changed: it is listed again where it lies now. Nothing without a batch.
 void LineChanged(int32_t i);
+// The open batch's point grid, or none.
+class PointGrid;
+const PointGrid* BatchPoints();
 // Removes the last point (one that the batch's owner had added and gives up).
 void PointTakenBack();
 // The lines of the open batch near the rectangle, in increasing number, into `out`; false
