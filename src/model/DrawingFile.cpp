@@ -57,11 +57,12 @@ int32_t ReadInt32(const uint8_t* bytes) {
 
 // Reads up to `wanted` bytes; the buffer grows only with what the file really gives, so a
 // header that promises more than the file holds costs no more than one chunk.
-std::vector<uint8_t> ReadUpTo(std::FILE* f, size_t wanted) {
+// `known`: the file is known to hold `wanted` bytes, so they are read in one piece.
+std::vector<uint8_t> ReadUpTo(std::FILE* f, size_t wanted, bool known = false) {
     std::vector<uint8_t> data;
     while (data.size() < wanted) {
         const size_t have = data.size();
-        const size_t chunk = std::min(kReadChunk, wanted - have);
+        const size_t chunk = known ? wanted - have : std::min(kReadChunk, wanted - have);
         data.resize(have + chunk);
         const size_t got = std::fread(data.data() + have, 1, chunk, f);
         data.resize(have + got);
@@ -148,9 +149,18 @@ bool LoadDrawing(const std::string& path) {
 
     const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
     const size_t pointBytes = size_t(nP) * sizeof(PointRecord);
-    std::vector<uint8_t> body = ReadUpTo(file.get(), lineBytes + pointBytes);
+    // A plain file tells its size: a short one is refused before anything is allocated, and
+    // a whole one is read in one piece.
+    const size_t needed = lineBytes + pointBytes;
+    bool sizeKnown = false;
+    if (fs::is_regular_file(path, ec)) {
+        const uintmax_t fileSize = fs::file_size(path, ec);
+        if (!ec && fileSize < kHeaderBytes + needed) return Refuse(kFileTooShort, path);
+        sizeKnown = !ec;
+    }
+    std::vector<uint8_t> body = ReadUpTo(file.get(), needed, sizeKnown);
     if (std::ferror(file.get())) return Refuse(kCannotRead, path);
-    if (body.size() < lineBytes + pointBytes) return Refuse(kFileTooShort, path);
+    if (body.size() < needed) return Refuse(kFileTooShort, path);
 
     // Every check before the first byte of the tables changes.
     for (int32_t i = 1; i <= nL; ++i) {
