@@ -345,3 +345,15 @@ TEST_F(DrawingFileTest, DrawingNamedAtStart) {
     EXPECT_EQ(Tables.pointCount, 0);
     EXPECT_EQ(CurrentFileName, "");
 }
+
+TEST_F(DrawingFileTest, StoredDrawingLoadsAndSavesToTheSameBytes) {
+    // A drawing kept in the repository: the format must not drift.
+    const std::string stored = std::string(TRESSALOR_TEST_DATA) + "/treillis.Ent";
+    ASSERT_TRUE(LoadDrawing(stored));
+    EXPECT_EQ(Tables.pointCount, 12);
+    EXPECT_EQ(Tables.lineCount, 20);
+    EXPECT_EQ(Tables.P[6].pointFlags, 1);
+    const std::string copy = PathOf("copie.Ent");
+    ASSERT_TRUE(SaveDrawing(copy));
+    EXPECT_EQ(ReadFile(copy), ReadFile(stored));
+}
