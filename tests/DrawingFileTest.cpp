@@ -357,3 +357,29 @@ TEST_F(DrawingFileTest, StoredDrawingLoadsAndSavesToTheSameBytes) {
     ASSERT_TRUE(SaveDrawing(copy));
     EXPECT_EQ(ReadFile(copy), ReadFile(stored));
 }
+
+TEST_F(DrawingFileTest, DialogFiltersAreThePairsUpToTheFirstEmptyOne) {
+    const std::string slots[] = {"Fichier Tressalor V5", "*.Ent", "Autres fichiers...un peu risqué.",
+                                 "*.*"};
+    for (int i = 0; i < 4; ++i) FileTypeFilters[i] = slots[i];
+    FileTypeFilters[6] = "after the end";
+    const Platform::FileFilters filters = DialogFilters();
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0], std::make_pair(slots[0], slots[1]));
+    EXPECT_EQ(filters[1], std::make_pair(slots[2], slots[3]));
+}
+
+TEST_F(DrawingFileTest, SavingThroughALinkKeepsTheLinkAndThePermissions) {
+    const std::string real = PathOf("vrai.Ent");
+    const std::string link = PathOf("lien.Ent");
+    WriteFile(real, {1});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, link);
+    MakeDrawing({{1, 1}}, {});
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(SaveDrawing(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real).size(), 16u + 64);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -71,15 +71,6 @@ std::vector<uint8_t> ReadUpTo(std::FILE* f, size_t wanted, bool known = false) {
     return data;
 }
 
-Platform::FileFilters DialogFilters() {
-    Platform::FileFilters filters;
-    for (int slot = 0; slot + 1 < 12; slot += 2) {
-        if (FileTypeFilters[slot].empty() && FileTypeFilters[slot + 1].empty()) break;
-        filters.emplace_back(FileTypeFilters[slot], FileTypeFilters[slot + 1]);
-    }
-    return filters;
-}
-
 // Where the bytes of `path` really live: a link is saved through, not replaced.
 fs::path SaveTarget(const std::string& path) {
     std::error_code ec;
@@ -124,6 +115,15 @@ bool WriteTables(std::FILE* f) {
 }
 
 }  // namespace
+
+Platform::FileFilters DialogFilters() {
+    Platform::FileFilters filters;
+    for (int slot = 0; slot + 1 < 12; slot += 2) {
+        if (FileTypeFilters[slot].empty() && FileTypeFilters[slot + 1].empty()) break;
+        filters.emplace_back(FileTypeFilters[slot], FileTypeFilters[slot + 1]);
+    }
+    return filters;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Loading

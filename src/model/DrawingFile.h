@@ -10,12 +10,18 @@
 
 #include <string>
 
+#include "platform/Platform.h"
+
 // Full path of the drawing last loaded or saved, or empty. The main window's title follows it.
 extern std::string CurrentFileName;
 
 // File type filters of the open and save dialogs: description and pattern pairs, 12 slots;
 // an empty pair ends the list. Filled at start-up.
 extern std::string FileTypeFilters[12];
+
+// The (description, pattern) pairs of `FileTypeFilters` up to the first empty pair: the
+// filters of the open and save dialogs.
+Platform::FileFilters DialogFilters();
 
 // --- Reading and writing ------------------------------------------------------------------
 // Replaces the tables with the file's drawing; false (after saying why) leaves them untouched.
