@@ -50,6 +50,15 @@ inline void Put(int64_t x, int64_t y) {
     Store(PixelAddress(x, y), CanvasBitmap.drawColour);
 }
 
+// One sample of a line: both coordinates to the nearest integer (halves to even, the default
+// rounding mode) and the pixel put when inside. The samples of a line whose ends are int32
+// pixels stay far inside the int64 range, so no clamping is needed here.
+inline void PutSample(double px, double py) {
+    const int64_t x = std::llrint(px), y = std::llrint(py);
+    if (uint64_t(x) < uint64_t(W()) && uint64_t(y) < uint64_t(H()))
+        Store(PixelAddress(x, y), CanvasBitmap.drawColour);
+}
+
 // Clips a span of row y to the canvas; false when nothing of it is inside.
 inline bool ClipRowSpan(int64_t& x1, int64_t& x2, int64_t y) {
     if (y < 0 || y > H() - 1) return false;
@@ -174,7 +183,7 @@ void DrawLine(int x1i, int y1i, int x2i, int y2i) {
         }
         const double xEnd = std::min(double(W()), x2);
         while (px <= xEnd) {
-            Put(Nearest(px), Nearest(py));
+            PutSample(px, py);
             px += ux;
             py += uy;
         }
@@ -197,7 +206,7 @@ void DrawLine(int x1i, int y1i, int x2i, int y2i) {
         }
         const double yEnd = std::min(double(H()), y2);
         while (py <= yEnd) {
-            Put(Nearest(px), Nearest(py));
+            PutSample(px, py);
             px += ux;
             py += uy;
         }
