@@ -1,9 +1,11 @@
 #include "shell/Toolbox.h"
 
+#include "platform/Platform.h"
+
 ToolboxState Toolbox;
 
 void ResetToolboxState() { Toolbox = ToolboxState{}; }
-void BuildToolbox() {}
+void BuildToolbox() { Plat().CreateWindow(2, 1, "Outils", Rgb(210, 210, 210)); }
 int32_t AddToolboxItem(const std::string&, const std::string&, const std::string&,
                        const std::string&, int32_t, int32_t, const std::string&,
                        const std::string&) {

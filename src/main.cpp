@@ -1,0 +1,49 @@
+// main.cpp: creates the Qt application and the Qt platform, then runs the editor.
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/qt/QtPlatform.h"
+#include "render/Headless.h"
+#include "shell/Startup.h"
+
+static bool HasDisplay() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRender(argc, argv);
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        std::fprintf(stderr, "Usage : tressalor [dessin.Ent]\n"
+                             "        tressalor --render dessin.Ent image.png [--size LxH]\n");
+        return 2;
+    }
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "Pas d'affichage graphique : l'éditeur ne peut pas s'ouvrir.\n");
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    app.setApplicationName("Tressalor");
+    app.setQuitOnLastWindowClosed(false);   // the editor's own loop decides when to stop
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QTranslator qtFrench;
+    if (qtFrench.load(QLocale(QLocale::French), "qtbase", "_",
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtFrench);
+
+    QtPlatform platform;
+    SetPlatform(&platform);
+    const int status = RunProgram(argc == 2 ? argv[1] : "");
+    SetPlatform(nullptr);
+    return status;
+}

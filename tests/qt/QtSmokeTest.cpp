@@ -1,0 +1,62 @@
+// The real Qt windows under the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "platform/qt/QtPlatform.h"
+#include "shell/Startup.h"
+
+class QtSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPlatform(&platform);
+        ASSERT_TRUE(StartUp()) << "the interface bitmaps are built into the build folder";
+    }
+    void TearDown() override { SetPlatform(nullptr); }
+    QtPlatform platform;
+};
+
+TEST_F(QtSmokeTest, StartsWithItsWindowsAndMenu) {
+    QWidget* main = platform.TopLevel(1);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->windowTitle(), "Tressalor");
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(platform.IsVisible(2));
+    EXPECT_EQ(platform.TopLevel(2)->windowTitle(), "Outils");
+    EXPECT_FALSE(platform.IsVisible(3));
+    EXPECT_TRUE(platform.IsVisible(4));
+    EXPECT_EQ(platform.TopLevel(4)->windowTitle(), "Infos");
+    EXPECT_FALSE(platform.IsVisible(5));
+    // Side windows are owned by the main window, so they stay above it.
+    for (int id = 2; id <= 5; ++id) EXPECT_EQ(platform.TopLevel(id)->parentWidget(), main);
+
+    auto* bar = static_cast<QMainWindow*>(main)->menuBar();
+    ASSERT_EQ(bar->actions().size(), 5);
+    EXPECT_EQ(bar->actions()[0]->text(), "&Fichier");
+    ASSERT_NE(platform.Action(100), nullptr);
+    EXPECT_TRUE(platform.Action(100)->isChecked());
+    EXPECT_EQ(platform.Action(320)->text(), QString::fromUtf8("Déplacer la vue (0,0)"));
+}
+
+TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
+    platform.TopLevel(4)->close();
+    EXPECT_TRUE(platform.WindowExists(4));
+    EXPECT_FALSE(platform.IsVisible(4));
+    EXPECT_EQ(platform.Action(402)->text(), "Afficher les infos");
+
+    QTimer::singleShot(50, [&] { platform.TopLevel(1)->close(); });
+    platform.RunEventLoop();   // returns once no window is left
+    for (int id = 1; id <= 5; ++id) EXPECT_FALSE(platform.WindowExists(id)) << id;
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
