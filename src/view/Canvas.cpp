@@ -50,11 +50,19 @@ inline void Put(int64_t x, int64_t y) {
     Store(PixelAddress(x, y), CanvasBitmap.drawColour);
 }
 
-// One sample of a line: both coordinates to the nearest integer (halves to even, the default
-// rounding mode) and the pixel put when inside. The samples of a line whose ends are int32
-// pixels stay far inside the int64 range, so no clamping is needed here.
+// v to the nearest integer, halves to even, for |v| < 2^51: adding 1.5 × 2^52 leaves no
+// fraction bits, so the addition itself rounds (in the default mode, to even). Inline, unlike
+// the library's rounding calls, which matters in the per-sample loop of a line.
+inline int64_t RoundSample(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return int64_t((v + kShift) - kShift);
+}
+
+// One sample of a line: both coordinates to the nearest integer and the pixel put when
+// inside. The samples of a line whose ends are int32 pixels stay within a few 2^32 of the
+// origin, far inside the range of RoundSample, so no clamping is needed here.
 inline void PutSample(double px, double py) {
-    const int64_t x = std::llrint(px), y = std::llrint(py);
+    const int64_t x = RoundSample(px), y = RoundSample(py);
     if (uint64_t(x) < uint64_t(W()) && uint64_t(y) < uint64_t(H()))
         Store(PixelAddress(x, y), CanvasBitmap.drawColour);
 }

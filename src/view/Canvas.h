@@ -25,7 +25,7 @@ void EnsureCanvasSize();            // remade only when Win_1's inner size has c
 void FillCanvas(uint32_t value);    // every pixel, all four bytes
 // Pixel (x, y) as red × 65536 + green × 256 + blue; 0 outside. For tests and overlays.
 uint32_t CanvasPixel(int x, int y);
-// The pixel value of a platform colour (red in the low byte) : red × 65536 + green × 256 + blue.
+// The pixel value of a platform colour (red in the low byte): red × 65536 + green × 256 + blue.
 constexpr uint32_t PixelValue(Colour colour) {
     return (uint32_t(ColourRed(colour)) << 16) | (uint32_t(ColourGreen(colour)) << 8) |
            uint32_t(ColourBlue(colour));
