@@ -173,9 +173,9 @@ void RedrawMainWindow() {
     SetDrawColour(kWhite);
     DrawPointCentres();
     if (Plat().IsVisible(4)) ShowInformation(BuildStatusText());
-    if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0) {
+    // The one copy; the platform shows it at its next paint, so a redraw never waits for
+    // the screen.
+    if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)
         Plat().PresentBitmap(1, CanvasBitmap.pixels.data(), CanvasBitmap.width,
                              CanvasBitmap.height, 0, 0);
-        Plat().Refresh(1);
-    }
 }

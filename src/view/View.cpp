@@ -73,7 +73,6 @@ void DragViewTo(double mouseX, double mouseY) {
     const int height = Plat().TextHeight(1, label);
     Plat().DrawText(1, mouseX - width / 2.0, mouseY - 20 - height, label, kDragLabelColour,
                     false, 0);
-    Plat().Refresh(1);
 }
 
 void ZoomAt(double mouseX, double mouseY, int button) {
