@@ -96,7 +96,7 @@ struct CatalogueRow {
     const char* text;     // label (check rows: without the state digit)
     const char* help;
     int32_t group;
-    const char* spec;     // slider rows: the spec's fixed prefix, before the value
+    const char* spec;     // slider rows: the fixed prefix of the slider text, before the value
 };
 
 constexpr int32_t H = kRowHeader, S = kRowSeparator, C = kRowCheck, V = kRowSlider;

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -418,6 +419,12 @@ void QtPlatform::SetClientSize(int id, int width, int height) {
 IntSize QtPlatform::ClientSize(int id) {
     Window* w = Get(id);
     if (!w) return {};
+    // A menu bar just attached takes its room only when the layout next runs: run it now.
+    if (id == 1 && main_->layout()) {
+        main_->layout()->invalidate();
+        main_->layout()->activate();
+    }
+
     return IntSize{w->area->width(), w->area->height()};
 }
 
@@ -521,6 +528,7 @@ void QtPlatform::AttachMenuBar(int window, MenuId bar) {
     auto it = bars_.find(bar);
     if (window != 1 || !main_ || it == bars_.end()) return;
     main_->setMenuBar(it->second);
+    it->second->show();   // a child added to a window already shown is not shown by itself
     for (auto& [id, menu] : menus_)
         if (!menu->parent()) menu->setParent(it->second, menu->windowFlags());
 }
