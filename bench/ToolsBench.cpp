@@ -1,14 +1,19 @@
 // ToolsBench.cpp: the editing tools on square lattices of about 1k, 10k and 100k lines: a mouse
-// move of the point tool, one line drawn across the lattice with intersections on, the fusion
-// of close points with a tenth of the points in close pairs, and an undo snapshot pushed and
-// popped. Event processing is the fake platform's (a counter), so the figures are the tools'
+// move of the point tool (snapping, distance test, redraw of the main window), one line drawn
+// across the lattice with intersections on, the fusion of close points with a tenth of the
+// points in close pairs, an undo snapshot pushed and popped, and the drawing saved and loaded. Event processing is the fake platform's (a counter), so the figures are the tools'
 // own work; the drawing is put back between runs outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "shell/Settings.h"
@@ -93,8 +98,7 @@ void BM_PointToolMouseMove(benchmark::State& state) {
         const double x = side / 2 + (step % 37) * 1.3 + 3.1, y = side / 2 + (step % 23) * 0.9 + 2.7;
         ++step;
         fake.mouse[1] = {WorldToScreenX(x), WorldToScreenY(y)};
-        Win_1_MouseMove(0, 0, fake.mouse[1].x, fake.mouse[1].y);
-        DrawToolOverlay();
+        Win_1_MouseMove(0, 0, fake.mouse[1].x, fake.mouse[1].y);   // snaps, tests, redraws
     }
     state.counters["lines"] = Tables.lineCount;
 }
@@ -149,6 +153,41 @@ void BM_SnapshotPushPop(benchmark::State& state) {
     state.counters["lines"] = Tables.lineCount;
 }
 
+// A drawing file beside the other temporary files, removed at the end.
+struct BenchFile {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("tressalor-tools-bench-" + std::to_string(::getpid()) + ".Ent")).string();
+    ~BenchFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+void BM_SaveDrawing(benchmark::State& state) {
+    Desktop();
+    Lattice(int32_t(state.range(0)), false).Put();
+    BenchFile file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        std::filesystem::remove(file.path, ec);   // no question about replacing it
+        state.ResumeTiming();
+        if (!SaveDrawing(file.path)) state.SkipWithError("the drawing was not saved");
+    }
+    state.counters["lines"] = Tables.lineCount;
+}
+
+void BM_LoadDrawing(benchmark::State& state) {
+    Desktop();
+    Lattice(int32_t(state.range(0)), false).Put();
+    BenchFile file;
+    if (!SaveDrawing(file.path)) state.SkipWithError("the drawing was not saved");
+    for (auto _ : state) {
+        if (!LoadDrawing(file.path)) state.SkipWithError("the drawing was not loaded");
+    }
+    state.counters["lines"] = Tables.lineCount;
+}
+
 }  // namespace
 
 #define TOOLS_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
@@ -156,3 +195,5 @@ BENCHMARK(BM_PointToolMouseMove) TOOLS_SIZES;
 BENCHMARK(BM_LineAcrossWithIntersections) TOOLS_SIZES;
 BENCHMARK(BM_FuseClosePoints) TOOLS_SIZES;
 BENCHMARK(BM_SnapshotPushPop) TOOLS_SIZES;
+BENCHMARK(BM_SaveDrawing) TOOLS_SIZES;
+BENCHMARK(BM_LoadDrawing) TOOLS_SIZES;
