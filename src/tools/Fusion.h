@@ -1,8 +1,10 @@
 // Fusion.h: merging close points, and deleting points with the lines that use them.
 //
-// The fusions process pending window events between their steps and show their progress in
-// the information window; an edit made meanwhile that changes the drawing under them stops
-// them. Depends on the tables, the settings, the platform and the view.
+// The fusions check at every step that the drawing is still the one they work on, and every
+// 15 ms or so process pending window events and show their progress in the information
+// window; an edit made meanwhile that changes the drawing under them stops them. A point grid
+// finds the close points and lists of lines by point rename the lines' ends, with the results
+// of the plain scans. Depends on the tables, the settings, the platform and the view.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 //
 // The first click stores the duplicated positions as first points, the second as end
 // points; one line joins first point k to end point k. With `IA` on, each new line is cut at
-// its crossings and so are the lines it crosses. Depends on the tables, the settings, the
+// its crossings and so are the lines it crosses; the lines near each piece come from the grid
+// of the edit batch (tools/Duplication.h). Depends on the tables, the settings, the
 // duplication (FindOrAddPoint/Line), the fusion and the view (markers, progress text).
 #pragma once
 
