@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -278,4 +279,42 @@ TEST_F(DifferentialTest, PointsAtDuplicatedPositions) {
         splits += Tables.lineCount - before;
     }
     EXPECT_GT(splits, int32_t(kSeeds));
+}
+
+// Positions that are not numbers, infinite or huge (a damaged file) fall outside every cell:
+// the fast versions still give what the scans give.
+TEST_F(DifferentialTest, PositionsOutsideTheGrid) {
+    const double odd[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300};
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        auto make = [&] {
+            MakeMessyDrawing(seed, MessFor(seed));
+            DrawingRandom r(seed + 40);
+            for (int k = 0; k < 4; ++k) {
+                PointRecord& p = Tables.P[1 + r.Below(Tables.pointCount)];
+                (r.Chance(0.5) ? p.x : p.y) = odd[r.Below(5)];
+            }
+            if (seed % 3 == 0) Tables.P[Tables.L[1].startPoint].x = std::nan("");   // line 1
+        };
+        make();
+        ToolSettings.SDF = 12;
+        ExpectSameTables(literal::FuseClosePoints, FuseClosePoints);
+        make();
+        Tools = ToolState{};
+        Tools.FirstPoints[1] = {-15, 33};
+        Tools.EndPoints[1] = {400, 47};
+        Tools.FirstPointCount = Tools.EndPointCount = 1;
+        ExpectSameTables(literal::CreatePendingLines, CreatePendingLines);
+        make();
+        Tools = ToolState{};
+        Tools.CurrentTool = kToolCreatePoint;
+        for (int32_t k = 1; k <= 20; ++k) {
+            const LineRecord& l = Tables.L[k];
+            Tools.DuplicatedPositions[k] = {
+                (Tables.P[l.startPoint].x + Tables.P[l.endPoint].x) / 2,
+                (Tables.P[l.startPoint].y + Tables.P[l.endPoint].y) / 2};
+        }
+        Tools.DuplicatedCount = 20;
+        ExpectSameTables(literal::CreatePointsAtDuplicatedPositions, CreatePointsAtDuplicatedPositions);
+    }
 }
