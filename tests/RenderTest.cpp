@@ -12,6 +12,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
+#include "RenderTestSupport.h"
 #include "support/EditorFixture.h"
 
 namespace {
@@ -32,10 +33,10 @@ void MakeStack(int n) {
     }
 }
 
-class RenderTest : public EditorTest {
+class RenderTest : public RenderFixture {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
+        RenderFixture::SetUp();
         fake.screen = {200, 200};   // small pictures keep the tests quick
     }
     // The picture of an undisturbed render of the drawing that `make` builds.
@@ -113,6 +114,8 @@ TEST_F(RenderTest, TwoLinesFormingAVee) {
 TEST_F(RenderTest, AddSegmentDropsExactCopiesForwardAndReversed) {
     std::vector<StrandSegment> table(1);
     int32_t count = 0;
+    SegmentIndex index;
+    index.Reset(0);
     // From (1, 2) round the corner (3, 4) to (7, 8), under then over.
     const StrandSegment s{1, 2, 0.5, 7, 8, 1.5, 3, 4, 0, 1, 0.75};
     StrandSegment reversed = s;
@@ -120,15 +123,30 @@ TEST_F(RenderTest, AddSegmentDropsExactCopiesForwardAndReversed) {
     std::swap(reversed.y0, reversed.y1);
     std::swap(reversed.a0, reversed.a1);
     std::swap(reversed.over0, reversed.over1);
-    EXPECT_TRUE(AddSegment(table, count, s));
-    EXPECT_FALSE(AddSegment(table, count, s));
-    EXPECT_FALSE(AddSegment(table, count, reversed));
+    EXPECT_TRUE(AddSegment(table, count, index, s));
+    EXPECT_FALSE(AddSegment(table, count, index, s));
+    EXPECT_FALSE(AddSegment(table, count, index, reversed));
     EXPECT_EQ(count, 1);
     StrandSegment nearly = reversed;
     nearly.frac = std::nextafter(s.frac, 1.0);   // one bit off: stored and drawn again
-    EXPECT_TRUE(AddSegment(table, count, nearly));
+    EXPECT_TRUE(AddSegment(table, count, index, nearly));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(table[2].frac, nearly.frac);
+    // The index finds copies by their bits: zeros of either sign compare equal, so they must
+    // find each other.
+    StrandSegment zero = s;
+    zero.cx = 0.0;
+    zero.a1 = -0.0;
+    EXPECT_TRUE(AddSegment(table, count, index, zero));
+    zero.cx = -0.0;
+    zero.a1 = 0.0;
+    EXPECT_FALSE(AddSegment(table, count, index, zero));
+    std::swap(zero.x0, zero.x1);
+    std::swap(zero.y0, zero.y1);
+    std::swap(zero.a0, zero.a1);
+    std::swap(zero.over0, zero.over1);
+    EXPECT_FALSE(AddSegment(table, count, index, zero));
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(RenderTest, BlendWeightOfTheCornerSize) {

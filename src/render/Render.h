@@ -77,6 +77,8 @@ struct RenderState {
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
     uint32_t CurrentPixel = 0;      // the colour PlotPixel writes, bytes B, G, R, 0
     uint64_t generation = 0;        // +1 at every render that starts; older ones then stop
+    double eventsAt = 0;            // clock reading when a render last handed over to the
+                                    // event loop (RenderPumpEvents)
 };
 
 extern RenderState Render;
@@ -92,8 +94,19 @@ void StartRender();
 void RenderSimpleCommand();
 void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 Vec2 ToRenderPixel(double x, double y);
-// Processes pending events, then tells whether the render of `generation` may go on.
+// The long loops of a render test whether they may go on at every step, but hand control to
+// the event loop only about every kEventInterval: processing events at every one of millions
+// of steps would cost more than the steps.
+constexpr double kEventInterval = 0.015;   // seconds
+// Starts the interval afresh: the event that started the render was just handled.
+void RenderRestartPacing();
+// Whether kEventInterval has passed since the last event processing (or the clock went back).
+bool RenderEventsDue();
+// Processes pending events when they are due, then tells whether the render of `generation`
+// may go on.
 bool RenderPumpEvents(uint64_t generation);
+// Processes pending events now (and restarts the interval).
+void RenderProcessEventsNow();
 bool RenderMayGoOn(uint64_t generation);
 // Progress titles: prefix + value rounded to 2 decimals + "%".
 std::string ProgressTitle(const char* prefix, double percent);
@@ -107,8 +120,13 @@ bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo);
 // Link phase (Links.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// Computes every link field of line p of `d` into `record` (a copy of that line).
-void LinkLine(const DrawingView& d, int32_t p, LineRecord& record);
+// Computes every link field of line p of `d` into `record` (a copy of that line), from the
+// four neighbours found at its ends (start positive, start negative, end positive, end
+// negative), as FindNeighbour gives them.
+void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRecord& record);
+// The same, finding the neighbours with the index of `adjacency` (built on `d`).
+void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p,
+              LineRecord& record);
 // Links every line of the copy; returns the number of lines done (all of them unless stopped).
 int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation);
 
@@ -116,12 +134,35 @@ int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation);
 // Segment phase and curves (Segments.cpp)
 // ---------------------------------------------------------------------------------------------
 
+// The pieces of a segment table by the exact bits of what AddSegment compares, so that a
+// copy is found without scanning the table. Doubles that compare equal hash equal (-0.0 and
+// 0.0); a NaN equals nothing, wherever it lands.
+class SegmentIndex {
+public:
+    // Empties the index, with room for `expected` pieces before it grows.
+    void Reset(size_t expected);
+    // A stored piece (1-based number in `table`) equal to `n` forward or reversed, or 0.
+    int32_t FindCopy(const std::vector<StrandSegment>& table, const StrandSegment& n) const;
+    void Insert(const std::vector<StrandSegment>& table, int32_t number);
+
+private:
+    static uint64_t Hash(const StrandSegment& n);
+    void Grow(const std::vector<StrandSegment>& table);
+    std::vector<int32_t> slots_;   // piece numbers, 0 = empty; size a power of two
+    size_t used_ = 0;
+};
+
 // Appends `n` unless the table holds the same piece, forward or reversed, to the last bit.
-// `table` is 1-based; `count` the number in use. Returns whether it appended.
-bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, const StrandSegment& n);
-// Offers the pieces of line p (its four links) to the table.
+// `table` is 1-based; `count` the number in use; `index` holds pieces 1..count. Returns
+// whether it appended.
+bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, SegmentIndex& index,
+                const StrandSegment& n);
+// The pieces line p offers (its four links, in order; a free end offers one cap): up to 4
+// into `out`, returns how many.
+int LinePieces(const DrawingView& d, int32_t p, StrandSegment out[4]);
+// Offers the pieces of line p to the table.
 void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>& table,
-                     int32_t& count);
+                     int32_t& count, SegmentIndex& index);
 // Rebuilds Render.SegmentTable from the linked copy; false when stopped.
 bool RunSegmentPhase(const RenderDrawing& copy, uint64_t generation);
 
@@ -149,9 +190,12 @@ CurveStep SegmentCurve(const CurvePrep& c, int32_t k);
 // Band painting (Bands.cpp)
 // ---------------------------------------------------------------------------------------------
 
-// Both passes over the segment table; false when stopped.
+// Both passes over the segment table; false when stopped. Large pictures are painted by two
+// threads, each on one horizontal stripe: each pixel sees the same writes in the same order.
 bool DrawAllSegments();
 bool DrawAllSegments(uint64_t generation);
+// The same, painted by one thread or split in stripes as asked (for tests and benchmarks).
+bool DrawAllSegments(uint64_t generation, int threads);
 // Paints the steps tFrom..tTo of one piece (points in pixels); false when stopped.
 bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
                  double a1, double frac, double width, double tFrom, double tTo,
