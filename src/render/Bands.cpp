@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -160,6 +161,80 @@ inline void Mix(uint8_t* px, uint32_t value, double weight) {
     }
 }
 
+// v to the nearest whole number, halves to even, as Nearest and nearbyint give it: adding
+// 1.5 × 2^52 leaves no bits for a fraction. Whole numbers come back as doubles.
+inline double RoundHalfEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    if (std::fabs(v) < 2251799813685248.0) return (v + kShift) - kShift;
+    return std::nearbyint(v);
+}
+
+// The distance of a sample is the one std::hypot gives. Taken as √d² instead, it is off by a
+// few ulps at most: below kSpread, relative. So √d² settles a sample unless the distance lies
+// that close to one of the four zone limits, or the colour or the weight it gives lies that
+// close to a rounding tie of a byte; then the exact distance is taken.
+constexpr double kSpread = 1e-14;    // both roundings (of √d² and of hypot) are below 2.3e-16
+constexpr double kTieMargin = 1e-9;  // how far from a tie a byte's value must be to be sure
+
+// The byte `v` (0..255 up to rounding) rounds to, or −1 when it lies too near a tie.
+inline int SureByte(double v) {
+    const double r = RoundHalfEven(v);
+    if (std::fabs(std::fabs(v - r) - 0.5) < kTieMargin) return -1;
+    return int(r);
+}
+
+// Paints a sample of the blend or fringe zones from √d²; false when that cannot settle it.
+inline bool PaintFromRoot(uint8_t* px, const BandStyle& b, double d2) {
+    if (!(d2 > 1e-200 && d2 < 1e200)) return false;
+    const double delta = std::sqrt(d2);
+    const double m = delta * kSpread;
+    for (double limit : {b.core, b.core - 1, b.half, b.half + 1})
+        if (std::fabs(delta - limit) <= m) return false;
+    uint32_t value;
+    if (delta > b.core) {
+        value = b.rimPixel;
+    } else if (delta > b.core - 1) {
+        // BlendColour(rim, core, core − δ), byte by byte.
+        const double t = b.core - delta;
+        const uint32_t rim = b.rimPixel, core = b.corePixel;
+        value = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int x = int((rim >> (8 * i)) & 255), y = int((core >> (8 * i)) & 255);
+            const int byte = SureByte(x + (y - x) * t);
+            if (byte < 0) return false;
+            value |= uint32_t(byte & 255) << (8 * i);
+        }
+    } else {
+        value = b.corePixel;
+    }
+    if (delta < b.half) {
+        Put(px, value);
+        return true;
+    }
+    if (!(delta < b.half + 1)) return true;
+    const double weight = delta - b.half;
+    int mixed[3];
+    for (int i = 0; i < 3; ++i) {
+        const int fresh = int((value >> (8 * i)) & 255);
+        mixed[i] = SureByte(px[i] + (fresh - px[i]) * weight);
+        if (mixed[i] < 0) return false;
+    }
+    for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::clamp(mixed[i], 0, 255));
+    return true;
+}
+
+// One sample whose colour or weight depends on its distance.
+inline void PaintExact(uint8_t* px, const BandStyle& b, double ex, double ey, double d2) {
+    if (PaintFromRoot(px, b, d2)) return;
+    const double delta = std::hypot(ex, ey);
+    Colour colour;
+    if (delta > b.core) colour = b.rim;
+    else if (delta > b.core - 1) colour = BlendColour(b.rim, b.coreColour, b.core - delta);
+    else colour = b.coreColour;
+    if (delta < b.half) Put(px, PixelValue(colour));
+    else if (delta < b.half + 1) Mix(px, PixelValue(colour), delta - b.half);
+}
+
 // Whether the samples of a piece can reach the canvas: the curve stays inside the box of its
 // control points, and a cross-section reaches no farther than the longer of the normal and
 // the corner offset.
@@ -182,7 +257,7 @@ bool PieceMayReach(const CurvePrep& c, const BandStyle& b, const Canvas& canvas)
 template <class KeepGoing>
 bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle& b,
                 const Canvas& canvas, KeepGoing&& keepGoing) {
-    const double half = b.half, reach = b.reach, core = b.core;
+    const double half = b.half, reach = b.reach;
     const int32_t samples = b.samples;
     const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
     for (int32_t k = kFrom; k <= kTo; ++k) {
@@ -207,21 +282,11 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle&
                 const double ex = qx - step.point.x, ey = qy - step.point.y;
                 const double d2 = ex * ex + ey * ey;
                 if (d2 > b.far) continue;
-                uint8_t* px = CanvasPixel(canvas, std::nearbyint(qx), std::nearbyint(qy));
+                uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
                 if (!px) continue;
-                if (d2 < b.coreSure) {
-                    Put(px, b.corePixel);
-                } else if (d2 > b.rimFrom && d2 < b.rimTo) {
-                    Put(px, b.rimPixel);
-                } else {
-                    const double delta = std::hypot(ex, ey);
-                    Colour colour;
-                    if (delta > core) colour = b.rim;
-                    else if (delta > core - 1) colour = BlendColour(b.rim, b.coreColour, core - delta);
-                    else colour = b.coreColour;
-                    if (delta < half) Put(px, PixelValue(colour));
-                    else if (delta < half + 1) Mix(px, PixelValue(colour), delta - half);
-                }
+                if (d2 < b.coreSure) Put(px, b.corePixel);
+                else if (d2 > b.rimFrom && d2 < b.rimTo) Put(px, b.rimPixel);
+                else PaintExact(px, b, ex, ey, d2);
             }
         }
         if (!keepGoing()) return false;
