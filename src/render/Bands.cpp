@@ -183,23 +183,24 @@ inline int SureByte(double v) {
     return int(r);
 }
 
-// Paints a sample of the blend or fringe zones from √d²; false when that cannot settle it.
-inline bool PaintFromRoot(uint8_t* px, const BandStyle& b, double d2) {
+// A sample of the blend zone (distance about core − 1 to core) or of the fringe (about half
+// to half + 1) painted from √d²; false when that cannot settle it.
+inline bool PaintBlendFromRoot(uint8_t* px, const BandStyle& b, double d2) {
     if (!(d2 > 1e-200 && d2 < 1e200)) return false;
     const double delta = std::sqrt(d2);
     const double m = delta * kSpread;
-    for (double limit : {b.core, b.core - 1, b.half, b.half + 1})
-        if (std::fabs(delta - limit) <= m) return false;
+    if (std::fabs(delta - b.core) <= m || std::fabs(delta - (b.core - 1)) <= m ||
+        std::fabs(delta - b.half) <= m || std::fabs(delta - (b.half + 1)) <= m)
+        return false;
     uint32_t value;
     if (delta > b.core) {
         value = b.rimPixel;
     } else if (delta > b.core - 1) {
         // BlendColour(rim, core, core − δ), byte by byte.
         const double t = b.core - delta;
-        const uint32_t rim = b.rimPixel, core = b.corePixel;
         value = 0;
         for (int i = 0; i < 3; ++i) {
-            const int x = int((rim >> (8 * i)) & 255), y = int((core >> (8 * i)) & 255);
+            const int x = int((b.rimPixel >> (8 * i)) & 255), y = int((b.corePixel >> (8 * i)) & 255);
             const int byte = SureByte(x + (y - x) * t);
             if (byte < 0) return false;
             value |= uint32_t(byte & 255) << (8 * i);
@@ -225,7 +226,7 @@ inline bool PaintFromRoot(uint8_t* px, const BandStyle& b, double d2) {
 
 // One sample whose colour or weight depends on its distance.
 inline void PaintExact(uint8_t* px, const BandStyle& b, double ex, double ey, double d2) {
-    if (PaintFromRoot(px, b, d2)) return;
+    if (PaintBlendFromRoot(px, b, d2)) return;
     const double delta = std::hypot(ex, ey);
     Colour colour;
     if (delta > b.core) colour = b.rim;

@@ -184,7 +184,30 @@ struct CurveStep {
 double BlendWeight(double frac);
 CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double cy, double x1,
                               double y1, double a1, double frac);
-CurveStep SegmentCurve(const CurvePrep& c, int32_t k);
+// Defined here so that the painter's loop, which takes a step of every piece millions of
+// times, has them inline.
+inline Vec2 CurveLerp(Vec2 a, Vec2 b, double t) {
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+// A cubic by repeated interpolation: its point and its tangent F1 − F0.
+inline void CurveCubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point, Vec2& tangent) {
+    const Vec2 e0 = CurveLerp(p0, p1, t), e1 = CurveLerp(p1, p2, t), e2 = CurveLerp(p2, p3, t);
+    const Vec2 f0 = CurveLerp(e0, e1, t), f1 = CurveLerp(e1, e2, t);
+    point = CurveLerp(f0, f1, t);
+    tangent = {f1.x - f0.x, f1.y - f0.y};
+}
+inline CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
+    Vec2 g, tg, kp, tk;
+    CurveCubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
+    if (k < c.H) CurveCubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
+    else CurveCubic(c.C, c.QB0, c.QB1, c.P1, double(k - c.H) / c.H, kp, tk);
+    CurveStep step;
+    step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
+    step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
+    const int32_t j = k < c.H ? c.H - k : k - c.H;
+    step.mu = 1 - double(j) / c.H;
+    return step;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Band painting (Bands.cpp)

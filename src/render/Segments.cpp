@@ -210,15 +210,6 @@ Vec2 Along(Vec2 p, double length, double angle) {
     return {p.x + length * std::sin(angle), p.y + length * std::cos(angle)};
 }
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-Vec2 Lerp(Vec2 a, Vec2 b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
-
-// A cubic by repeated interpolation: its point and its tangent F1 − F0.
-void Cubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point, Vec2& tangent) {
-    const Vec2 e0 = Lerp(p0, p1, t), e1 = Lerp(p1, p2, t), e2 = Lerp(p2, p3, t);
-    const Vec2 f0 = Lerp(e0, e1, t), f1 = Lerp(e1, e2, t);
-    point = Lerp(f0, f1, t);
-    tangent = {f1.x - f0.x, f1.y - f0.y};
-}
 
 // Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
 // step count (and keeps it an int32) for drawings zoomed far beyond the picture.
@@ -281,15 +272,3 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     return c;
 }
 
-CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
-    Vec2 g, tg, kp, tk;
-    Cubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
-    if (k < c.H) Cubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
-    else Cubic(c.C, c.QB0, c.QB1, c.P1, double(k - c.H) / c.H, kp, tk);
-    CurveStep step;
-    step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
-    step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
-    const int32_t j = k < c.H ? c.H - k : k - c.H;
-    step.mu = 1 - double(j) / c.H;
-    return step;
-}
