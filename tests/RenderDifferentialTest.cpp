@@ -162,10 +162,17 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
             FillRenderBitmap(0);
             literal::DrawAllSegments();
             const std::vector<uint8_t> expected = Render.RenderBitmap;
-            for (int threads : {1, 2}) {
-                SCOPED_TRACE(testing::Message() << threads << " thread(s)");
+            // Two painters with no events, and with the second painter held at every step
+            // of the first while the events run.
+            const struct {
+                int threads;
+                double tick;
+            } runs[] = {{1, 0.001}, {2, 0}, {2, 0.016}};
+            for (const auto& run : runs) {
+                SCOPED_TRACE(testing::Message() << run.threads << " thread(s), tick " << run.tick);
+                fake.tick = run.tick;
                 FillRenderBitmap(0);
-                ASSERT_TRUE(DrawAllSegments(Render.generation, threads));
+                ASSERT_TRUE(DrawAllSegments(Render.generation, run.threads));
                 EXPECT_TRUE(Render.RenderBitmap == expected);
             }
         }

@@ -456,4 +456,80 @@ TEST_F(RenderTest, ARenderStartedFromTheEventsReplacesTheRunningOne) {
     EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Event processing: about every 15 ms, and the two painters held while it runs
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, LongLoopsHandOverToTheEventsAboutEvery15Milliseconds) {
+    MakeSquare();
+    fake.tick = 0;   // a clock that stands still: the render never hands over
+    StartRender();
+    EXPECT_EQ(fake.processEventsCalls, 0);
+    EXPECT_EQ(Render.RenderFinished, 255);
+
+    Render.RenderActive = 0;
+    fake.tick = 0.001;   // 1 ms per reading of the clock, which the render reads at every step
+    const double start = fake.monotonicSeconds;
+    StartRender();
+    EXPECT_EQ(Render.RenderFinished, 255);
+    const double elapsed = fake.monotonicSeconds - start;
+    EXPECT_GT(elapsed, 0.5) << "the drawing takes many steps";
+    EXPECT_GE(fake.processEventsCalls, int(elapsed / 0.017));
+    EXPECT_LE(fake.processEventsCalls, int(elapsed / 0.015) + 1);
+}
+
+class TwoPaintersTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        fake.screen = {300, 300};
+        MakeSquare();
+        StartRender();
+        ASSERT_EQ(Render.RenderFinished, 255);
+        FillRenderBitmap(0);
+        Render.RenderFinished = 0;
+        RenderRestartPacing();
+    }
+};
+
+TEST_F(TwoPaintersTest, ClosingTheWindowStopsBothPainters) {
+    const std::vector<uint8_t> black = Render.RenderBitmap;
+    const int start = fake.processEventsCalls;
+    std::vector<uint8_t> atClose;
+    fake.onProcessEvents = [&] {
+        if (fake.processEventsCalls - start != 40) return;
+        bool cancel = false;
+        Win_5_Close(&cancel);
+        atClose = Render.RenderBitmap;   // both painters are still while the events run
+    };
+    EXPECT_FALSE(DrawAllSegments(Render.generation, 2));
+    fake.onProcessEvents = nullptr;
+    EXPECT_EQ(fake.processEventsCalls - start, 40) << "no event processing after";
+    EXPECT_TRUE(Render.RenderBitmap == atClose) << "nothing painted after the close";
+    EXPECT_FALSE(Render.RenderBitmap == black);
+}
+
+TEST_F(TwoPaintersTest, ARenderStartedFromTheirEventsReplacesTheDrawing) {
+    Render.RenderActive = 0;
+    const std::vector<uint8_t> reference = ReferencePicture(MakeTriangle);
+    MakeSquare();
+    StartRender();   // the square's table, drawn again below from a black picture
+    FillRenderBitmap(0);
+    const uint64_t generation = Render.generation;
+    const int nestAt = fake.processEventsCalls + 30;
+    bool nested = false;
+    fake.onProcessEvents = [&] {
+        if (nested || fake.processEventsCalls != nestAt) return;
+        nested = true;
+        MakeTriangle();
+        fake.messageAnswers.push_back(MessageAnswer::Yes);
+        RenderSimpleCommand();   // replaces the bitmap and the table under the held painter
+    };
+    EXPECT_FALSE(DrawAllSegments(generation, 2));
+    fake.onProcessEvents = nullptr;
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_TRUE(Render.RenderBitmap == reference);
+}
+
 }  // namespace

@@ -382,7 +382,9 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [this] { return request_.load() != kHold; });
         parked_ = false;
-        return request_.load() == kRun;
+        // Only a stop stops: the caller may already hold the painter again (Hold does not
+        // take the lock to ask), which the next step's checkpoint sees.
+        return request_.load() != kStop;
     }
     void Finish() {
         std::lock_guard<std::mutex> lock(mutex_);
