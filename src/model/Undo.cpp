@@ -1,12 +1,127 @@
-// Placeholder until the undo history is built.
+// Undo.cpp: snapshots of both tables, taken before each change and put back by Ctrl+Z.
+//
+// PushSnapshot → (DropOldest at 1000) → AllocateWithinBudget (DropOldest until it fits) →
+// copy; Win_1_KeyDown → PopSnapshot → ResetTransientToolState → RedrawMainWindow.
 #include "model/Undo.h"
+
+#include <bit>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "model/Tables.h"
+#include "model/Texts.h"
+#include "platform/Platform.h"
+#include "tools/Tools.h"
+#include "view/Redraw.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "snapshot counts are copied as they lie in memory: little-endian only");
 
 UndoHistoryState UndoHistory;
 
-void ResetUndoHistory() { for (auto& e : UndoHistory.entries) e = UndoEntry{};
-    UndoHistory.snapshotCount = 0;
-    UndoHistory.snapshotBytes = 0; }
-void DropOldest() {}
-void PushSnapshot() {}
-void PopSnapshot() {}
-void Win_1_KeyDown(int, int) {}
+namespace {
+
+// Used when the platform cannot tell the physical memory.
+constexpr int64_t kFallbackBudget = int64_t(1) << 30;
+
+// A block for a new snapshot, or null when it would pass the budget or the allocator refuses.
+std::unique_ptr<uint8_t[]> AllocateWithinBudget(int64_t size) {
+    if (UndoHistory.snapshotBytes + size > UndoBudget()) return nullptr;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[size_t(size)]);
+}
+
+}  // namespace
+
+void ResetUndoHistory() { UndoHistory = UndoHistoryState{}; }
+
+int64_t UndoBudget() {
+    if (UndoHistory.budgetBytes > 0) return UndoHistory.budgetBytes;
+    const uint64_t physical = Plat().PhysicalMemoryBytes();
+    if (physical == 0) return kFallbackBudget;
+    const uint64_t quarter = physical / 4;
+    return quarter > uint64_t(INT64_MAX) ? INT64_MAX : int64_t(quarter);
+}
+
+void SetUndoBudget(int64_t bytes) { UndoHistory.budgetBytes = bytes > 0 ? bytes : 0; }
+
+int64_t SnapshotSize(int32_t lineCount, int32_t pointCount) {
+    return 8 + int64_t(sizeof(LineRecord)) * lineCount + int64_t(sizeof(PointRecord)) * pointCount;
+}
+
+void DropOldest() {
+    UndoHistoryState& h = UndoHistory;
+    if (h.snapshotCount <= 0) return;
+    h.snapshotBytes -= h.entries[1].size;
+    h.entries[1].block.reset();
+    // Only the small entries move; the blocks stay where they are.
+    for (int32_t k = 1; k < h.snapshotCount; ++k) h.entries[k] = std::move(h.entries[k + 1]);
+    h.entries[h.snapshotCount] = UndoEntry{};
+    --h.snapshotCount;
+}
+
+void PushSnapshot() {
+    UndoHistoryState& h = UndoHistory;
+    if (h.snapshotCount == kUndoCapacity) DropOldest();
+
+    const int32_t nL = Tables.lineCount;
+    const int32_t nP = Tables.pointCount;
+    const int64_t size = SnapshotSize(nL, nP);
+    std::unique_ptr<uint8_t[]> block = AllocateWithinBudget(size);
+    while (!block && h.snapshotCount > 1) {   // the newest snapshot is never given up
+        DropOldest();
+        block = AllocateWithinBudget(size);
+    }
+    if (!block) {
+        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
+        return;   // the coming change goes ahead without a snapshot
+    }
+
+    uint8_t* out = block.get();
+    std::memcpy(out, &nL, 4);
+    std::memcpy(out + 4, &nP, 4);
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    if (nL > 0) CopyBytes(out + 8, &Tables.L[1], lineBytes);
+    if (nP > 0) CopyBytes(out + 8 + lineBytes, &Tables.P[1], size_t(nP) * sizeof(PointRecord));
+
+    ++h.snapshotCount;
+    h.entries[h.snapshotCount] = UndoEntry{std::move(block), size};
+    h.snapshotBytes += size;
+}
+
+void PopSnapshot() {
+    UndoHistoryState& h = UndoHistory;
+    if (h.snapshotCount == 0) return;
+    UndoEntry& entry = h.entries[h.snapshotCount];
+    const uint8_t* in = entry.block.get();
+    int32_t nL = 0, nP = 0;
+    std::memcpy(&nL, in, 4);
+    std::memcpy(&nP, in + 4, 4);
+
+    // No stale record may stay above the restored counts.
+    if (Tables.lineCount > nL)
+        ClearBytes(&Tables.L[size_t(nL) + 1], size_t(Tables.lineCount - nL) * sizeof(LineRecord));
+    if (Tables.pointCount > nP)
+        ClearBytes(&Tables.P[size_t(nP) + 1],
+                   size_t(Tables.pointCount - nP) * sizeof(PointRecord));
+    Tables.lineCount = nL;
+    Tables.pointCount = nP;
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    if (nL > 0) CopyBytes(&Tables.L[1], in + 8, lineBytes);
+    if (nP > 0) CopyBytes(&Tables.P[1], in + 8 + lineBytes, size_t(nP) * sizeof(PointRecord));
+
+    // A half-made line, a zone or a carried point refer to the drawing that is now gone.
+    ResetTransientToolState();
+
+    h.snapshotBytes -= entry.size;
+    entry = UndoEntry{};
+    --h.snapshotCount;
+}
+
+void Win_1_KeyDown(int keyCode, int shift) {
+    constexpr int kKeyZ = 90;
+    if (keyCode != kKeyZ || (shift & kCtrlBit) == 0) return;
+    if (UndoHistory.snapshotCount <= 0) return;
+    PopSnapshot();
+    RedrawMainWindow();
+}

@@ -1,19 +1,18 @@
-// Placeholder until the panel is built.
+// Panel.cpp: the panel's one global state.
 #include "panel/Panel.h"
+
+#include "shell/Resources.h"
 
 PanelState Panel;
 
 void ResetPanelState() { Panel = PanelState{}; }
-void ClearToolPanel() {}
-int32_t AddPanelRow(const std::string&, const std::string&, const std::string&, int32_t,
-                    int32_t) {
-    return 0;
+
+PictureId CheckPicture(int32_t index) {
+    return index >= 1 && index <= 4 && index <= Resources.pictureCount
+               ? Resources.PictureList[index].picture
+               : 0;
 }
-void DrawToolPanel() {}
-void ResetPanelLooks() {}
-void Win_3_MouseDown(int, int, double, double) {}
-void Win_3_MouseMove(int, int, double, double) {}
-void Win_3_MouseUp(int, int, double, double) {}
-void Win_3_KeyDown(int, int) {}
-void Win_3_KeyPress(int) {}
-void ParamOutilsTimer_Timer() {}
+int32_t CheckImageWidth() { return Resources.pictureCount >= 1 ? Resources.PictureList[1].width : 0; }
+int32_t CheckImageHeight() {
+    return Resources.pictureCount >= 1 ? Resources.PictureList[1].height : 0;
+}

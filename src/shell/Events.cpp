@@ -63,7 +63,14 @@ void DispatchEvent(const PlatformEvent& e) {
                 case EventKind::KeyPress: Win_1_KeyPress(e.key); break;
                 case EventKind::MenuItem: Win_1_MenuEvent(e.item); break;
                 case EventKind::Resize: Win_1_ReSize(); break;
-                case EventKind::Close: Win_1_Close(); break;
+                case EventKind::Close:
+                    // The close box loses no work: a never-saved drawing is saved first.
+                    if (!AutoSaveBeforeClosing()) {
+                        *cancel = true;
+                        break;
+                    }
+                    Win_1_Close();
+                    break;
                 default: break;
             }
             break;

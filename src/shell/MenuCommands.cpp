@@ -1,15 +1,212 @@
 // MenuCommands.cpp: the commands of the main window's menu, by item number.
+//
+// Win_1_MenuEvent → NewDrawing | file commands | Quit → AutoSaveBeforeClosing →
+//   CloseMainWindow | duplication modes → Clear/SetDuplicationMarks | "Autre valeur..." →
+//   Win_2_MouseUp on the duplication button | window items | fusion | render.
 #include "shell/MenuCommands.h"
 
+#include <cmath>
+
+#include "common/Numbers.h"
+#include "model/DrawingFile.h"
+#include "model/Tables.h"
+#include "model/Undo.h"
+#include "platform/Platform.h"
 #include "render/Render.h"
+#include "shell/MenuTexts.h"
+#include "shell/Settings.h"
+#include "shell/Texts.h"
+#include "shell/Toolbox.h"
+#include "shell/Windows.h"
 #include "tools/Tools.h"
+#include "view/Redraw.h"
+#include "view/View.h"
+
+namespace mt = menu_texts;
+
+namespace {
+
+// Set while "Quitter" closes the main window, so that a close event the platform sends on the
+// way does not save or ask a second time.
+bool closingDecided = false;
+
+void NewDrawing() {
+    Platform& p = Plat();
+    if (!CurrentFileName.empty()) {
+        if (p.MessageBox(mt::kSaveNow, mt::kNotSavedCaption, MessageButtons::YesNo) ==
+            MessageAnswer::Yes)
+            SaveDrawing(CurrentFileName);   // whatever its answer and result, the drawing goes
+    }
+    SetCurrentFileName("");
+    p.SetCaption(1, ShellText::MainCaption);
+    PushSnapshot();   // Ctrl+Z brings the old drawing back
+    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
+    Tables.pointCount = 0;
+    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
+    Tables.lineCount = 0;
+    Tools.FirstPointCount = 0;
+    ViewTransform.zoom = 1.0;
+    ViewTransform.offsetX = 0.0;
+    ViewTransform.offsetY = 0.0;
+    ViewTransform.zoomLevel = 0;
+    Tools.DuplicationCentre = WorldPosition{0.0, 0.0};
+    RedrawMainWindow();
+}
+
+void Quit() {
+    if (!CurrentFileName.empty()) {
+        switch (Plat().MessageBox(mt::kSaveBeforeQuitting, mt::kNotSavedCaption,
+                                  MessageButtons::YesNoCancel)) {
+            case MessageAnswer::Yes:
+                if (SaveDrawing(CurrentFileName)) CloseMainWindow();
+                return;
+            case MessageAnswer::No: CloseMainWindow(); return;
+            default: return;
+        }
+    }
+    if (AutoSaveBeforeClosing()) CloseMainWindow();
+}
+
+void SetMirror(int32_t mode) {
+    if (ToolSettings.DuplicationMode == mode) return;
+    ClearDuplicationMarks();
+    ToolSettings.DuplicationMode = mode;
+    SetDuplicationMarks();
+    Tools.FirstPointCount = 0;
+}
+
+void SetKaleidoscope(int32_t count) {
+    if (ToolSettings.DuplicationMode == D_KALEIDOSCOPE && ToolSettings.KN == count) return;
+    ClearDuplicationMarks();
+    ToolSettings.DuplicationMode = D_KALEIDOSCOPE;
+    ToolSettings.KN = count;
+    SetDuplicationMarks();
+    Tools.FirstPointCount = 0;
+}
+
+// "Autre valeur...": the kaleidoscope with its count as it is, and the duplication panel
+// opened by clicking the toolbox's duplication button on the user's behalf.
+void OtherKaleidoscopeCount() {
+    Platform& p = Plat();
+    ClearDuplicationMarks();
+    ToolSettings.DuplicationMode = D_KALEIDOSCOPE;
+    SetDuplicationMarks();
+    const int32_t item = Toolbox.CmdDuplication;
+    if (item >= 1 && item <= Toolbox.itemCount) {
+        const ToolboxButton& b = Toolbox.items[item];
+        const int32_t x = Nearest(b.left + b.width / 2.0);
+        const int32_t y = Nearest(b.top + b.height / 2.0);
+        const bool hidden = !p.IsVisible(2);
+        if (hidden) p.SetVisible(2, true);
+        Win_2_MouseUp(kLeftButton, 0, x, y);
+        if (hidden) p.SetVisible(2, false);
+    }
+    Tools.FirstPointCount = 0;
+}
+
+void ToggleSideWindow(int window, int item, const char* shownText, const char* hiddenText) {
+    Platform& p = Plat();
+    if (p.IsVisible(window)) {
+        p.ModifyMenuItem(item, false, hiddenText);
+        p.SetVisible(window, false);
+    } else {
+        p.ModifyMenuItem(item, true, shownText);
+        p.SetVisible(window, true);
+    }
+}
+
+void ToggleGrid() {
+    Platform& p = Plat();
+    if (IsOn(ToolSettings.GridVisible)) {
+        p.ModifyMenuItem(kItemGrid, false, ShellText::AfficherGrille);
+        ToolSettings.GridVisible = kOff;
+        SetToolboxButtonState(Toolbox.CmdGrilleCalage, 0);
+    } else {
+        p.ModifyMenuItem(kItemGrid, true, ShellText::GrilleDeCalage);
+        ToolSettings.GridVisible = kOn;
+        SetToolboxButtonState(Toolbox.CmdGrilleCalage, 1);
+    }
+    RedrawMainWindow();
+}
+
+bool TrySave(const std::string& path) {
+    if (!SaveDrawing(path)) return false;
+    SetCurrentFileName(path);
+    return true;
+}
+
+}  // namespace
 
 void Win_1_MenuEvent(int item) {
+    static const int32_t kKaleidoscopeCounts[] = {3, 4, 5, 6, 7, 8, 16};
     switch (item) {
-        case 330: FuseClosePointsCommand(); break;
-        case 500: RenderSimpleCommand(); break;
+        case kItemNouveau: NewDrawing(); break;
+        case kItemOuvrir: OpenCommand(); break;
+        case kItemSauver: SaveCommand(); break;
+        case kItemSauverSous: SaveAsCommand(); break;
+        case kItemQuitter: Quit(); break;
+        case kItemAucune:
+            if (ToolSettings.DuplicationMode != D_NONE) {
+                ClearDuplicationMarks();
+                Plat().CheckMenuItem(kItemAucune, true);
+                ToolSettings.DuplicationMode = D_NONE;   // the line being drawn is kept
+            }
+            break;
+        case 101: case 102: case 103: case 104: SetMirror(item - kItemAucune); break;
+        case 200: case 201: case 202: case 203: case 204: case 205: case 206:
+            SetKaleidoscope(kKaleidoscopeCounts[item - kItemKaleidoscope3]);
+            break;
+        case kItemAutreValeur: OtherKaleidoscopeCount(); break;
+        case kItemFuseClosePoints: FuseClosePointsCommand(); break;
+        case kItemToolboxWindow:
+            ToggleSideWindow(2, kItemToolboxWindow, ShellText::BoiteAOutils,
+                             ShellText::AfficherBoiteAOutils);
+            break;
+        case kItemGrid: ToggleGrid(); break;
+        case kItemInformation:
+            ToggleSideWindow(4, kItemInformation, ShellText::InfosItem, ShellText::AfficherInfos);
+            break;
+        case kItemRenduSimple: RenderSimpleCommand(); break;
         default: break;   // the tool items only show the current tool
     }
 }
 
-std::string AutoSaveFileName(const std::string&, const std::string&, double) { return ""; }
+std::string AutoSaveFileName(const std::string& date, const std::string& time, double seconds) {
+    // The tail: the hundredths of the clock in their shortest form, the last three characters.
+    const double fraction = std::isfinite(seconds) ? seconds - std::floor(seconds) : 0.0;
+    const std::string hundredths = "00" + Trim(NumberText(fraction * 100.0));
+    const std::string tail = hundredths.substr(hundredths.size() - 3);
+    std::string name = std::string(mt::kAutoSavePrefix) + date + "_" + time + "_" + tail;
+    // Only digits and "_" between the prefix and the extension: the date and time separators
+    // (and anything a platform puts there) become "_".
+    const size_t prefixEnd = std::string(mt::kAutoSavePrefix).size();
+    for (size_t i = prefixEnd - 1; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') name[i] = '_';
+    return name + mt::kAutoSaveExtension;
+}
+
+bool AutoSaveBeforeClosing() {
+    if (closingDecided || !CurrentFileName.empty()) return true;
+    if (Tables.pointCount == 0 && Tables.lineCount == 0) return true;
+    Platform& p = Plat();
+    const std::string name = AutoSaveFileName(p.DateText(), p.TimeText(), p.SecondsSinceMidnight());
+    const std::string inProgram = p.ProgramFolder() + "/" + name;
+    if (TrySave(inProgram)) return true;
+    // The program's folder is often not writable (an installed program): the user's data
+    // folder is, and the drawing must not be lost silently.
+    const std::string inData = p.UserDataFolder() + "/" + name;
+    if (TrySave(inData)) {
+        p.MessageBox(mt::kAutoSavedElsewhere + inData, mt::kAutoSaveCaption, MessageButtons::Ok);
+        return true;
+    }
+    const std::string text = std::string(mt::kAutoSaveFailed) + inProgram + mt::kAutoSaveFailedNor +
+                             inData + mt::kCloseAnyway;
+    return p.MessageBox(text, mt::kAutoSaveCaption, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void CloseMainWindow() {
+    closingDecided = true;
+    Win_1_Close();
+    Plat().CloseWindow(1);
+    closingDecided = false;
+}

@@ -1,9 +1,181 @@
-// Placeholder until the main window's picture is built.
+// Redraw.cpp: the fixed layers of the main window's picture and the redraw that stacks them.
+//
+// RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → DrawCentreMarker →
+// DrawPointDisks → DrawLinesLayer → DrawToolOverlay → DrawPointCentres → ShowInformation →
+// one PresentBitmap.
 #include "view/Redraw.h"
 
-void DrawGrid() {}
-void DrawPointDisks(int) {}
-void DrawPointCentres() {}
-void DrawLinesLayer() {}
-void DrawPointsInRectangle(int, int, int, int) {}
-void RedrawMainWindow() {}
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "common/Numbers.h"
+#include "model/Tables.h"
+#include "platform/Platform.h"
+#include "shell/Settings.h"
+#include "tools/Tools.h"
+#include "view/Canvas.h"
+#include "view/Information.h"
+#include "view/Snapping.h"
+#include "view/View.h"
+
+namespace {
+
+const Colour kGridColour = Rgb(0, 50, 100);
+const Colour kAxisColour = Rgb(100, 150, 255);
+const Colour kCentreDiskColour = Rgb(40, 40, 0);
+const Colour kYellow = Rgb(255, 255, 0);
+const Colour kPointDiskColour = Rgb(0, 155, 100);
+const Colour kLineColour = Rgb(255, 230, 150);
+const Colour kWhite = Rgb(255, 255, 255);
+
+// Grid lines at origin + k × spacing for k in first..last, each drawn by `draw`(pixel). Only
+// the lines that can reach the canvas (0..extent) are visited, and a pixel column or row that
+// several lines round to is drawn once: the picture is the same as drawing every line, at a
+// cost bounded by the canvas size even when the lines are closer than one pixel.
+template <typename Draw>
+void DrawGridLines(int64_t first, int64_t last, double origin, double spacing, int64_t extent,
+                   Draw draw) {
+    if (!(spacing > 0) || !std::isfinite(spacing) || !std::isfinite(origin)) return;
+    const double lowK = std::floor((-1 - origin) / spacing);
+    const double highK = std::ceil((double(extent) + 1 - origin) / spacing);
+    if (!(lowK <= double(last)) || !(highK >= double(first))) return;
+    // Both bounds now lie inside first..last, so converting them is safe.
+    first = int64_t(std::max(lowK, double(first)));
+    last = int64_t(std::min(highK, double(last)));
+    if (last - first > 4 * (extent + 2)) {
+        // Lines much closer than a pixel: every pixel between the outermost ones is hit.
+        const int64_t a = Nearest(origin + double(first) * spacing);
+        const int64_t b = Nearest(origin + double(last) * spacing);
+        for (int64_t p = std::max<int64_t>(a, 0); p <= std::min<int64_t>(b, extent); ++p) draw(p);
+        return;
+    }
+    int64_t previous = INT64_MIN;
+    for (int64_t k = first; k <= last; ++k) {
+        const int64_t p = Nearest(origin + double(k) * spacing);
+        if (p != previous) draw(p);
+        previous = p;
+    }
+}
+
+// Screen position of a point, rounded per coordinate.
+inline void ScreenOf(const PointRecord& p, double* sx, double* sy) {
+    *sx = WorldToScreenX(p.x);
+    *sy = WorldToScreenY(p.y);
+}
+
+}  // namespace
+
+void DrawGrid() {
+    const double G = ToolSettings.TDLGDC;
+    const double z = ViewTransform.zoom;
+    const double W = CanvasBitmap.width, H = CanvasBitmap.height;
+    const double ox = ViewTransform.offsetX, oy = ViewTransform.offsetY;
+    const int32_t width = CanvasBitmap.width, height = CanvasBitmap.height;
+
+    SetDrawColour(kGridColour);
+    const int32_t i0 = Nearest(-(2 * oy + H) / (2 * G * z));
+    const int32_t i1 = Nearest(i0 + H / (G * z));
+    const int32_t j0 = Nearest(-(2 * ox + W) / (2 * G * z));
+    const int32_t j1 = Nearest(j0 + W / (G * z));
+    DrawGridLines(j0, j1, W / 2 + ox, G * z, width,
+                  [&](int64_t column) { DrawVerticalSpan(0, height - 1, int(column)); });
+    DrawGridLines(i0, i1, H / 2 + oy, G * z, height,
+                  [&](int64_t row) { DrawHorizontalSpan(0, width - 1, int(row)); });
+
+    SetDrawColour(kAxisColour);
+    DrawVerticalSpan(0, height - 1, Nearest(W / 2 + ox));
+    DrawHorizontalSpan(0, width - 1, Nearest(H / 2 + oy));
+}
+
+void DrawCentreMarker() {
+    const double cx = WorldToScreenX(Tools.DuplicationCentre.x);
+    const double cy = WorldToScreenY(Tools.DuplicationCentre.y);
+    SetDrawColour(kCentreDiskColour);
+    FillDisk(Nearest(cx), Nearest(cy), 8);
+
+    // Each end is rounded after its offset is added.
+    struct Stroke {
+        double x1, y1, x2, y2;
+    };
+    static const Stroke strokes[8] = {
+        {-3, 0, -8, 0},  {3, 0, 8, 0},   {0, -3, 0, -8}, {0, 3, 0, 8},
+        {-2, -2, -6, -6}, {-2, 2, -6, 6}, {2, -2, 6, -6}, {2, 2, 6, 6},
+    };
+    SetDrawColour(kYellow);
+    for (const Stroke& s : strokes)
+        DrawLine(Nearest(cx + s.x1), Nearest(cy + s.y1), Nearest(cx + s.x2), Nearest(cy + s.y2));
+}
+
+void DrawPointDisks(int r) {
+    const uint32_t normal = CanvasBitmap.drawColour;
+    const uint32_t selected = PixelValue(kYellow);
+    const double W = CanvasBitmap.width, H = CanvasBitmap.height;
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        const PointRecord& p = Tables.P[i];
+        double sx, sy;
+        ScreenOf(p, &sx, &sy);
+        if (!(sx >= 0 && sx <= W && sy >= 0 && sy <= H)) continue;   // inclusive at W and H
+        if (p.pointFlags & 1) {
+            CanvasBitmap.drawColour = selected;
+            FillDisk(Nearest(sx), Nearest(sy), r + 1);
+            CanvasBitmap.drawColour = normal;
+        } else {
+            FillDisk(Nearest(sx), Nearest(sy), r);
+        }
+    }
+}
+
+void DrawPointCentres() {
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        double sx, sy;
+        ScreenOf(Tables.P[i], &sx, &sy);
+        PutPixel(Nearest(sx), Nearest(sy));
+    }
+}
+
+void DrawLinesLayer() {
+    SetDrawColour(kLineColour);
+    const int64_t slots = int64_t(Tables.P.size());
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        const LineRecord& line = Tables.L[i];
+        // A line is only drawn from points the table can hold: never read outside it.
+        if (line.startPoint < 0 || line.startPoint >= slots || line.endPoint < 0 ||
+            line.endPoint >= slots)
+            continue;
+        double x1, y1, x2, y2;
+        ScreenOf(Tables.P[line.startPoint], &x1, &y1);
+        ScreenOf(Tables.P[line.endPoint], &x2, &y2);
+        DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+    }
+}
+
+void DrawPointsInRectangle(int x1, int y1, int x2, int y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        double sx, sy;
+        ScreenOf(Tables.P[i], &sx, &sy);
+        if (sx >= x1 && sx <= x2 && sy >= y1 && sy <= y2) FillDisk(Nearest(sx), Nearest(sy), 4);
+    }
+}
+
+void RedrawMainWindow() {
+    EnsureCanvasSize();
+    FillCanvas(0);
+    if (IsOn(ToolSettings.GridVisible)) DrawGrid();
+    DrawCentreMarker();
+    SetDrawColour(kPointDiskColour);
+    DrawPointDisks(3);
+    DrawLinesLayer();
+    DrawToolOverlay();
+    SetDrawColour(kWhite);
+    DrawPointCentres();
+    if (Plat().IsVisible(4)) ShowInformation(BuildStatusText());
+    // The one copy; the platform shows it at its next paint, so a redraw never waits for
+    // the screen.
+    if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)
+        Plat().PresentBitmap(1, CanvasBitmap.pixels.data(), CanvasBitmap.width,
+                             CanvasBitmap.height, 0, 0);
+}

@@ -24,7 +24,7 @@ struct ViewDragStartState {   // only while the view is dragged (move-view tool)
 extern ViewTransformState ViewTransform;
 extern ViewDragStartState ViewDragStart;
 
-void ResetViewState();        // the view and the canvas back to their start values
+void ResetViewState();        // the view back to its start values (not the canvas)
 
 // --- Conversions (forward: canvas size; inverse: the window's inner size now) ----------------
 double WorldToScreenX(double x);

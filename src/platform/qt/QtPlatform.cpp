@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -159,7 +160,9 @@ protected:
     }
     bool focusNextPrevChild(bool) override { return false; }   // Tab belongs to the editor
 
-private:
+public:
+    // The back buffer takes the area's size (also for a hidden window, which gets no resize
+    // event until it is shown).
     void Fit() {
         const QSize size = this->size();
         if (buffer_.size() == size || size.isEmpty()) return;
@@ -169,6 +172,8 @@ private:
         p.drawImage(0, 0, buffer_);
         buffer_ = grown;
     }
+
+private:
     void Send(EventKind kind) {
         PlatformEvent e;
         e.kind = kind;
@@ -407,12 +412,19 @@ void QtPlatform::SetClientSize(int id, int width, int height) {
     } else {
         w->top->resize(width, height);
         w->area->resize(width, height);
+        w->area->Fit();
     }
 }
 
 IntSize QtPlatform::ClientSize(int id) {
     Window* w = Get(id);
     if (!w) return {};
+    // A menu bar just attached takes its room only when the layout next runs: run it now.
+    if (id == 1 && main_->layout()) {
+        main_->layout()->invalidate();
+        main_->layout()->activate();
+    }
+
     return IntSize{w->area->width(), w->area->height()};
 }
 
@@ -516,6 +528,7 @@ void QtPlatform::AttachMenuBar(int window, MenuId bar) {
     auto it = bars_.find(bar);
     if (window != 1 || !main_ || it == bars_.end()) return;
     main_->setMenuBar(it->second);
+    it->second->show();   // a child added to a window already shown is not shown by itself
     for (auto& [id, menu] : menus_)
         if (!menu->parent()) menu->setParent(it->second, menu->windowFlags());
 }

@@ -1,0 +1,16 @@
+// Texts.h: every French text of the view and the information window, byte for byte.
+#pragma once
+
+namespace ViewTexts {
+
+// Information window: the pieces of its text, in their order.
+inline constexpr const char* kViewCentredOn = "Vue centrée sur ";
+inline constexpr const char* kZoom = " Zoom x ";
+inline constexpr const char* kLines = "\r\nLignes:";
+inline constexpr const char* kPoints = "\r\nPoints:";
+inline constexpr const char* kHistory = "\r\nHistorique : ";
+inline constexpr const char* kUndoMemory = "\r\nUndo Memory Size : ";
+inline constexpr const char* kFreeMemory = "\r\nFree Memory Size : ";
+inline constexpr const char* kLineBreak = "\r\n";
+
+}  // namespace ViewTexts

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/DrawingFile.h"
+#include "model/Tables.h"
+#include "model/Texts.h"
+#include "shell/Startup.h"
+#include "support/EditorFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrawingFileTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        dir = fs::temp_directory_path() /
+              ("tressalor-files-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        EditorTest::TearDown();
+    }
+    std::string PathOf(const std::string& name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t v) { std::memcpy(&bytes[at], &v, 4); }
+
+// A valid file image: nL lines and nP points, line k joining points 1 and 2.
+std::vector<uint8_t> FileImage(int32_t nL, int32_t nP) {
+    std::vector<uint8_t> bytes(16 + size_t(nL) * 256 + size_t(nP) * 64, 0);
+    PutInt(bytes, 0, nL);
+    PutInt(bytes, 4, 256);
+    PutInt(bytes, 8, nP);
+    PutInt(bytes, 12, 64);
+    for (int k = 0; k < nL; ++k) {
+        PutInt(bytes, 16 + size_t(k) * 256, 1);
+        PutInt(bytes, 16 + size_t(k) * 256 + 4, 2);
+    }
+    for (int k = 0; k < nP; ++k) {
+        const double x = k * 10.0, y = -k * 5.0;
+        std::memcpy(&bytes[16 + size_t(nL) * 256 + size_t(k) * 64], &x, 8);
+        std::memcpy(&bytes[16 + size_t(nL) * 256 + size_t(k) * 64 + 8], &y, 8);
+    }
+    return bytes;
+}
+
+// Both tables as bytes, the records above the counts included (a refused load touches none).
+std::vector<uint8_t> TableBytes() {
+    std::vector<uint8_t> bytes(8 + 10 * 256 + 10 * 64);
+    std::memcpy(&bytes[0], &Tables.lineCount, 4);
+    std::memcpy(&bytes[4], &Tables.pointCount, 4);
+    std::memcpy(&bytes[8], &Tables.L[1], 10 * 256);
+    std::memcpy(&bytes[8 + 10 * 256], &Tables.P[1], 10 * 64);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(DrawingFileTest, RoundTripKeepsEveryByteOfEveryRecord) {
+    MakeDrawing({{0, 0}, {100, 0}, {100, 100}, {-3.25, 7.5}}, {{1, 2}, {2, 3}, {3, 4}});
+    // Fill the unused bytes and the renderer's fields with noise; the drawing stays valid.
+    std::mt19937 noise(7);
+    for (int i = 1; i <= 4; ++i) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&Tables.P[i]);
+        for (size_t b = 16; b < 64; ++b) bytes[b] = uint8_t(noise());
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto* bytes = reinterpret_cast<uint8_t*>(&Tables.L[i]);
+        for (size_t b = 8; b < 256; ++b) bytes[b] = uint8_t(noise());
+    }
+    const std::vector<uint8_t> before = TableBytes();
+    const std::string path = PathOf("dessin.Ent");
+
+    ASSERT_TRUE(SaveDrawing(path));
+    const std::vector<uint8_t> file = ReadFile(path);
+    ASSERT_EQ(file.size(), 16u + 3 * 256 + 4 * 64);
+    const int32_t header[4] = {3, 256, 4, 64};
+    EXPECT_EQ(std::memcmp(file.data(), header, 16), 0);
+    EXPECT_EQ(std::memcmp(&file[16], &Tables.L[1], 3 * 256), 0);
+    EXPECT_EQ(std::memcmp(&file[16 + 3 * 256], &Tables.P[1], 4 * 64), 0);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+
+    MakeDrawing({{9, 9}}, {});
+    ASSERT_TRUE(LoadDrawing(path));
+    EXPECT_EQ(TableBytes(), before);
+}
+
+TEST_F(DrawingFileTest, EmptyDrawingIsASixteenByteFile) {
+    const std::string path = PathOf("vide.Ent");
+    ASSERT_TRUE(SaveDrawing(path));
+    const int32_t header[4] = {0, 256, 0, 64};
+    const std::vector<uint8_t> file = ReadFile(path);
+    ASSERT_EQ(file.size(), 16u);
+    EXPECT_EQ(std::memcmp(file.data(), header, 16), 0);
+
+    MakeDrawing({{1, 2}, {3, 4}}, {{1, 2}});
+    ASSERT_TRUE(LoadDrawing(path));
+    EXPECT_EQ(Tables.pointCount, 0);
+    EXPECT_EQ(Tables.lineCount, 0);
+}
+
+TEST_F(DrawingFileTest, RefusedFilesLeaveTheTablesAlone) {
+    using namespace ModelTexts;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    };
+    auto with = [](std::vector<uint8_t> bytes, size_t at, int32_t v) {
+        PutInt(bytes, at, v);
+        return bytes;
+    };
+    auto withDouble = [](std::vector<uint8_t> bytes, size_t at, double v) {
+        std::memcpy(&bytes[at], &v, 8);
+        return bytes;
+    };
+    const std::vector<uint8_t> good = FileImage(2, 3);   // lines at 16, points at 528
+    std::vector<uint8_t> truncated = good;
+    truncated.pop_back();
+    const Case cases[] = {
+        {"line size not 256", with(good, 4, 255), kWrongLineFormat},
+        {"point size not 64", with(good, 12, 65), kWrongPointFormat},
+        {"empty file", {}, kFileTooShort},
+        {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 12), kFileTooShort},
+        {"body cut short", truncated, kFileTooShort},
+        {"counts beyond the file", with(good, 0, 50), kFileTooShort},
+        {"negative line count", with(good, 0, -1), kBadLineCount},
+        {"line count above capacity", with(good, 0, 100001), kBadLineCount},
+        {"negative point count", with(good, 8, -3), kBadPointCount},
+        {"point count above capacity", with(good, 8, 2000000000), kBadPointCount},
+        {"line end 0", with(good, 16 + 256 + 4, 0),
+         std::string(kBadLineEndsStart) + "2" + kBadLineEnds},
+        {"line end past the points", with(good, 16, 4),
+         std::string(kBadLineEndsStart) + "1" + kBadLineEnds},
+        {"lines without points", with(good, 8, 0),
+         std::string(kBadLineEndsStart) + "1" + kBadLineEnds},
+        {"NaN x", withDouble(good, 528 + 64, nan),
+         std::string(kBadPointPositionStart) + "2" + kBadPointPosition},
+        {"infinite y", withDouble(good, 528 + 2 * 64 + 8, -inf),
+         std::string(kBadPointPositionStart) + "3" + kBadPointPosition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDrawing({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+        RemoveLineRecord(4);   // a cleared record above the count must stay cleared too
+        const std::vector<uint8_t> before = TableBytes();
+        const std::string path = PathOf("mauvais.Ent");
+        WriteFile(path, c.bytes);
+        fake.messages.clear();
+
+        EXPECT_FALSE(LoadDrawing(path));
+        EXPECT_EQ(TableBytes(), before);
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, c.message + path);
+        EXPECT_EQ(fake.messages[0].caption, "");
+        EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
+    }
+}
+
+TEST_F(DrawingFileTest, UnreadableFileSaysSo) {
+    for (const std::string& path : {PathOf("absent.Ent"), dir.string()}) {
+        fake.messages.clear();
+        EXPECT_FALSE(LoadDrawing(path));
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, ModelTexts::kCannotRead + path);
+    }
+}
+
+TEST_F(DrawingFileTest, OverwriteQuestionAndItsNo) {
+    const std::string path = PathOf("existant.Ent");
+    WriteFile(path, {1, 2, 3});
+    MakeDrawing({{0, 0}}, {});
+
+    fake.messageAnswers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(SaveDrawing(path));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, "Ecraser le fichier existant ?");
+    EXPECT_EQ(fake.messages[0].caption, "hein ?");
+    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1, 2, 3}));
+
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(SaveDrawing(path));
+    EXPECT_EQ(ReadFile(path).size(), 16u + 64);
+}
+
+TEST_F(DrawingFileTest, FailedWriteKeepsTheOldFile) {
+    // A file size limit stands in for a full disk: writes past it fail with EFBIG.
+    const std::string path = PathOf("ancien.Ent");
+    WriteFile(path, FileImage(0, 1));
+    const std::vector<uint8_t> old = ReadFile(path);
+    MakeDrawing({{0, 0}, {1, 1}, {2, 2}}, {{1, 2}, {2, 3}});   // 16 + 512 + 192 bytes
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 300;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    const bool saved_ok = SaveDrawing(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(ReadFile(path), old);
+    ASSERT_EQ(fake.messages.size(), 2u);
+    EXPECT_EQ(fake.messages[1].text, ModelTexts::kWriteFailed + path);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "the temporary file is removed";
+}
+
+TEST_F(DrawingFileTest, FileThatCannotBeCreatedIsFalseWithoutMessage) {
+    const std::string notAFolder = PathOf("fichier");
+    WriteFile(notAFolder, {0});
+    EXPECT_FALSE(SaveDrawing(notAFolder + "/dessin.Ent"));
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+TEST_F(DrawingFileTest, OpenCommandLoadsTitlesAndRedraws) {
+    const std::string path = PathOf("ouvert.Ent");
+    WriteFile(path, FileImage(1, 2));
+    const int presents = fake.windows[1].presents;
+
+    fake.dialogAnswers.push_back(path);
+    OpenCommand();
+    EXPECT_EQ(fake.dialogTitles.back(), "Ouvrir un fichier");
+    EXPECT_EQ(Tables.lineCount, 1);
+    EXPECT_EQ(Tables.pointCount, 2);
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
+    EXPECT_EQ(fake.windows[1].presents, presents + 1);
+
+    // A file that does not exist, or a cancelled dialog: nothing at all.
+    fake.dialogAnswers.push_back(PathOf("absent.Ent"));
+    OpenCommand();
+    OpenCommand();
+    EXPECT_EQ(fake.windows[1].presents, presents + 1);
+    EXPECT_TRUE(fake.messages.empty());
+
+    // A refused file: the message, the old name and title, and a redraw all the same.
+    const std::string bad = PathOf("mauvais.Ent");
+    WriteFile(bad, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    fake.dialogAnswers.push_back(bad);
+    OpenCommand();
+    EXPECT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
+    EXPECT_EQ(fake.windows[1].presents, presents + 2);
+}
+
+TEST_F(DrawingFileTest, SaveCommandsAndTheirTitles) {
+    MakeDrawing({{0, 0}, {5, 5}}, {{1, 2}});
+    // No name yet: "Sauver" is "Sauver sous...".
+    const std::string path = PathOf("nouveau.Ent");
+    fake.dialogAnswers.push_back(path);
+    SaveCommand();
+    EXPECT_EQ(fake.dialogTitles.back(), "Sauver un fichier");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
+
+    // With a name, "Sauver" asks every time; No leaves the file as it was.
+    const std::vector<uint8_t> old = ReadFile(path);
+    AppendPoint(9, 9);
+    fake.messageAnswers.push_back(MessageAnswer::No);
+    SaveCommand();
+    EXPECT_EQ(fake.messages.back().text, "Ecraser le fichier existant ?");
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(fake.dialogTitles.size(), 1u);
+
+    // A cancelled "Sauver sous..." changes nothing.
+    SaveAsCommand();
+    EXPECT_EQ(CurrentFileName, path);
+}
+
+TEST_F(DrawingFileTest, QuickSaveWritesTestEntAndKeepsTheTitle) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    SetCurrentFileName("");
+    MakeDrawing({{1, 1}}, {});
+    for (int ascii : {'S', 's', 'x'}) {
+        fake.messageAnswers.push_back(MessageAnswer::Yes);
+        Win_1_KeyPress(ascii);
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(ReadFile((dir / "test.ent").string()).size(), 16u + 64);
+    EXPECT_EQ(fake.messages.size(), 1u);   // the second press asked before overwriting
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_EQ(fake.windows[1].caption, "Tressalor");
+}
+
+TEST_F(DrawingFileTest, DrawingNamedAtStart) {
+    const std::string path = PathOf("depart.Ent");
+    WriteFile(path, FileImage(1, 2));
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    const bool opened = OpenDrawingAtStart("depart.Ent");
+    fs::current_path(previous);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Tables.lineCount, 1);
+    EXPECT_EQ(CurrentFileName, path);   // the full path, as the dialog would give it
+    EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
+    EXPECT_GE(fake.windows[1].presents, 1);
+
+    ResetSharedState();
+    EXPECT_FALSE(OpenDrawingAtStart(PathOf("absent.Ent")));
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ModelTexts::kCannotRead + PathOf("absent.Ent"));
+    EXPECT_EQ(Tables.pointCount, 0);
+    EXPECT_EQ(CurrentFileName, "");
+}
+
+TEST_F(DrawingFileTest, StoredDrawingLoadsAndSavesToTheSameBytes) {
+    // A drawing kept in the repository: the format must not drift.
+    const std::string stored = std::string(TRESSALOR_TEST_DATA) + "/treillis.Ent";
+    ASSERT_TRUE(LoadDrawing(stored));
+    EXPECT_EQ(Tables.pointCount, 12);
+    EXPECT_EQ(Tables.lineCount, 20);
+    EXPECT_EQ(Tables.P[6].pointFlags, 1);
+    const std::string copy = PathOf("copie.Ent");
+    ASSERT_TRUE(SaveDrawing(copy));
+    EXPECT_EQ(ReadFile(copy), ReadFile(stored));
+}
+
+TEST_F(DrawingFileTest, DialogFiltersAreThePairsUpToTheFirstEmptyOne) {
+    const std::string slots[] = {"Fichier Tressalor V5", "*.Ent", "Autres fichiers...un peu risqué.",
+                                 "*.*"};
+    for (int i = 0; i < 4; ++i) FileTypeFilters[i] = slots[i];
+    FileTypeFilters[6] = "after the end";
+    const Platform::FileFilters filters = DialogFilters();
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0], std::make_pair(slots[0], slots[1]));
+    EXPECT_EQ(filters[1], std::make_pair(slots[2], slots[3]));
+}
+
+TEST_F(DrawingFileTest, SavingThroughALinkKeepsTheLinkAndThePermissions) {
+    const std::string real = PathOf("vrai.Ent");
+    const std::string link = PathOf("lien.Ent");
+    WriteFile(real, {1});
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, link);
+    MakeDrawing({{1, 1}}, {});
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(SaveDrawing(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real).size(), 16u + 64);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "model/Tables.h"
+#include "model/Texts.h"
+#include "model/Undo.h"
+#include "support/EditorFixture.h"
+
+namespace {
+
+class UndoTest : public EditorTest {};
+
+int64_t SumOfBlocks() {
+    int64_t sum = 0;
+    for (int k = 1; k <= UndoHistory.snapshotCount; ++k) {
+        int32_t nL, nP;
+        std::memcpy(&nL, UndoHistory.entries[k].block.get(), 4);
+        std::memcpy(&nP, UndoHistory.entries[k].block.get() + 4, 4);
+        EXPECT_EQ(UndoHistory.entries[k].size, 8 + 256 * int64_t(nL) + 64 * int64_t(nP));
+        sum += UndoHistory.entries[k].size;
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST_F(UndoTest, UndoPutsBackEveryByteAndClearsSurplusRecords) {
+    MakeDrawing({{0, 0}, {10, 0}, {10, 10}}, {{1, 2}, {2, 3}});
+    Tables.P[2].unused[5] = 0xAB;
+    Tables.L[1].crossing1X = 12.5;
+    Tables.L[2].unused[35] = 0x7F;
+    std::vector<PointRecord> points(Tables.P.begin() + 1, Tables.P.begin() + 4);
+    std::vector<LineRecord> lines(Tables.L.begin() + 1, Tables.L.begin() + 3);
+
+    PushSnapshot();
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    EXPECT_EQ(UndoHistory.snapshotBytes, 8 + 2 * 256 + 3 * 64);
+    // A change that adds records and rewrites old ones.
+    MakeDrawing({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+
+    PopSnapshot();
+    EXPECT_EQ(UndoHistory.snapshotCount, 0);
+    EXPECT_EQ(UndoHistory.snapshotBytes, 0);
+    ASSERT_EQ(Tables.pointCount, 3);
+    ASSERT_EQ(Tables.lineCount, 2);
+    EXPECT_EQ(std::memcmp(&Tables.P[1], points.data(), 3 * sizeof(PointRecord)), 0);
+    EXPECT_EQ(std::memcmp(&Tables.L[1], lines.data(), 2 * sizeof(LineRecord)), 0);
+    // No stale record above the restored counts.
+    const PointRecord zeroPoint{};
+    const LineRecord zeroLine{};
+    for (int i = 4; i <= 5; ++i)
+        EXPECT_EQ(std::memcmp(&Tables.P[i], &zeroPoint, sizeof zeroPoint), 0) << "point " << i;
+    for (int i = 3; i <= 4; ++i)
+        EXPECT_EQ(std::memcmp(&Tables.L[i], &zeroLine, sizeof zeroLine), 0) << "line " << i;
+}
+
+TEST_F(UndoTest, EmptyDrawingSnapshotIsEightBytesAndEmptiesTheTables) {
+    PushSnapshot();
+    EXPECT_EQ(UndoHistory.entries[1].size, 8);
+    MakeDrawing({{0, 0}, {5, 5}}, {{1, 2}});
+    PopSnapshot();
+    EXPECT_EQ(Tables.pointCount, 0);
+    EXPECT_EQ(Tables.lineCount, 0);
+    EXPECT_EQ(Tables.P[1].x, 0);
+    EXPECT_EQ(Tables.L[1].endPoint, 0);
+}
+
+TEST_F(UndoTest, ThousandAndFirstSnapshotDropsTheOldest) {
+    // Change k (1..1001) adds point k; its snapshot holds the k − 1 points before it.
+    for (int k = 1; k <= 1001; ++k) {
+        PushSnapshot();
+        AppendPoint(k, 0);
+    }
+    EXPECT_EQ(UndoHistory.snapshotCount, 1000);
+    EXPECT_EQ(UndoHistory.snapshotBytes, SumOfBlocks());
+    fake.SetClientSize(1, 8, 8);   // a thousand redraws: keep them small
+    for (int k = 0; k < 1000; ++k) Win_1_KeyDown(90, kCtrlBit);
+    // Back to the state after the first change, not before it.
+    EXPECT_EQ(UndoHistory.snapshotCount, 0);
+    EXPECT_EQ(UndoHistory.snapshotBytes, 0);
+    ASSERT_EQ(Tables.pointCount, 1);
+    EXPECT_EQ(Tables.P[1].x, 1);
+}
+
+TEST_F(UndoTest, BudgetDropsOldestFirstAndNeverTheNewest) {
+    MakeDrawing({{0, 0}, {1, 0}}, {{1, 2}});   // every snapshot: 8 + 256 + 128 = 392 bytes
+    SetUndoBudget(3 * 392);
+    for (int k = 0; k < 5; ++k) {
+        Tables.P[1].x = k;
+        PushSnapshot();
+    }
+    EXPECT_EQ(UndoHistory.snapshotCount, 3);
+    EXPECT_EQ(UndoHistory.snapshotBytes, 3 * 392);
+    EXPECT_EQ(UndoHistory.snapshotBytes, SumOfBlocks());
+    EXPECT_TRUE(fake.messages.empty());
+    PopSnapshot();
+    EXPECT_EQ(Tables.P[1].x, 4);   // the newest survived
+    PopSnapshot();
+    PopSnapshot();
+    EXPECT_EQ(Tables.P[1].x, 2);   // 0 and 1 were given up
+
+    // A history of one that leaves no room: the message, and no snapshot for this change.
+    SetUndoBudget(392 + 391);
+    PushSnapshot();
+    PushSnapshot();
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, ModelTexts::kUndoMemoryFull);
+    EXPECT_EQ(fake.messages[0].caption, "");
+    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
+    PushSnapshot();
+    EXPECT_EQ(fake.messages.size(), 2u);   // said again at every failed attempt
+}
+
+TEST_F(UndoTest, DefaultBudgetIsAQuarterOfPhysicalMemory) {
+    fake.physicalMemory = 8000000000ull;
+    EXPECT_EQ(UndoBudget(), 2000000000);
+    SetUndoBudget(1000);
+    EXPECT_EQ(UndoBudget(), 1000);
+    SetUndoBudget(0);
+    EXPECT_EQ(UndoBudget(), 2000000000);
+}
+
+TEST_F(UndoTest, CtrlZOnlyWithCtrlAndAHistory) {
+    MakeDrawing({{0, 0}}, {});
+    PushSnapshot();
+    AppendPoint(5, 5);
+    const int presents = fake.windows[1].presents;
+
+    Win_1_KeyDown(90, 0);            // Z alone
+    Win_1_KeyDown(89, kCtrlBit);     // Ctrl+Y
+    EXPECT_EQ(Tables.pointCount, 2);
+    EXPECT_EQ(fake.windows[1].presents, presents);
+
+    Win_1_KeyDown(90, kCtrlBit | kShiftBit);
+    EXPECT_EQ(Tables.pointCount, 1);
+    EXPECT_EQ(fake.windows[1].presents, presents + 1);   // redrawn
+
+    Win_1_KeyDown(90, kCtrlBit);     // empty history: nothing, not even a redraw
+    EXPECT_EQ(Tables.pointCount, 1);
+    EXPECT_EQ(fake.windows[1].presents, presents + 1);
+    EXPECT_TRUE(fake.messages.empty());
+}
