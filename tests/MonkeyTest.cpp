@@ -283,7 +283,13 @@ private:
             Log(Describe(e));
             Send(e);
         } else {
-            const int r = Below(1000);
+            int r = Below(1000);
+            // Every other episode keeps to what the history records: no loads (they take no
+            // snapshot), no undo past the episode's start.
+            if (historyEpisode_) {
+                if (r >= 650 && r < 680) r = 100;
+                if (r >= 480 && r < 560 && UndoHistory.snapshotCount <= episodeStart_) r = 100;
+            }
             if (r < 80) ChooseTool();
             else if (r < 480) StartGesture();
             else if (r < 560) {
@@ -355,18 +361,18 @@ private:
         }
         if (!failure_.empty()) return;
 
-        // The history of the episode stays whole while every change of the drawing comes with
-        // a snapshot of the drawing as it was just before.
-        const std::vector<uint8_t> after = DrawingBytes();
+        // The episode can be undone whole while the oldest snapshot it took holds the drawing
+        // it started with: loads, a carried point and a render's clean-up change the drawing
+        // outside the history, and the history may drop its oldest snapshots.
         const int32_t countAfter = UndoHistory.snapshotCount;
-        if (undo) {
-            if (countAfter < episodeStart_) intact_ = false;
-        } else if (countAfter > countBefore) {
-            if (BlockBytes(countBefore + 1) != before) intact_ = false;
-        } else if (after != before || countAfter < countBefore) {
-            intact_ = false;
+        if (countAfter < episodeStart_) {
+            Cut("undo below the episode");
+        } else if (countAfter == episodeStart_) {
+            if (DrawingBytes() != episodeBytes_) Cut("change without snapshot");
+        } else if (BlockBytes(episodeStart_ + 1) != episodeBytes_) {
+            Cut("first snapshot is not the episode's drawing");
         }
-        if (countAfter >= kUndoCapacity) intact_ = false;
+        if (countAfter >= kUndoCapacity) Cut("history full");
 
         // Keep the drawing small enough for tens of thousands of steps.
         if (Tables.pointCount > kMaxPoints) {
@@ -380,6 +386,13 @@ private:
         }
     }
 
+    void Cut(const char* why) {
+        if (intact_ && std::getenv("TRESSALOR_MONKEY_VERBOSE"))
+            std::printf("episode cut at step %ld: %s after %s\n", step_, why,
+                        log_.empty() ? "" : log_.back().c_str());
+        intact_ = false;
+    }
+
     void MakeEmpty() {
         ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
         ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
@@ -390,6 +403,7 @@ private:
         episodeBytes_ = DrawingBytes();
         episodeStart_ = UndoHistory.snapshotCount;
         intact_ = true;
+        historyEpisode_ = !historyEpisode_;
     }
 
     // Undo back to the episode's start and compare; then the drawing goes on from where the
@@ -729,6 +743,7 @@ private:
     std::vector<uint8_t> episodeBytes_;
     int32_t episodeStart_ = 0;
     bool intact_ = true;
+    bool historyEpisode_ = false;
     bool inside_ = false;
     bool reentered_ = false;
     int files_ = 0;
