@@ -112,7 +112,9 @@ public:
             if (!fake_.WindowExists(1)) return Fail("the main window was closed");
             OneStep();
             if (!failure_.empty()) return failure_;
-            if (step_ % kEpisodeSteps == 0) {
+            if (step_ % kEpisodeSteps == 0) endDue_ = true;
+            if (endDue_ && pending_.empty()) {   // a gesture under way ends first
+                endDue_ = false;
                 EndEpisode();
                 if (!failure_.empty()) return failure_;
                 StartEpisode();
@@ -122,6 +124,7 @@ public:
     }
 
     long undoChecks = 0, episodesChecked = 0, episodesBroken = 0, reentrantEvents = 0;
+    long loads = 0, filesLoaded = 0;
 
 private:
     static constexpr long kEpisodeSteps = 150;
@@ -305,6 +308,7 @@ private:
             } else if (r < 680) {
                 file = GeneratedFile(&soundFile);
                 load = true;
+                ++loads;
                 fake_.dialogAnswers.push_back(file);
                 Log("Ouvrir " + file + (soundFile ? " (sound)" : " (refused)"));
                 Send(MenuEvent(kItemOuvrir));
@@ -346,6 +350,7 @@ private:
             if (!soundFile && DrawingBytes() != before) Fail("a refused file changed the drawing");
             if (soundFile && CurrentFileName == file) {
                 const std::vector<uint8_t> now = DrawingBytes();
+                ++filesLoaded;
                 if (now.size() != lastFile_.size() - 8 ||
                     std::memcmp(now.data() + 8, lastFile_.data() + 16, now.size() - 8) != 0)
                     Fail("the loaded drawing differs from its file");
@@ -409,7 +414,7 @@ private:
     // Undo back to the episode's start and compare; then the drawing goes on from where the
     // episode left it (put back by hand: there is no redo).
     void EndEpisode() {
-        if (!intact_ || !pending_.empty()) {
+        if (!intact_) {
             ++episodesBroken;
             return;
         }
@@ -744,6 +749,7 @@ private:
     int32_t episodeStart_ = 0;
     bool intact_ = true;
     bool historyEpisode_ = false;
+    bool endDue_ = false;
     bool inside_ = false;
     bool reentered_ = false;
     int files_ = 0;
@@ -796,9 +802,11 @@ TEST_F(MonkeyTest, RandomEventsKeepTheDrawingSoundAndUndoable) {
             return;
         }
         std::printf("monkey seed %llu: %ld steps, %ld undo checks, %ld episodes undone whole "
-                    "(%ld cut by changes outside the history), %ld re-entrant events\n",
+                    "(%ld cut by changes outside the history), %ld re-entrant events, %ld of %ld "
+                    "files loaded\n",
                     (unsigned long long)seed, steps, monkey.undoChecks, monkey.episodesChecked,
-                    monkey.episodesBroken, monkey.reentrantEvents);
+                    monkey.episodesBroken, monkey.reentrantEvents, monkey.filesLoaded,
+                    monkey.loads);
     }
 }
 
