@@ -13,19 +13,16 @@
 #include "shell/Startup.h"
 #include "support/FakePlatform.h"
 
+// The editor started as the program starts it (windows, menu, toolbox, bitmaps of the build),
+// on a small screen so that every render bitmap stays small.
 inline FakePlatform& FuzzPlatform() {
     static FakePlatform* fake = [] {
         auto* f = new FakePlatform;   // lives for the whole run: the core keeps pointing at it
         SetPlatform(f);
-        ResetSharedState();
-        f->CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
-        f->CreateWindow(4, 1, "Infos", Rgb(210, 210, 210));
-        f->CreateWindow(2, 1, "Outils", Rgb(210, 210, 210));
-        f->CreateWindow(3, 1, "Parametres d'outils", Rgb(210, 210, 210));
-        f->CreateWindow(5, 1, "Fenêtre de rendu", Rgb(0, 0, 0));
-        f->SetClientSize(1, 320, 240);
-        f->SetVisible(1, true);
-        f->screen = IntSize{320, 240};   // keeps every render bitmap small
+        f->programFolder = FUZZ_PROGRAM_FOLDER;
+        f->screen = IntSize{160, 120};
+        if (!StartUp()) std::abort();
+        f->SetClientSize(1, 160, 120);
         return f;
     }();
     return *fake;
