@@ -97,15 +97,16 @@ public:
         const ToolboxButton& b = Toolbox.items[item];
         Mouse(EventKind::MouseUp, 2, kLeftButton, b.left + b.width / 2.0, b.top + b.height / 2.0);
     }
-    // The delete tool swept over the whole drawing with the left button held.
+    // The delete tool pressed on the first point and dragged over every other one.
     void SweepDelete() {
         ClickTool(Toolbox.CmdDeletePoint);
-        const IntSize s = fake.ClientSize(1);
-        Mouse(EventKind::MouseDown, 1, kLeftButton, 0, 0);
-        for (int k = 0; k <= 40; ++k)
-            for (int j = 0; j <= 40; j += 4)
-                Mouse(EventKind::MouseMove, 1, kLeftButton, s.width * k / 40.0, s.height * j / 40.0);
-        Mouse(EventKind::MouseUp, 1, kLeftButton, s.width, s.height);
+        if (Tables.pointCount == 0) return;
+        auto x = [](int32_t k) { return WorldToScreenX(Tables.P[k].x); };
+        auto y = [](int32_t k) { return WorldToScreenY(Tables.P[k].y); };
+        Mouse(EventKind::MouseDown, 1, kLeftButton, x(1), y(1));
+        for (int32_t k = Tables.pointCount; k >= 1; k -= 2)
+            if (k <= Tables.pointCount) Mouse(EventKind::MouseMove, 1, kLeftButton, x(k), y(k));
+        Mouse(EventKind::MouseUp, 1, kLeftButton, 0, 0);
     }
 
     // --- Drawings --------------------------------------------------------------------------
@@ -250,6 +251,9 @@ TEST_F(ReentrancyTest, EventsDuringARender) {
                 ASSERT_EQ(Tables.lineCount, 3);
                 for (int32_t i = 1; i <= 3; ++i)
                     EXPECT_EQ(Tables.L[i].kindStartPos, 77) << "the old render wrote into line " << i;
+            }
+            if (std::string(c.what) == "points deleted") {
+                EXPECT_LT(Tables.pointCount, 81) << "the sweep deleted nothing";
             }
             if (std::string(c.what) == "the render window closed") {
                 EXPECT_EQ(Render.RenderActive, 0);
