@@ -54,13 +54,8 @@ std::string FixedText(double v, int decimals) {
 }
 
 std::string RoundedText(double v, int decimals) {
-    if (!std::isfinite(v)) return Trim(NumberText(v));
-    const double scale = std::pow(10.0, decimals);
-    double r = std::round(v * scale) / scale;
-    if (r == 0) r = 0;
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, r);
-    return TrimZeros(buffer);
+    const std::string fixed = FixedText(v, decimals);
+    return std::isfinite(v) ? TrimZeros(fixed) : fixed;
 }
 
 std::string Trim(const std::string& text) {

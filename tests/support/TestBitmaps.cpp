@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 const std::vector<std::string>& InterfaceBitmapNames() {
     static const std::vector<std::string> names = [] {
@@ -59,7 +61,9 @@ void WriteBmp(const std::string& path, int width, int height, uint32_t rgb) {
 }
 
 std::string FreshFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tressalor-test-" + name);
+    // One folder a process: ctest runs tests of one suite side by side.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tressalor-test-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

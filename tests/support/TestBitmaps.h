@@ -12,7 +12,7 @@ const std::vector<std::string>& InterfaceBitmapNames();
 // Writes a 32-bit bottom-up BMP of one colour (0x00RRGGBB).
 void WriteBmp(const std::string& path, int width, int height, uint32_t rgb);
 
-// A fresh folder under the system's temporary folder, emptied if it exists.
+// A fresh folder of this process under the system's temporary folder, emptied if it exists.
 std::string FreshFolder(const std::string& name);
 
 // Writes `folder`/Textures/ with every interface bitmap, bitmap k of size (8 + k) × 5 and
