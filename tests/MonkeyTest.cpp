@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -125,6 +126,8 @@ public:
 
     long undoChecks = 0, episodesChecked = 0, episodesBroken = 0, reentrantEvents = 0;
     long loads = 0, filesLoaded = 0;
+    long toolSteps[9] = {};   // events handled with each tool current
+    int32_t mostPoints = 0, mostLines = 0;
 
 private:
     static constexpr long kEpisodeSteps = 150;
@@ -330,6 +333,9 @@ private:
         CheckTables();
         CheckHistory();
         if (!failure_.empty()) return;
+        if (Tools.CurrentTool >= 0 && Tools.CurrentTool <= 8) ++toolSteps[Tools.CurrentTool];
+        mostPoints = std::max(mostPoints, Tables.pointCount);
+        mostLines = std::max(mostLines, Tables.lineCount);
 
         // Ctrl+Z puts the newest snapshot back byte for byte and clears what lies above it.
         if (undo && !reentered_) {
@@ -807,6 +813,9 @@ TEST_F(MonkeyTest, RandomEventsKeepTheDrawingSoundAndUndoable) {
                     (unsigned long long)seed, steps, monkey.undoChecks, monkey.episodesChecked,
                     monkey.episodesBroken, monkey.reentrantEvents, monkey.filesLoaded,
                     monkey.loads);
+        std::printf("  events by tool (none, 1..8):");
+        for (long n : monkey.toolSteps) std::printf(" %ld", n);
+        std::printf("; at most %d points and %d lines\n", monkey.mostPoints, monkey.mostLines);
     }
 }
 
