@@ -38,3 +38,9 @@ configure_build() {
         cmake -S "$ROOT" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
     fi
 }
+
+# The sanitized build of the tests: the same sources with AddressSanitizer and
+# UndefinedBehaviorSanitizer, without the Qt program and the benchmarks.
+configure_sanitized_build() {
+    configure_build "$1" -DTRESSALOR_SANITIZE=ON -DTRESSALOR_APP=OFF -DTRESSALOR_BENCH=OFF
+}

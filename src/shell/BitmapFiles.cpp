@@ -97,7 +97,7 @@ bool DecodeCur(const std::vector<uint8_t>& b, DecodedBitmap& out) {
     const int32_t hotY = U16(b, 6 + 6);
     const uint32_t size = U32(b, 6 + 8);
     const uint32_t at = U32(b, 6 + 12);
-    if (at >= b.size() || size > b.size() - at) return false;
+    if (at >= b.size() || b.size() - at < 40 || size > b.size() - at) return false;
     if (!DecodeDib(b, at, size_t(at) + U32(b, at), 2, out)) return false;
     out.hotX = hotX < out.width ? hotX : 0;
     out.hotY = hotY < out.height ? hotY : 0;

@@ -1,0 +1,69 @@
+// FuzzSupport.h: what every fuzz target shares: the fake platform installed once with the
+// five windows, the tables allocated once, and a scratch file for the readers that take a path.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "model/Tables.h"
+#include "shell/Startup.h"
+#include "support/FakePlatform.h"
+
+// The editor started as the program starts it (windows, menu, toolbox, bitmaps of the build),
+// on a small screen so that every render bitmap stays small.
+inline FakePlatform& FuzzPlatform() {
+    static FakePlatform* fake = [] {
+        auto* f = new FakePlatform;   // lives for the whole run: the core keeps pointing at it
+        SetPlatform(f);
+        f->programFolder = FUZZ_PROGRAM_FOLDER;
+        f->screen = IntSize{160, 120};
+        if (!StartUp()) std::abort();
+        f->SetClientSize(1, 160, 120);
+        return f;
+    }();
+    return *fake;
+}
+
+// A folder of this process under $TMPDIR (or /tmp), created on first use.
+inline const std::string& FuzzFolder() {
+    static const std::string folder = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/tressalor-fuzz-" +
+                        std::to_string(::getpid());
+        std::string command = "mkdir -p '" + f + "'";
+        if (std::system(command.c_str()) != 0) std::abort();
+        return f;
+    }();
+    return folder;
+}
+
+// Writes the input to a file of the scratch folder and returns its path.
+inline std::string WriteScratch(const char* name, const uint8_t* data, size_t size) {
+    const std::string path = FuzzFolder() + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+    return path;
+}
+
+// Drops what the fake keeps of every call, so that a long run does not grow.
+inline void ForgetCalls(FakePlatform& fake) {
+    fake.messages.clear();
+    fake.texts.clear();
+    fake.pictureDraws.clear();
+    fake.dialogTitles.clear();
+    fake.pictures.clear();
+}
+
+#define FUZZ_CHECK(condition)                                                        \
+    do {                                                                             \
+        if (!(condition)) {                                                          \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                            \
+        }                                                                            \
+    } while (0)

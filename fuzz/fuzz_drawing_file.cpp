@@ -1,0 +1,67 @@
+// fuzz_drawing_file: reading a drawing file ("*.Ent"), then rendering what was read.
+// A refused file leaves the drawing on screen exactly as it was; an accepted one puts its
+// records byte for byte into the tables, every line naming existing points, and the render of
+// whatever it holds (NaN-free but otherwise arbitrary positions) finishes without fault.
+#include "FuzzSupport.h"
+#include "model/DrawingFile.h"
+#include "render/Render.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The drawing on screen before every load: a triangle with one line through it.
+void PutTriangle() {
+    const int32_t lines = Tables.lineCount, points = Tables.pointCount;
+    ClearBytes(&Tables.L[1], size_t(lines) * sizeof(LineRecord));
+    ClearBytes(&Tables.P[1], size_t(points) * sizeof(PointRecord));
+    Tables.lineCount = Tables.pointCount = 0;
+    AppendPoint(10, 10);
+    AppendPoint(90, 10);
+    AppendPoint(50, 80);
+    AppendLine(1, 2);
+    AppendLine(2, 3);
+    AppendLine(3, 1);
+}
+
+std::vector<uint8_t> TableBytes() {
+    std::vector<uint8_t> bytes(8);
+    std::memcpy(&bytes[0], &Tables.lineCount, 4);
+    std::memcpy(&bytes[4], &Tables.pointCount, 4);
+    const auto* l = reinterpret_cast<const uint8_t*>(&Tables.L[1]);
+    const auto* p = reinterpret_cast<const uint8_t*>(&Tables.P[1]);
+    bytes.insert(bytes.end(), l, l + size_t(Tables.lineCount) * sizeof(LineRecord));
+    bytes.insert(bytes.end(), p, p + size_t(Tables.pointCount) * sizeof(PointRecord));
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FakePlatform& fake = FuzzPlatform();
+    PutTriangle();
+    const std::vector<uint8_t> before = TableBytes();
+    const std::string path = WriteScratch("drawing.Ent", data, size);
+
+    if (!LoadDrawing(path)) {
+        FUZZ_CHECK(TableBytes() == before);
+        FUZZ_CHECK(!fake.messages.empty());   // a refusal is always explained
+    } else {
+        const int32_t nL = Tables.lineCount, nP = Tables.pointCount;
+        FUZZ_CHECK(nL >= 0 && nL <= kTableCapacity && nP >= 0 && nP <= kTableCapacity);
+        FUZZ_CHECK(size == 16 + size_t(nL) * 256 + size_t(nP) * 64 || size > 16);
+        FUZZ_CHECK(std::memcmp(&Tables.L[1], data + 16, size_t(nL) * 256) == 0);
+        FUZZ_CHECK(std::memcmp(&Tables.P[1], data + 16 + size_t(nL) * 256, size_t(nP) * 64) == 0);
+        for (int32_t i = 1; i <= nL; ++i) {
+            FUZZ_CHECK(Tables.L[i].startPoint >= 1 && Tables.L[i].startPoint <= nP);
+            FUZZ_CHECK(Tables.L[i].endPoint >= 1 && Tables.L[i].endPoint <= nP);
+        }
+        StartRender();
+        FUZZ_CHECK(Tables.lineCount <= nL && Tables.pointCount == nP);
+        FUZZ_CHECK(Render.RenderBitmap.size() ==
+                   size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4);
+    }
+    ForgetCalls(fake);
+    return 0;
+}
