@@ -1,26 +1,36 @@
-// RenderBench.cpp: the three phases of a render (links, segments, bands) on square lattices of
-// about 1k and 10k lines, drawn on a 1920 × 1080 screen. Event processing is the fake
-// platform's (a counter), so the figures are the renderer's own work.
+// RenderBench.cpp: the render on square lattices of about 1k, 10k and 100k lines, on a
+// 1920 × 1080 screen with the windows of the fake platform (nothing shown): the whole render
+// (StartRender until RenderFinished), each phase, and the links and segments of the literal
+// scans against the indexed ones. The fake's event processing is a counter; its clock here is
+// the real one, so the render hands over to the event loop as often as it would in the
+// editor.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "Generators.h"
+#include "RenderLiteral.h"
 #include "render/Render.h"
 #include "shell/Startup.h"
 #include "support/FakePlatform.h"
 
 namespace {
 
-// One rendered lattice: the render's state right after StartRender, to start each phase from.
-struct Prepared {
-    RenderDrawing copy;           // linked
-    RenderState render;           // fitted, with the segment table
+class BenchPlatform : public FakePlatform {
+public:
+    double MonotonicSeconds() override {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    }
 };
 
-FakePlatform& Fake() {
-    static FakePlatform fake;
+BenchPlatform& Fake() {
+    static BenchPlatform fake;
     static bool ready = [] {
         SetPlatform(&fake);
         ResetSharedState();
@@ -33,18 +43,47 @@ FakePlatform& Fake() {
     return fake;
 }
 
+void Load(int lines) {
+    Fake();
+    static int loaded = -1;
+    if (loaded == lines) return;
+    LoadIntoTables(SquareLatticeOfAbout(lines));
+    loaded = lines;
+}
+
+// One rendered lattice: the render's state right after StartRender, to start each phase from.
+struct Prepared {
+    RenderDrawing copy;   // linked
+    RenderState render;   // fitted, with the segment table
+};
+
 const Prepared& Prepare(int lines) {
     static std::map<int, std::unique_ptr<Prepared>> cache;
     auto& slot = cache[lines];
     if (slot) return *slot;
-    Fake();
-    LoadIntoTables(SquareLatticeOfAbout(lines));
+    Load(lines);
     Render = RenderState{};
     StartRender();
     slot = std::make_unique<Prepared>();
     slot->copy = TakeRenderCopy();   // the tables hold the render's link fields
     slot->render = Render;
     return *slot;
+}
+
+void BM_FullRender(benchmark::State& state) {
+    Load(int(state.range(0)));
+    for (auto _ : state) {
+        Render.RenderActive = 0;
+        StartRender();
+        if (Render.RenderFinished != 255) state.SkipWithError("the render did not finish");
+    }
+    state.counters["lines"] = Tables.lineCount;
+    state.counters["segments"] = Render.SegmentCount;
+}
+
+void BM_NormaliseLines(benchmark::State& state) {   // the tables' step before the render
+    Load(int(state.range(0)));
+    for (auto _ : state) NormaliseLines();
 }
 
 void BM_LinkPhase(benchmark::State& state) {
@@ -62,13 +101,40 @@ void BM_SegmentPhase(benchmark::State& state) {
     state.counters["segments"] = Render.SegmentCount;
 }
 
+// Links then segments, as the render runs them, indexed or literal.
+void BM_LinksSegments(benchmark::State& state) {
+    const Prepared& p = Prepare(int(state.range(0)));
+    Render = p.render;
+    for (auto _ : state) {
+        RenderDrawing copy = p.copy;
+        RunLinkPhase(copy, Render.generation);
+        benchmark::DoNotOptimize(RunSegmentPhase(copy, Render.generation));
+    }
+}
+
+void BM_LinksSegmentsLiteral(benchmark::State& state) {
+    const Prepared& p = Prepare(int(state.range(0)));
+    std::vector<StrandSegment> table;
+    int32_t count = 0;
+    for (auto _ : state) {
+        RenderDrawing copy = p.copy;
+        literal::RunLinkPhase(copy);
+        literal::RunSegmentPhase(copy, table, count);
+        benchmark::DoNotOptimize(count);
+    }
+}
+
+// Both passes of the painter; range(1) threads (0: as the render chooses).
 void BM_Bands(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     Render = p.render;
+    const int threads = int(state.range(1));
     const int callsBefore = Fake().processEventsCalls;
     for (auto _ : state) {
         FillRenderBitmap(0);
-        benchmark::DoNotOptimize(DrawAllSegments(Render.generation));
+        RenderRestartPacing();
+        benchmark::DoNotOptimize(threads ? DrawAllSegments(Render.generation, threads)
+                                         : DrawAllSegments(Render.generation));
     }
     state.counters["segments"] = Render.SegmentCount;
     state.counters["eventsPerDrawing"] =
@@ -76,10 +142,53 @@ void BM_Bands(benchmark::State& state) {
     state.counters["pixels"] = double(Render.RenderWidth) * Render.RenderHeight;
 }
 
-BENCHMARK(BM_LinkPhase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SegmentPhase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bands)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_BandsLiteral(benchmark::State& state) {
+    const Prepared& p = Prepare(int(state.range(0)));
+    Render = p.render;
+    for (auto _ : state) {
+        FillRenderBitmap(0);
+        literal::DrawAllSegments();
+    }
+}
+
+BENCHMARK(BM_FullRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormaliseLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkPhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SegmentPhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinksSegments)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinksSegmentsLiteral)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bands)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"lines", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandsLiteral)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// `--write-lattice LINES FILE`: writes the lattice as a drawing file (for timing the
+// command-line render and its memory).
+bool WriteLattice(int lines, const char* path) {
+    if (!LoadIntoTables(SquareLatticeOfAbout(lines))) return false;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    const int32_t header[4] = {Tables.lineCount, int32_t(sizeof(LineRecord)), Tables.pointCount,
+                               int32_t(sizeof(PointRecord))};
+    bool ok = std::fwrite(header, sizeof header, 1, f) == 1 &&
+              std::fwrite(&Tables.L[1], sizeof(LineRecord), size_t(Tables.lineCount), f) ==
+                  size_t(Tables.lineCount) &&
+              std::fwrite(&Tables.P[1], sizeof(PointRecord), size_t(Tables.pointCount), f) ==
+                  size_t(Tables.pointCount);
+    return std::fclose(f) == 0 && ok;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--write-lattice") == 0) {
+        Fake();
+        return WriteLattice(std::atoi(argv[2]), argv[3]) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

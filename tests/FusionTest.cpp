@@ -154,6 +154,7 @@ TEST_F(FusionTest, StopsWhenTheDrawingChangesUnderIt) {
             int calls = 0;
             Drawing afterEdit;
             fake.onProcessEvents = [&] {
+                fake.monotonicSeconds += 0.016;   // each visit comes after a step's worth of work
                 if (++calls != 2) return;
                 c.edit();
                 afterEdit = current();
@@ -170,10 +171,27 @@ TEST_F(FusionTest, StopsWhenTheDrawingChangesUnderIt) {
     }
 }
 
-TEST_F(FusionTest, ProcessesEventsBeforeEachStep) {
-    MakeDrawing({{0, 0}, {100, 0}, {200, 0}, {300, 0}}, {});
-    FuseClosePoints();
-    EXPECT_EQ(fake.processEventsCalls, 3);   // one pass, points 1 to 3
+// Events are let through at the first step and then whenever 15 ms have passed since the last
+// time: with a clock that stands still, once in the whole fusion (of several passes).
+TEST_F(FusionTest, ProcessesEventsEvery15Ms) {
+    struct Case {
+        double secondsPerVisit;   // how far the clock moves while events are processed
+        int calls;
+    } cases[] = {{0, 1}, {0.010, 1}, {0.016, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondsPerVisit);
+        MakeDrawing({{0, 0}, {100, 0}, {200, 0}, {300, 0}}, {});
+        fake.processEventsCalls = 0;
+        fake.onProcessEvents = [&] { fake.monotonicSeconds += c.secondsPerVisit; };
+        FuseClosePoints();   // one pass, points 1 to 3
+        EXPECT_EQ(fake.processEventsCalls, c.calls);
+    }
+    fake.onProcessEvents = nullptr;
+    fake.processEventsCalls = 0;
+    MakeDrawing({{0, 0}, {4, 0}, {8, 0}, {12, 0}, {100, 0}}, {});
+    FuseClosePoints();   // two passes that merge, one that does not
+    EXPECT_EQ(Tables.pointCount, 2);
+    EXPECT_EQ(fake.processEventsCalls, 1);
 }
 
 TEST_F(FusionTest, MenuCommand) {
@@ -190,6 +208,7 @@ TEST_F(FusionTest, ProgressText) {
     fake.SetVisible(4, true);
     MakeDrawing({{0, 0}, {100, 0}, {200, 0}}, {});
     fake.texts.clear();
+    fake.onProcessEvents = [&] { fake.monotonicSeconds += 0.016; };   // shown at every step
     FuseClosePoints();
     std::string shown;
     for (const auto& t : fake.texts) {

@@ -135,10 +135,10 @@ TEST_F(LinkTest, TwoLinesMeetingAtOnePoint) {
     RenderDrawing copy = TakeRenderCopy();
     const DrawingView d = copy.View();
     for (Sense s : {Sense::Positive, Sense::Negative}) {
-        EXPECT_EQ(FindNeighbour(d, 1, LineEnd::Start, s).line, 2);
-        EXPECT_EQ(FindNeighbour(d, 2, LineEnd::Start, s).line, 1);
-        EXPECT_EQ(FindNeighbour(d, 1, LineEnd::End, s).line, 0);
-        EXPECT_EQ(FindNeighbour(d, 1, LineEnd::End, s).kind, 0);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 1, LineEnd::Start, s).line, 2);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 2, LineEnd::Start, s).line, 1);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 1, LineEnd::End, s).line, 0);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 1, LineEnd::End, s).kind, 0);
     }
 }
 
@@ -158,10 +158,10 @@ TEST_F(LinkTest, ThreeLinesAtOneHundredTwentyDegrees) {
     for (int line = 1; line <= 3; ++line) {
         SCOPED_TRACE(testing::Message() << "line " << line);
         const LineEnd atO = copy.L[line].startPoint == 1 ? LineEnd::Start : LineEnd::End;
-        EXPECT_EQ(FindNeighbour(d, line, atO, Sense::Positive).line, nextCcw[line]);
-        EXPECT_EQ(FindNeighbour(d, line, atO, Sense::Negative).line, nextCw[line]);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), line, atO, Sense::Positive).line, nextCcw[line]);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), line, atO, Sense::Negative).line, nextCw[line]);
         LineRecord rec = copy.L[line];
-        LinkLine(d, line, rec);
+        LinkLine(d, LineAdjacency(d), line, rec);
         const double wp = atO == LineEnd::Start ? rec.weightStartPos : rec.weightEndPos;
         const double wn = atO == LineEnd::Start ? rec.weightStartNeg : rec.weightEndNeg;
         EXPECT_NEAR(wp, 0.78, 0.005);
@@ -177,20 +177,20 @@ TEST_F(LinkTest, NeighbourTiesKeepTheEarlierLineAndZeroTurnsNeverReplace) {
         RenderDrawing copy = TakeRenderCopy();
         const DrawingView d = copy.View();
         // From line 1: lines 2 and 3 turn -π/2 (a tie: line 2 stays), line 4 turns π.
-        EXPECT_EQ(FindNeighbour(d, 1, LineEnd::Start, Sense::Positive).line, 4);
-        EXPECT_EQ(FindNeighbour(d, 1, LineEnd::Start, Sense::Negative).line, 2);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 1, LineEnd::Start, Sense::Positive).line, 4);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 1, LineEnd::Start, Sense::Negative).line, 2);
         // From line 2: line 1 turns π/2, line 3 turns 0 (never replaces), line 4 -π/2.
-        const Neighbour pos = FindNeighbour(d, 2, LineEnd::Start, Sense::Positive);
+        const Neighbour pos = FindNeighbour(d, LineAdjacency(d), 2, LineEnd::Start, Sense::Positive);
         EXPECT_EQ(pos.line, 1);
         EXPECT_EQ(pos.kind, kLinkStartStart);
-        EXPECT_EQ(FindNeighbour(d, 2, LineEnd::Start, Sense::Negative).line, 4);
+        EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 2, LineEnd::Start, Sense::Negative).line, 4);
     }
     // A first candidate with turn 0 is never replaced: from line 2, line 1 comes first.
     MakeDrawing({{0, 0}, {10, 0}, {0, 10}, {0, 10}}, {{1, 3}, {1, 4}, {1, 2}});
     RenderDrawing copy = TakeRenderCopy();
     const DrawingView d = copy.View();
-    EXPECT_EQ(FindNeighbour(d, 2, LineEnd::Start, Sense::Positive).line, 1);
-    EXPECT_EQ(FindNeighbour(d, 2, LineEnd::Start, Sense::Negative).line, 1);
+    EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 2, LineEnd::Start, Sense::Positive).line, 1);
+    EXPECT_EQ(FindNeighbour(d, LineAdjacency(d), 2, LineEnd::Start, Sense::Negative).line, 1);
 }
 
 TEST_F(LinkTest, SelfLinesAndDamagedPointNumbersDoNotBreakTheLinks) {
@@ -202,7 +202,7 @@ TEST_F(LinkTest, SelfLinesAndDamagedPointNumbersDoNotBreakTheLinks) {
     const DrawingView d = copy.View();
     for (int line = 1; line <= 2; ++line) {
         LineRecord rec = copy.L[line];
-        LinkLine(d, line, rec);
+        LinkLine(d, LineAdjacency(d), line, rec);
         EXPECT_TRUE(std::isfinite(rec.tangent1));
         EXPECT_TRUE(std::isfinite(rec.tangent2));
     }

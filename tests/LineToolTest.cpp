@@ -360,3 +360,15 @@ TEST_F(LineToolTest, ProgressText) {
     EXPECT_NE(shown.find("Calcul intersections ligne 2"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Calcul intersections ligne 4"), std::string::npos) << shown;
 }
+
+// Two points at one place, each the end of a line. The crossing found there is the first of
+// them, while the rest of a cut line starts at the last: a crossing at another point of the
+// same place counts as that end, or every piece would be cut again at its own start until the
+// line table is full.
+TEST_F(LineToolTest, TwoPointsAtOnePlaceAreOneEnd) {
+    MakeDrawing({{-10, 0}, {0, 0}, {0, 0}, {10, 0}}, {{1, 2}, {3, 4}});
+    DrawLine(0, -10, 0, 10);
+    EXPECT_EQ(Tables.pointCount, 6);
+    EXPECT_EQ(Tables.lineCount, 4);   // both old lines whole; the new one in two at (0, 0)
+    ExpectLinesNameExistingPoints();
+}

@@ -12,6 +12,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
+#include "RenderTestSupport.h"
 #include "support/EditorFixture.h"
 
 namespace {
@@ -32,10 +33,10 @@ void MakeStack(int n) {
     }
 }
 
-class RenderTest : public EditorTest {
+class RenderTest : public RenderFixture {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
+        RenderFixture::SetUp();
         fake.screen = {200, 200};   // small pictures keep the tests quick
     }
     // The picture of an undisturbed render of the drawing that `make` builds.
@@ -113,6 +114,8 @@ TEST_F(RenderTest, TwoLinesFormingAVee) {
 TEST_F(RenderTest, AddSegmentDropsExactCopiesForwardAndReversed) {
     std::vector<StrandSegment> table(1);
     int32_t count = 0;
+    SegmentIndex index;
+    index.Reset(0);
     // From (1, 2) round the corner (3, 4) to (7, 8), under then over.
     const StrandSegment s{1, 2, 0.5, 7, 8, 1.5, 3, 4, 0, 1, 0.75};
     StrandSegment reversed = s;
@@ -120,15 +123,30 @@ TEST_F(RenderTest, AddSegmentDropsExactCopiesForwardAndReversed) {
     std::swap(reversed.y0, reversed.y1);
     std::swap(reversed.a0, reversed.a1);
     std::swap(reversed.over0, reversed.over1);
-    EXPECT_TRUE(AddSegment(table, count, s));
-    EXPECT_FALSE(AddSegment(table, count, s));
-    EXPECT_FALSE(AddSegment(table, count, reversed));
+    EXPECT_TRUE(AddSegment(table, count, index, s));
+    EXPECT_FALSE(AddSegment(table, count, index, s));
+    EXPECT_FALSE(AddSegment(table, count, index, reversed));
     EXPECT_EQ(count, 1);
     StrandSegment nearly = reversed;
     nearly.frac = std::nextafter(s.frac, 1.0);   // one bit off: stored and drawn again
-    EXPECT_TRUE(AddSegment(table, count, nearly));
+    EXPECT_TRUE(AddSegment(table, count, index, nearly));
     EXPECT_EQ(count, 2);
     EXPECT_EQ(table[2].frac, nearly.frac);
+    // The index finds copies by their bits: zeros of either sign compare equal, so they must
+    // find each other.
+    StrandSegment zero = s;
+    zero.cx = 0.0;
+    zero.a1 = -0.0;
+    EXPECT_TRUE(AddSegment(table, count, index, zero));
+    zero.cx = -0.0;
+    zero.a1 = 0.0;
+    EXPECT_FALSE(AddSegment(table, count, index, zero));
+    std::swap(zero.x0, zero.x1);
+    std::swap(zero.y0, zero.y1);
+    std::swap(zero.a0, zero.a1);
+    std::swap(zero.over0, zero.over1);
+    EXPECT_FALSE(AddSegment(table, count, index, zero));
+    EXPECT_EQ(count, 3);
 }
 
 TEST_F(RenderTest, BlendWeightOfTheCornerSize) {
@@ -436,6 +454,82 @@ TEST_F(RenderTest, ARenderStartedFromTheEventsReplacesTheRunningOne) {
     EXPECT_EQ(Render.SegmentCount, 8);
     EXPECT_TRUE(Render.RenderBitmap == reference);
     EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event processing: about every 15 ms, and the two painters held while it runs
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RenderTest, LongLoopsHandOverToTheEventsAboutEvery15Milliseconds) {
+    MakeSquare();
+    fake.tick = 0;   // a clock that stands still: the render never hands over
+    StartRender();
+    EXPECT_EQ(fake.processEventsCalls, 0);
+    EXPECT_EQ(Render.RenderFinished, 255);
+
+    Render.RenderActive = 0;
+    fake.tick = 0.001;   // 1 ms per reading of the clock, which the render reads at every step
+    const double start = fake.monotonicSeconds;
+    StartRender();
+    EXPECT_EQ(Render.RenderFinished, 255);
+    const double elapsed = fake.monotonicSeconds - start;
+    EXPECT_GT(elapsed, 0.5) << "the drawing takes many steps";
+    EXPECT_GE(fake.processEventsCalls, int(elapsed / 0.017));
+    EXPECT_LE(fake.processEventsCalls, int(elapsed / 0.015) + 1);
+}
+
+class TwoPaintersTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        fake.screen = {300, 300};
+        MakeSquare();
+        StartRender();
+        ASSERT_EQ(Render.RenderFinished, 255);
+        FillRenderBitmap(0);
+        Render.RenderFinished = 0;
+        RenderRestartPacing();
+    }
+};
+
+TEST_F(TwoPaintersTest, ClosingTheWindowStopsBothPainters) {
+    const std::vector<uint8_t> black = Render.RenderBitmap;
+    const int start = fake.processEventsCalls;
+    std::vector<uint8_t> atClose;
+    fake.onProcessEvents = [&] {
+        if (fake.processEventsCalls - start != 40) return;
+        bool cancel = false;
+        Win_5_Close(&cancel);
+        atClose = Render.RenderBitmap;   // both painters are still while the events run
+    };
+    EXPECT_FALSE(DrawAllSegments(Render.generation, 2));
+    fake.onProcessEvents = nullptr;
+    EXPECT_EQ(fake.processEventsCalls - start, 40) << "no event processing after";
+    EXPECT_TRUE(Render.RenderBitmap == atClose) << "nothing painted after the close";
+    EXPECT_FALSE(Render.RenderBitmap == black);
+}
+
+TEST_F(TwoPaintersTest, ARenderStartedFromTheirEventsReplacesTheDrawing) {
+    Render.RenderActive = 0;
+    const std::vector<uint8_t> reference = ReferencePicture(MakeTriangle);
+    MakeSquare();
+    StartRender();   // the square's table, drawn again below from a black picture
+    FillRenderBitmap(0);
+    const uint64_t generation = Render.generation;
+    const int nestAt = fake.processEventsCalls + 30;
+    bool nested = false;
+    fake.onProcessEvents = [&] {
+        if (nested || fake.processEventsCalls != nestAt) return;
+        nested = true;
+        MakeTriangle();
+        fake.messageAnswers.push_back(MessageAnswer::Yes);
+        RenderSimpleCommand();   // replaces the bitmap and the table under the held painter
+    };
+    EXPECT_FALSE(DrawAllSegments(generation, 2));
+    fake.onProcessEvents = nullptr;
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_TRUE(Render.RenderBitmap == reference);
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
 #include "shell/Resources.h"
+#include "RenderTestSupport.h"
 #include "support/EditorFixture.h"
 
 namespace {
 
-class RenderWindowTest : public EditorTest {
+class RenderWindowTest : public RenderFixture {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
+        RenderFixture::SetUp();
         fake.screen = {200, 200};
         // Pictures k0 + state of each button: 11..13, 21..23, 31..33.
         for (int state = 1; state <= 3; ++state) {

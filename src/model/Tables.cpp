@@ -1,6 +1,8 @@
 #include "model/Tables.h"
 
 #include <cassert>
+#include <set>
+#include <unordered_map>
 
 DrawingTables Tables;
 
@@ -48,22 +50,57 @@ void OrderLineEnds(int32_t i) {
     line.endPoint = start;
 }
 
-static bool SamePointPair(const LineRecord& a, const LineRecord& b) {
-    return (a.startPoint == b.startPoint && a.endPoint == b.endPoint) ||
-           (a.startPoint == b.endPoint && a.endPoint == b.startPoint);
+namespace {
+
+// A line's two point numbers as one unordered key: two lines are duplicates when their keys
+// are equal, whichever way round they are stored.
+uint64_t PairKey(const LineRecord& line) {
+    const uint32_t a = uint32_t(line.startPoint), b = uint32_t(line.endPoint);
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+}  // namespace
+
+// Each line, in table order, keeps its number and removes every later copy of itself; a
+// removal moves the last line into the freed slot, which is looked at again. Comparing every
+// pair would cost the square of the number of lines, so the same removals are replayed from
+// the slots that hold each repeated pair: scanning slot j upwards, the next copy it meets is
+// always the lowest such slot above it, since the slots in between hold other pairs and a
+// move only ever fills the slot being looked at.
 void NormaliseLines() {
+    std::unordered_map<uint64_t, std::set<int32_t>> copies;   // pairs held by 2 lines or more
+    {
+        std::unordered_map<uint64_t, int32_t> firstSlot;
+        firstSlot.reserve(size_t(Tables.lineCount));
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            const auto [it, added] = firstSlot.try_emplace(PairKey(Tables.L[i]), i);
+            if (added) continue;
+            std::set<int32_t>& slots = copies[it->first];
+            slots.insert(it->second);
+            slots.insert(i);
+        }
+    }
     for (int32_t i = 1; i <= Tables.lineCount - 1; ++i) {
         OrderLineEnds(i);
-        int32_t j = i + 1;
-        while (j <= Tables.lineCount) {
-            if (SamePointPair(Tables.L[j], Tables.L[i])) {
-                RemoveLineRecord(j);   // the last line moved into slot j: look at it again
-            } else {
-                ++j;
+        if (copies.empty()) continue;
+        const auto found = copies.find(PairKey(Tables.L[i]));
+        if (found == copies.end()) continue;
+        std::set<int32_t>& later = found->second;
+        later.erase(i);   // nothing below i holds the pair: earlier lines removed their copies
+        while (!later.empty()) {
+            const int32_t j = *later.begin();
+            later.erase(later.begin());
+            const int32_t last = Tables.lineCount;
+            if (last != j) {
+                const auto moved = copies.find(PairKey(Tables.L[last]));
+                if (moved != copies.end()) {
+                    moved->second.erase(last);
+                    moved->second.insert(j);   // the same pair as i: looked at again at once
+                }
             }
+            RemoveLineRecord(j);
         }
+        copies.erase(found);
     }
     if (Tables.lineCount > 0) OrderLineEnds(Tables.lineCount);
 }

@@ -4,7 +4,15 @@
 #include "render/Render.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "common/Numbers.h"
 #include "render/Texts.h"
@@ -68,17 +76,191 @@ void BlendPixel(int32_t x, int32_t y, double weight) {
     }
 }
 
-bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
-                 double a1, double frac, double width, double tFrom, double tTo,
-                 double rimFraction, Colour rimColour, Colour coreColour, uint64_t generation) {
-    const double w = std::max(width, 1.0);
-    const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
-    const int32_t samples = Nearest((w + 1) * 4);
-    const double core = w / 2 - rimFraction * w;
-    const double half = w / 2;
-    const double reach = w / 2 + 3;
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The painter
+//
+// It gives every pixel the value the per-sample rules give it, sample by sample in the same
+// order, but it takes the square root of a sample's distance only where that distance sets a
+// colour or a weight. The squared distance alone tells, with a margin far wider than the
+// rounding of both, the samples that are sure to be core, sure to be rim, or sure to paint
+// nothing; every other sample takes the exact path with the distance itself.
+// ---------------------------------------------------------------------------------------------
+
+// Squared thresholds with a margin: d² below Below(c) means distance < c, d² above Above(c)
+// means distance > c, whatever the rounding of d² and of the distance. Thresholds too small
+// or too large for their squares to be exact enough disable their test.
+constexpr double kMargin = 1e-12;
+double Below(double c) { return c > 1e-100 && c < 1e100 ? c * c * (1 - kMargin) : -1; }
+double Above(double c) {
+    return c > 1e-100 && c < 1e100 ? c * c * (1 + kMargin) : std::numeric_limits<double>::infinity();
+}
+
+// What one DrawSegment call paints with, fixed for all its samples.
+struct BandStyle {
+    double width = 0;     // w
+    double core = 0;      // R
+    double half = 0;      // w / 2
+    double reach = 0;     // w / 2 + 3
+    int32_t samples = 0;  // S
+    Colour rim = 0, coreColour = 0;
+    uint32_t rimPixel = 0, corePixel = 0;
+    double coreSure = -1;          // d² below: core colour, plotted
+    double rimFrom = 0, rimTo = 0; // d² between: rim colour, plotted
+    double far = 0;                // d² above: nothing
+};
+
+BandStyle MakeStyle(double width, double rimFraction, Colour rimColour, Colour coreColour) {
+    BandStyle b;
+    b.width = std::max(width, 1.0);
+    b.samples = Nearest((b.width + 1) * 4);
+    b.core = b.width / 2 - rimFraction * b.width;
+    b.half = b.width / 2;
+    b.reach = b.width / 2 + 3;
+    b.rim = rimColour;
+    b.coreColour = coreColour;
+    b.rimPixel = PixelValue(rimColour);
+    b.corePixel = PixelValue(coreColour);
+    b.coreSure = Below(std::min(b.core - 1, b.half));
+    b.rimFrom = Above(b.core);
+    b.rimTo = Below(b.half);
+    b.far = Above(b.half + 1);
+    return b;
+}
+
+// Where a painter may write: the rows rowFrom..rowTo − 1 of a bitmap.
+struct Canvas {
+    uint8_t* bits = nullptr;
+    size_t bytes = 0;
+    int32_t width = 0, height = 0;
+    int32_t rowFrom = 0, rowTo = 0;
+};
+
+inline uint8_t* CanvasPixel(const Canvas& c, double rx, double ry) {
+    // rx, ry are whole numbers (or NaN); the tests in double stand for the rounding to int32
+    // with clamping, which would only ever clamp to a pixel outside the bitmap.
+    if (!(rx >= 0 && rx < c.width && ry >= c.rowFrom && ry < c.rowTo)) return nullptr;
+    const int32_t x = int32_t(rx), y = int32_t(ry);
+    const size_t offset = 4 * (size_t(x) + size_t(c.height - 1 - y) * size_t(c.width));
+    if (offset + 4 > c.bytes) return nullptr;
+    return c.bits + offset;
+}
+
+inline void Put(uint8_t* px, uint32_t value) {
+    px[0] = uint8_t(value);
+    px[1] = uint8_t(value >> 8);
+    px[2] = uint8_t(value >> 16);
+    px[3] = 0;
+}
+
+inline void Mix(uint8_t* px, uint32_t value, double weight) {
+    for (int i = 0; i < 3; ++i) {
+        const int fresh = int((value >> (8 * i)) & 255);
+        px[i] = uint8_t(std::clamp(Nearest(px[i] + (fresh - px[i]) * weight), 0, 255));
+    }
+}
+
+// v to the nearest whole number, halves to even, as Nearest and nearbyint give it: adding
+// 1.5 × 2^52 leaves no bits for a fraction. Whole numbers come back as doubles.
+inline double RoundHalfEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    if (std::fabs(v) < 2251799813685248.0) return (v + kShift) - kShift;
+    return std::nearbyint(v);
+}
+
+// The distance of a sample is the one std::hypot gives. Taken as √d² instead, it is off by a
+// few ulps at most: below kSpread, relative. So √d² settles a sample unless the distance lies
+// that close to one of the four zone limits, or the colour or the weight it gives lies that
+// close to a rounding tie of a byte; then the exact distance is taken.
+constexpr double kSpread = 1e-14;    // both roundings (of √d² and of hypot) are below 2.3e-16
+constexpr double kTieMargin = 1e-9;  // how far from a tie a byte's value must be to be sure
+
+// The byte `v` (0..255 up to rounding) rounds to, or −1 when it lies too near a tie.
+inline int SureByte(double v) {
+    const double r = RoundHalfEven(v);
+    if (std::fabs(std::fabs(v - r) - 0.5) < kTieMargin) return -1;
+    return int(r);
+}
+
+// A sample of the blend zone (distance about core − 1 to core) or of the fringe (about half
+// to half + 1) painted from √d²; false when that cannot settle it.
+inline bool PaintBlendFromRoot(uint8_t* px, const BandStyle& b, double d2) {
+    if (!(d2 > 1e-200 && d2 < 1e200)) return false;
+    const double delta = std::sqrt(d2);
+    const double m = delta * kSpread;
+    if (std::fabs(delta - b.core) <= m || std::fabs(delta - (b.core - 1)) <= m ||
+        std::fabs(delta - b.half) <= m || std::fabs(delta - (b.half + 1)) <= m)
+        return false;
+    uint32_t value;
+    if (delta > b.core) {
+        value = b.rimPixel;
+    } else if (delta > b.core - 1) {
+        // BlendColour(rim, core, core − δ), byte by byte.
+        const double t = b.core - delta;
+        value = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int x = int((b.rimPixel >> (8 * i)) & 255), y = int((b.corePixel >> (8 * i)) & 255);
+            const int byte = SureByte(x + (y - x) * t);
+            if (byte < 0) return false;
+            value |= uint32_t(byte & 255) << (8 * i);
+        }
+    } else {
+        value = b.corePixel;
+    }
+    if (delta < b.half) {
+        Put(px, value);
+        return true;
+    }
+    if (!(delta < b.half + 1)) return true;
+    const double weight = delta - b.half;
+    int mixed[3];
+    for (int i = 0; i < 3; ++i) {
+        const int fresh = int((value >> (8 * i)) & 255);
+        mixed[i] = SureByte(px[i] + (fresh - px[i]) * weight);
+        if (mixed[i] < 0) return false;
+    }
+    for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::clamp(mixed[i], 0, 255));
+    return true;
+}
+
+// One sample whose colour or weight depends on its distance.
+inline void PaintExact(uint8_t* px, const BandStyle& b, double ex, double ey, double d2) {
+    if (PaintBlendFromRoot(px, b, d2)) return;
+    const double delta = std::hypot(ex, ey);
+    Colour colour;
+    if (delta > b.core) colour = b.rim;
+    else if (delta > b.core - 1) colour = BlendColour(b.rim, b.coreColour, b.core - delta);
+    else colour = b.coreColour;
+    if (delta < b.half) Put(px, PixelValue(colour));
+    else if (delta < b.half + 1) Mix(px, PixelValue(colour), delta - b.half);
+}
+
+// Whether the samples of a piece can reach the canvas: the curve stays inside the box of its
+// control points, and a cross-section reaches no farther than the longer of the normal and
+// the corner offset.
+bool PieceMayReach(const CurvePrep& c, const BandStyle& b, const Canvas& canvas) {
+    const Vec2 points[] = {c.P0, c.Q0, c.Q1, c.P1, c.QA0, c.QA1, c.C, c.QB0, c.QB1};
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const Vec2& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;   // let the samples tell
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const double r = std::max(b.reach, b.half) + 2;
+    return !(maxX + r < 0 || minX - r > canvas.width || maxY + r < canvas.rowFrom ||
+             minY - r > canvas.rowTo);
+}
+
+// Paints steps kFrom..kTo of a prepared piece; `keepGoing` is the stop test after each step.
+template <class KeepGoing>
+bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle& b,
+                const Canvas& canvas, KeepGoing&& keepGoing) {
+    const double half = b.half, reach = b.reach;
+    const int32_t samples = b.samples;
     const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
-    const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
     for (int32_t k = kFrom; k <= kTo; ++k) {
         const CurveStep step = SegmentCurve(c, k);
         const double phi = SegmentAngle(0, 0, step.tangent.x, step.tangent.y) + kHalfPi;
@@ -88,47 +270,212 @@ bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x
         const Vec2 h = {(1 - c.f) * normal.x + c.f * (normal.x + (toCorner.x - normal.x) * step.mu),
                         (1 - c.f) * normal.y + c.f * (normal.y + (toCorner.y - normal.y) * step.mu)};
         const Vec2 a = {step.point.x - h.x, step.point.y - h.y};
-        const Vec2 b = {step.point.x + h.x, step.point.y + h.y};
-        for (int32_t s = 0; s <= samples; ++s) {
-            const Vec2 q = {a.x + s * (b.x - a.x) / samples, a.y + s * (b.y - a.y) / samples};
-            const double delta = std::hypot(q.x - step.point.x, q.y - step.point.y);
-            Colour colour;
-            if (delta > core) colour = rimColour;
-            else if (delta > core - 1) colour = BlendColour(rimColour, coreColour, core - delta);
-            else colour = coreColour;
-            Render.CurrentPixel = PixelValue(colour);
-            const int32_t px = Nearest(q.x), py = Nearest(q.y);
-            if (delta < half) PlotPixel(px, py);
-            else if (delta < half + 1) BlendPixel(px, py, delta - half);
+        const Vec2 bEnd = {step.point.x + h.x, step.point.y + h.y};
+        // The samples lie between a and b: a cross-section wholly beside the canvas is skipped
+        // (comparisons with NaN are false, so a NaN section goes through the samples).
+        const bool beside = std::max(a.y, bEnd.y) < canvas.rowFrom - 1 ||
+                            std::min(a.y, bEnd.y) > canvas.rowTo ||
+                            std::max(a.x, bEnd.x) < -1 || std::min(a.x, bEnd.x) > canvas.width;
+        if (!beside) {
+            const double spanX = bEnd.x - a.x, spanY = bEnd.y - a.y;
+            for (int32_t s = 0; s <= samples; ++s) {
+                const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
+                const double ex = qx - step.point.x, ey = qy - step.point.y;
+                const double d2 = ex * ex + ey * ey;
+                if (d2 > b.far) continue;
+                uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
+                if (!px) continue;
+                if (d2 < b.coreSure) Put(px, b.corePixel);
+                else if (d2 > b.rimFrom && d2 < b.rimTo) Put(px, b.rimPixel);
+                else PaintExact(px, b, ex, ey, d2);
+            }
         }
-        if (!RenderPumpEvents(generation)) return false;
+        if (!keepGoing()) return false;
     }
     return true;
 }
 
-bool DrawAllSegments(uint64_t generation) {
+template <class KeepGoing>
+bool PaintPiece(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
+                double a1, double frac, double tFrom, double tTo, const BandStyle& b,
+                const Canvas& canvas, KeepGoing&& keepGoing) {
+    const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
+    if (!PieceMayReach(c, b, canvas)) return true;
+    const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
+    return PaintSteps(c, kFrom, kTo, b, canvas, keepGoing);
+}
+
+Canvas WholeBitmap() {
+    Canvas c;
+    c.bits = Render.RenderBitmap.data();
+    c.bytes = Render.RenderBitmap.size();
+    c.width = Render.RenderWidth;
+    c.height = Render.RenderHeight;
+    c.rowFrom = 0;
+    c.rowTo = Render.RenderHeight;
+    return c;
+}
+
+// One drawing of the whole table, as one painter sees it: the table, the mapping and the
+// canvas are taken when the drawing starts and stay valid while it may go on (a render
+// started from the event processing, which replaces them, stops this one first).
+struct Drawing {
+    const StrandSegment* table = nullptr;
+    int32_t count = 0;
+    int32_t progressStep = 100;
+    double originX = 0, originY = 0, scale = 0;   // ToRenderPixel
+    BandStyle style;
+};
+
+Drawing TakeDrawing() {
+    Drawing d;
+    d.table = Render.SegmentTable.data();
+    d.count = std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1);
     const int32_t byHundred = Render.renderedLines / 100;
-    const int32_t progressStep = byHundred > 100 ? byHundred : 100;
+    d.progressStep = byHundred > 100 ? byHundred : 100;
+    d.originX = Render.RenderWidth / 2.0 + Render.RenderOffsetX;
+    d.originY = Render.RenderHeight / 2.0 + Render.RenderOffsetY;
+    d.scale = Render.RenderScale;
+    d.style = MakeStyle(kBandWidth, kRimFraction, kRimColour, kCoreColour);
+    return d;
+}
+
+// Both passes over the table into one canvas. `titles`: this painter reports the progress.
+template <class KeepGoing>
+bool PaintPasses(const Drawing& d, const Canvas& canvas, bool titles, KeepGoing&& keepGoing) {
     for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 1; i <= Render.SegmentCount; ++i) {
-            if (i % progressStep == 0)
+        for (int32_t i = 1; i <= d.count; ++i) {
+            if (titles && i % d.progressStep == 0)
                 Plat().SetCaption(5, ProgressTitle(RenderTexts::kDrawingTitle,
-                                                   i * 50.0 / Render.SegmentCount + 50 * pass));
-            if (!RenderPumpEvents(generation)) return false;
-            // A copy: a render started from the event processing replaces the table.
-            const StrandSegment g = Render.SegmentTable[i];
+                                                   i * 50.0 / d.count + 50 * pass));
+            if (!keepGoing()) return false;
+            const StrandSegment& g = d.table[i];
             const PassPart part = pass == 0 ? UnderPass(g.over0, g.over1) : OverPass(g.over0, g.over1);
             if (!part.paint) continue;
-            const Vec2 p0 = ToRenderPixel(g.x0, g.y0);
-            const Vec2 pc = ToRenderPixel(g.cx, g.cy);
-            const Vec2 p1 = ToRenderPixel(g.x1, g.y1);
-            if (!DrawSegment(p0.x, p0.y, g.a0, pc.x, pc.y, p1.x, p1.y, g.a1, g.frac, kBandWidth,
-                             part.tFrom, part.tTo, kRimFraction, kRimColour, kCoreColour,
-                             generation))
+            const double x0 = d.originX + g.x0 * d.scale, y0 = d.originY + g.y0 * d.scale;
+            const double cx = d.originX + g.cx * d.scale, cy = d.originY + g.cy * d.scale;
+            const double x1 = d.originX + g.x1 * d.scale, y1 = d.originY + g.y1 * d.scale;
+            if (!PaintPiece(x0, y0, g.a0, cx, cy, x1, y1, g.a1, g.frac, part.tFrom, part.tTo,
+                            d.style, canvas, keepGoing))
                 return false;
         }
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two painters
+//
+// The second painter takes the lower stripe of the bitmap on a thread of its own. The event
+// processing stays on the calling thread and happens only while the second painter waits at
+// a step boundary: the handlers that run then may read the bitmap, or start a render that
+// replaces it, without racing the painter.
+// ---------------------------------------------------------------------------------------------
+
+class StripePainter {
+public:
+    // Painter side: at every step; false when told to stop.
+    bool Checkpoint() {
+        if (request_.load(std::memory_order_acquire) == kRun) return true;
+        std::unique_lock<std::mutex> lock(mutex_);
+        parked_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return request_.load() != kHold; });
+        parked_ = false;
+        // Only a stop stops: the caller may already hold the painter again (Hold does not
+        // take the lock to ask), which the next step's checkpoint sees.
+        return request_.load() != kStop;
+    }
+    void Finish() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_ = true;
+        changed_.notify_all();
+    }
+    // Caller side.
+    void Hold() {   // returns once the painter waits or has finished
+        request_.store(kHold);
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return parked_ || finished_; });
+    }
+    void Release(bool goOn) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        request_.store(goOn ? kRun : kStop);
+        changed_.notify_all();
+    }
+    bool WaitFinished(double seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return finished_; });
+    }
+
+private:
+    enum { kRun, kHold, kStop };
+    std::atomic<int> request_{kRun};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool parked_ = false;
+    bool finished_ = false;
+};
+
+// Smaller pictures are not worth a thread.
+constexpr size_t kSmallestSplitPicture = 256 * 256;
+
+bool PaintInStripes(const Drawing& d, uint64_t generation) {
+    Canvas upper = WholeBitmap();
+    Canvas lower = upper;
+    upper.rowTo = lower.rowFrom = upper.height / 2;
+    StripePainter painter;
+    std::thread thread;
+    try {
+        thread = std::thread([&] {
+            PaintPasses(d, lower, false, [&] { return painter.Checkpoint(); });
+            painter.Finish();
+        });
+    } catch (const std::system_error&) {
+        return PaintPasses(d, WholeBitmap(), true, [&] { return RenderPumpEvents(generation); });
+    }
+    // The events, with the painter held; false once the render must stop (the painter is
+    // then told to stop).
+    auto handOver = [&] {
+        painter.Hold();
+        RenderProcessEventsNow();
+        const bool goOn = RenderMayGoOn(generation);
+        painter.Release(goOn);
+        return goOn;
+    };
+    bool done = PaintPasses(d, upper, true, [&] {
+        if (RenderEventsDue()) return handOver();
+        return RenderMayGoOn(generation);
+    });
+    while (done && !painter.WaitFinished(kEventInterval / 3))
+        if (RenderEventsDue()) done = handOver();
+    if (!done) painter.Release(false);
+    thread.join();
+    return done && RenderMayGoOn(generation);
+}
+
+}  // namespace
+
+bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
+                 double a1, double frac, double width, double tFrom, double tTo,
+                 double rimFraction, Colour rimColour, Colour coreColour, uint64_t generation) {
+    const BandStyle style = MakeStyle(width, rimFraction, rimColour, coreColour);
+    const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
+    const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
+    return PaintSteps(c, kFrom, kTo, style, WholeBitmap(),
+                      [&] { return RenderPumpEvents(generation); });
+}
+
+bool DrawAllSegments(uint64_t generation, int threads) {
+    const Drawing d = TakeDrawing();
+    if (threads >= 2 && Render.RenderHeight >= 2) return PaintInStripes(d, generation);
+    return PaintPasses(d, WholeBitmap(), true, [&] { return RenderPumpEvents(generation); });
+}
+
+bool DrawAllSegments(uint64_t generation) {
+    const size_t pixels = size_t(std::max(0, Render.RenderWidth)) * size_t(std::max(0, Render.RenderHeight));
+    const bool split = pixels >= kSmallestSplitPicture && std::thread::hardware_concurrency() >= 2;
+    return DrawAllSegments(generation, split ? 2 : 1);
 }
 
 bool DrawAllSegments() { return DrawAllSegments(Render.generation); }

@@ -1,6 +1,7 @@
 // Geometry.cpp: angles, turns, corners and the neighbour search of the link phase.
 #include "render/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -135,36 +136,83 @@ Vec2 CornerBisector(const DrawingView& d, int32_t a, int32_t b, Sense sense) {
     return {std::sin(beta), std::cos(beta)};
 }
 
-Neighbour FindNeighbour(const DrawingView& d, int32_t line, LineEnd end, Sense sense) {
+// ---------------------------------------------------------------------------------------------
+// The neighbour search
+// ---------------------------------------------------------------------------------------------
+
+LineAdjacency::LineAdjacency(const DrawingView& d) : pointCount_(std::max(0, d.pointCount)) {
+    auto inRange = [this](int32_t point) { return point >= 1 && point <= pointCount_; };
+    // Counting pass, then filling in line order: each run comes out sorted.
+    first_.assign(size_t(pointCount_) + 2, 0);
+    std::vector<std::pair<int32_t, int32_t>> stray;   // (point, line)
+    for (int32_t i = 1; i <= d.lineCount; ++i) {
+        const int32_t a = d.L[i].startPoint, b = d.L[i].endPoint;
+        const int ends = a == b ? 1 : 2;   // a line to itself is listed once
+        for (int k = 0; k < ends; ++k) {
+            const int32_t point = k == 0 ? a : b;
+            if (inRange(point)) ++first_[size_t(point) + 1];
+            else stray.emplace_back(point, i);
+        }
+    }
+    for (size_t k = 1; k < first_.size(); ++k) first_[k] += first_[k - 1];
+    lines_.resize(size_t(first_.back()));
+    std::vector<int32_t> next(first_.begin(), first_.end() - 1);
+    for (int32_t i = 1; i <= d.lineCount; ++i) {
+        const int32_t a = d.L[i].startPoint, b = d.L[i].endPoint;
+        if (inRange(a)) lines_[size_t(next[size_t(a)]++)] = i;
+        if (b != a && inRange(b)) lines_[size_t(next[size_t(b)]++)] = i;
+    }
+    std::stable_sort(stray.begin(), stray.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [point, line] : stray) {
+        if (strays_.empty() || strays_.back().first != point) strays_.push_back({point, {}});
+        strays_.back().second.push_back(line);
+    }
+}
+
+const std::vector<int32_t>* LineAdjacency::Stray(int32_t point) const {
+    auto it = std::lower_bound(strays_.begin(), strays_.end(), point,
+                               [](const auto& entry, int32_t p) { return entry.first < p; });
+    return it != strays_.end() && it->first == point ? &it->second : nullptr;
+}
+
+const int32_t* LineAdjacency::begin(int32_t point) const {
+    if (point >= 1 && point <= pointCount_) return lines_.data() + first_[size_t(point)];
+    const std::vector<int32_t>* lines = Stray(point);
+    return lines ? lines->data() : nullptr;
+}
+
+const int32_t* LineAdjacency::end(int32_t point) const {
+    if (point >= 1 && point <= pointCount_) return lines_.data() + first_[size_t(point) + 1];
+    const std::vector<int32_t>* lines = Stray(point);
+    return lines ? lines->data() + lines->size() : nullptr;
+}
+
+int32_t NeighbourKind(const DrawingView& d, int32_t line, LineEnd end, int32_t neighbour) {
+    const LineRecord& p = d.L[line];
+    const LineRecord& q = d.L[neighbour];
+    if (end == LineEnd::Start) return q.startPoint == p.startPoint ? kLinkStartStart : kLinkEndStart;
+    return q.startPoint == p.endPoint ? kLinkStartEnd : kLinkEndEnd;
+}
+
+Neighbour FindNeighbour(const DrawingView& d, const LineAdjacency& adjacency, int32_t line,
+                        LineEnd end, Sense sense) {
     const LineRecord& p = d.L[line];
     const int32_t x = end == LineEnd::Start ? p.startPoint : p.endPoint;
     Neighbour best;
     double m = 0;
-    for (int32_t i = 1; i <= d.lineCount; ++i) {
+    for (const int32_t* it = adjacency.begin(x), *last = adjacency.end(x); it != last; ++it) {
+        const int32_t i = *it;
         if (i == line) continue;
-        const LineRecord& c = d.L[i];
-        if (c.startPoint != x && c.endPoint != x) continue;
         const double g = LineTurn(d, line, i);
         if (best.line == 0) {
             best.line = i;
             m = g;
-            continue;
-        }
-        bool replace;
-        if (sense == Sense::Positive)
-            replace = (g > 0 && m > 0 && g < m) || (g > 0 && m < 0) || (g < 0 && m < 0 && g < m);
-        else
-            replace = (g < 0 && m < 0 && g > m) || (g > 0 && m > 0 && g > m) || (g < 0 && m > 0);
-        if (replace) {
+        } else if (TurnReplaces(sense, g, m)) {
             best.line = i;
             m = g;
         }
     }
-    if (best.line == 0) return {};
-    const LineRecord& q = d.L[best.line];
-    if (end == LineEnd::Start)
-        best.kind = q.startPoint == p.startPoint ? kLinkStartStart : kLinkEndStart;
-    else
-        best.kind = q.startPoint == p.endPoint ? kLinkStartEnd : kLinkEndEnd;
+    if (best.line != 0) best.kind = NeighbourKind(d, line, end, best.line);
     return best;
 }

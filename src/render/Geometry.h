@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "model/Tables.h"
 
@@ -87,5 +89,35 @@ double PositiveSweep(const DrawingView& d, int32_t a, int32_t b);
 // Unit vector along the bisector of the corner from a to b on the given side; (0, 0) when
 // they share no endpoint.
 Vec2 CornerBisector(const DrawingView& d, int32_t a, int32_t b, Sense sense);
-// The next line about the given end of `line` in the given sense (by point numbers).
-Neighbour FindNeighbour(const DrawingView& d, int32_t line, LineEnd end, Sense sense);
+// The lines at each point number, each list in increasing line order, so that a neighbour
+// search reads the lines of one point instead of the whole table. A line joining a point to
+// itself is listed once. Built on one drawing; stale once its lines change.
+class LineAdjacency {
+public:
+    explicit LineAdjacency(const DrawingView& d);
+    // Lines whose start or end point number is `point`, in increasing order.
+    const int32_t* begin(int32_t point) const;
+    const int32_t* end(int32_t point) const;
+
+private:
+    int32_t pointCount_ = 0;
+    std::vector<int32_t> first_;   // first_[point]..first_[point + 1]: its run in lines_
+    std::vector<int32_t> lines_;
+    // Point numbers outside 1..pointCount (damaged records), each with its lines.
+    std::vector<std::pair<int32_t, std::vector<int32_t>>> strays_;
+    const std::vector<int32_t>* Stray(int32_t point) const;
+};
+
+// The next line about the given end of `line` in the given sense (by point numbers): the
+// candidates are the other lines at that point, in increasing order.
+Neighbour FindNeighbour(const DrawingView& d, const LineAdjacency& adjacency, int32_t line,
+                        LineEnd end, Sense sense);
+// The choice among candidates met in increasing line order: whether a candidate with turn g
+// replaces the choice with turn m.
+inline bool TurnReplaces(Sense sense, double g, double m) {
+    if (sense == Sense::Positive)
+        return (g > 0 && m > 0 && g < m) || (g > 0 && m < 0) || (g < 0 && m < 0 && g < m);
+    return (g < 0 && m < 0 && g > m) || (g > 0 && m > 0 && g > m) || (g < 0 && m > 0);
+}
+// The kind of the link from `line` to `neighbour` at the given end.
+int32_t NeighbourKind(const DrawingView& d, int32_t line, LineEnd end, int32_t neighbour);

@@ -13,10 +13,10 @@ struct EndLink {
     Vec2 corner;   // the end point itself when there is no neighbour
 };
 
-EndLink LinkAt(const DrawingView& d, int32_t p, LineEnd end, Sense sense, Vec2 at,
+EndLink LinkAt(const DrawingView& d, int32_t p, Neighbour found, Sense sense, Vec2 at,
                double length) {
     EndLink link;
-    link.n = FindNeighbour(d, p, end, sense);
+    link.n = found;
     link.corner = at;
     if (link.n.line == 0) return link;
     link.turn = LineTurn(d, p, link.n.line);
@@ -35,15 +35,25 @@ Vec2 Shaping(const DrawingView& d, Vec2 corner, int32_t neighbour, double weight
 
 }  // namespace
 
-void LinkLine(const DrawingView& d, int32_t p, LineRecord& r) {
+void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p, LineRecord& r) {
+    const Neighbour found[4] = {
+        FindNeighbour(d, adjacency, p, LineEnd::Start, Sense::Positive),
+        FindNeighbour(d, adjacency, p, LineEnd::Start, Sense::Negative),
+        FindNeighbour(d, adjacency, p, LineEnd::End, Sense::Positive),
+        FindNeighbour(d, adjacency, p, LineEnd::End, Sense::Negative),
+    };
+    LinkLine(d, p, found, r);
+}
+
+void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRecord& r) {
     const Vec2 s = LineStart(d, p), e = LineEndPoint(d, p);
     const Vec2 m = {(s.x + e.x) / 2, (s.y + e.y) / 2};
     const double length = LineLength(d, p);
 
-    const EndLink sp = LinkAt(d, p, LineEnd::Start, Sense::Positive, s, length);
-    const EndLink sn = LinkAt(d, p, LineEnd::Start, Sense::Negative, s, length);
-    const EndLink ep = LinkAt(d, p, LineEnd::End, Sense::Positive, e, length);
-    const EndLink en = LinkAt(d, p, LineEnd::End, Sense::Negative, e, length);
+    const EndLink sp = LinkAt(d, p, found[0], Sense::Positive, s, length);
+    const EndLink sn = LinkAt(d, p, found[1], Sense::Negative, s, length);
+    const EndLink ep = LinkAt(d, p, found[2], Sense::Positive, e, length);
+    const EndLink en = LinkAt(d, p, found[3], Sense::Negative, e, length);
 
     r.cornerStartPosX = sp.corner.x;
     r.cornerStartPosY = sp.corner.y;
@@ -106,6 +116,8 @@ void LinkLine(const DrawingView& d, int32_t p, LineRecord& r) {
 
 int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation) {
     const DrawingView view = copy.View();
+    // The link fields written below are not point numbers: the index stays true.
+    const LineAdjacency adjacency(view);
     for (int32_t p = 1; p <= copy.lineCount; ++p) {
         if (!RenderPumpEvents(generation)) return p - 1;
         if (p % Render.ProgressStep == 0)
@@ -113,7 +125,7 @@ int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation) {
                                                p * 100.0 / copy.lineCount));
         // The searches read only the end point numbers of the other lines, so the fields of
         // line p can be written into the copy while it is scanned.
-        LinkLine(view, p, copy.L[p]);
+        LinkLine(view, adjacency, p, copy.L[p]);
     }
     return copy.lineCount;
 }

@@ -109,8 +109,22 @@ bool RenderMayGoOn(uint64_t generation) {
     return generation == Render.generation && (Render.RenderActive & 1) && Plat().WindowExists(1);
 }
 
-bool RenderPumpEvents(uint64_t generation) {
+void RenderRestartPacing() { Render.eventsAt = Plat().MonotonicSeconds(); }
+
+bool RenderEventsDue() {
+    const double now = Plat().MonotonicSeconds();
+    // A clock that went back (or reads NaN) counts as due: the loop must not go deaf.
+    return !(now - Render.eventsAt < kEventInterval && now >= Render.eventsAt);
+}
+
+void RenderProcessEventsNow() {
     Plat().ProcessEvents();
+    // From the end of the processing: a long handler must not leave the next one due at once.
+    Render.eventsAt = Plat().MonotonicSeconds();
+}
+
+bool RenderPumpEvents(uint64_t generation) {
+    if (RenderEventsDue()) RenderProcessEventsNow();
     return RenderMayGoOn(generation);
 }
 
@@ -146,6 +160,7 @@ void StartRender() {
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
     const uint64_t generation = ++Render.generation;
+    RenderRestartPacing();
 
     NormaliseLines();
     RenderDrawing copy = TakeRenderCopy();

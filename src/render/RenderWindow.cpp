@@ -50,6 +50,7 @@ void Rezoom(double scale) {
     Render.RenderScale = scale;
     FillRenderBitmap(0);
     Render.RenderFinished = 0;
+    RenderRestartPacing();
     DrawAllSegments(generation);
     // A render started from the redraw's event processing owns the flag from then on.
     if (generation == Render.generation) Render.RenderFinished = 255;

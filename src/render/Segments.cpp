@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "common/Numbers.h"
 #include "render/Texts.h"
@@ -12,19 +13,91 @@
 // The table of pieces
 // ---------------------------------------------------------------------------------------------
 
-bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, const StrandSegment& n) {
-    for (int32_t k = 1; k <= count; ++k) {
-        const StrandSegment& r = table[k];
-        if (!(r.cx == n.cx && r.cy == n.cy && r.frac == n.frac)) continue;
-        const bool forward = r.x0 == n.x0 && r.y0 == n.y0 && r.a0 == n.a0 && r.over0 == n.over0 &&
-                             r.x1 == n.x1 && r.y1 == n.y1 && r.a1 == n.a1 && r.over1 == n.over1;
-        const bool reverse = r.x0 == n.x1 && r.y0 == n.y1 && r.a0 == n.a1 && r.over0 == n.over1 &&
-                             r.x1 == n.x0 && r.y1 == n.y0 && r.a1 == n.a0 && r.over1 == n.over0;
-        if (forward || reverse) return false;
-    }
+namespace {
+
+// The bits of a double as AddSegment's equality sees them: 0.0 for both zeros.
+uint64_t Bits(double v) {
+    if (v == 0) v = 0.0;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t Scramble(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+uint64_t EndHash(double x, double y, double a, int32_t over) {
+    return Scramble(Mix(Mix(Mix(Bits(x), Bits(y)), Bits(a)), uint64_t(uint32_t(over))));
+}
+
+// AddSegment's test: the same corner and size, and the same ends forward or reversed.
+bool SamePiece(const StrandSegment& r, const StrandSegment& n) {
+    if (!(r.cx == n.cx && r.cy == n.cy && r.frac == n.frac)) return false;
+    const bool forward = r.x0 == n.x0 && r.y0 == n.y0 && r.a0 == n.a0 && r.over0 == n.over0 &&
+                         r.x1 == n.x1 && r.y1 == n.y1 && r.a1 == n.a1 && r.over1 == n.over1;
+    const bool reverse = r.x0 == n.x1 && r.y0 == n.y1 && r.a0 == n.a1 && r.over0 == n.over1 &&
+                         r.x1 == n.x0 && r.y1 == n.y0 && r.a1 == n.a0 && r.over1 == n.over0;
+    return forward || reverse;
+}
+
+}  // namespace
+
+uint64_t SegmentIndex::Hash(const StrandSegment& n) {
+    // The two ends in either order give the same value, so a reversed copy lands with its
+    // original.
+    const uint64_t e0 = EndHash(n.x0, n.y0, n.a0, n.over0);
+    const uint64_t e1 = EndHash(n.x1, n.y1, n.a1, n.over1);
+    const uint64_t corner = Mix(Mix(Bits(n.cx), Bits(n.cy)), Bits(n.frac));
+    return Scramble(Mix(Mix(corner, std::min(e0, e1)), std::max(e0, e1)));
+}
+
+void SegmentIndex::Reset(size_t expected) {
+    size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, 0);
+    used_ = 0;
+}
+
+int32_t SegmentIndex::FindCopy(const std::vector<StrandSegment>& table,
+                               const StrandSegment& n) const {
+    if (slots_.empty()) return 0;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = Hash(n) & mask; slots_[i] != 0; i = (i + 1) & mask)
+        if (SamePiece(table[size_t(slots_[i])], n)) return slots_[i];
+    return 0;
+}
+
+void SegmentIndex::Insert(const std::vector<StrandSegment>& table, int32_t number) {
+    if (2 * (used_ + 1) > slots_.size()) Grow(table);
+    const size_t mask = slots_.size() - 1;
+    size_t i = Hash(table[size_t(number)]) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = number;
+    ++used_;
+}
+
+void SegmentIndex::Grow(const std::vector<StrandSegment>& table) {
+    const std::vector<int32_t> old = std::move(slots_);
+    Reset(std::max<size_t>(old.size(), 8));
+    for (int32_t number : old)
+        if (number != 0) Insert(table, number);
+}
+
+bool AddSegment(std::vector<StrandSegment>& table, int32_t& count, SegmentIndex& index,
+                const StrandSegment& n) {
+    if (index.FindCopy(table, n) != 0) return false;
     if (size_t(count) + 1 < table.size()) table[size_t(count) + 1] = n;
     else table.push_back(n);
     ++count;
+    index.Insert(table, count);
     return true;
 }
 
@@ -60,8 +133,8 @@ LinkFields FieldsOf(const LineRecord& r, int side) {
 
 }  // namespace
 
-void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>& table,
-                     int32_t& count) {
+int LinePieces(const DrawingView& d, int32_t p, StrandSegment out[4]) {
+    int pieces = 0;
     const LineRecord& r = d.L[p];
     const double mx = r.crossing1X, my = r.crossing1Y;
     const double t1 = r.tangent1, t2 = r.tangent2;
@@ -96,20 +169,33 @@ void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>
             n.a1 = (how.positive ? nq.tangent2 : nq.tangent1) + (neighbourStarts ? kPi : 0);
             n.frac = how.positive ? s / kTwoPi : (kTwoPi - s) / kTwoPi;
         }
-        AddSegment(table, count, n);
+        out[pieces++] = n;
     }
+    return pieces;
+}
+
+void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>& table,
+                     int32_t& count, SegmentIndex& index) {
+    StrandSegment pieces[4];
+    const int n = LinePieces(d, p, pieces);
+    for (int k = 0; k < n; ++k) AddSegment(table, count, index, pieces[k]);
 }
 
 bool RunSegmentPhase(const RenderDrawing& copy, uint64_t generation) {
     const DrawingView view = copy.View();
     Render.SegmentCount = 0;
-    Render.SegmentTable.assign(size_t(copy.lineCount) * kSegmentsPerLine + 1, StrandSegment{});
+    // Room for every piece, but only the pieces stored are touched (and take memory).
+    const size_t room = size_t(copy.lineCount) * kSegmentsPerLine + 1;
+    Render.SegmentTable.assign(1, StrandSegment{});
+    Render.SegmentTable.reserve(room);
+    SegmentIndex index;
+    index.Reset(room / 2);
     for (int32_t p = 1; p <= copy.lineCount; ++p) {
         if (p % Render.ProgressStep == 0)
             Plat().SetCaption(5, ProgressTitle(RenderTexts::kCurvesTitle,
                                                p * 100.0 / copy.lineCount));
         if (!RenderPumpEvents(generation)) return false;
-        AddLineSegments(view, p, Render.SegmentTable, Render.SegmentCount);
+        AddLineSegments(view, p, Render.SegmentTable, Render.SegmentCount, index);
     }
     return true;
 }
@@ -124,15 +210,6 @@ Vec2 Along(Vec2 p, double length, double angle) {
     return {p.x + length * std::sin(angle), p.y + length * std::cos(angle)};
 }
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-Vec2 Lerp(Vec2 a, Vec2 b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
-
-// A cubic by repeated interpolation: its point and its tangent F1 − F0.
-void Cubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point, Vec2& tangent) {
-    const Vec2 e0 = Lerp(p0, p1, t), e1 = Lerp(p1, p2, t), e2 = Lerp(p2, p3, t);
-    const Vec2 f0 = Lerp(e0, e1, t), f1 = Lerp(e1, e2, t);
-    point = Lerp(f0, f1, t);
-    tangent = {f1.x - f0.x, f1.y - f0.y};
-}
 
 // Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
 // step count (and keeps it an int32) for drawings zoomed far beyond the picture.
@@ -195,15 +272,3 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     return c;
 }
 
-CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
-    Vec2 g, tg, kp, tk;
-    Cubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
-    if (k < c.H) Cubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
-    else Cubic(c.C, c.QB0, c.QB1, c.P1, double(k - c.H) / c.H, kp, tk);
-    CurveStep step;
-    step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
-    step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
-    const int32_t j = k < c.H ? c.H - k : k - c.H;
-    step.mu = 1 - double(j) / c.H;
-    return step;
-}

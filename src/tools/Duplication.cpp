@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "model/Tables.h"
 #include "shell/Settings.h"
+#include "tools/Grid.h"
 #include "tools/Tools.h"
 
 // Direction of the segment from the centre to (x, y): the angle in [0, 2π) whose sine is the
@@ -72,10 +76,21 @@ void ComputeDuplicatedPositions(double x, double y) {
 bool IsTooCloseToPoint(double x, double y) {
     if (Tools.CurrentTool != kToolCreatePoint || !ElsOn()) return false;
     const double limit = ToolSettings.DMEP * ToolSettings.DMEP;
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+    auto tooClose = [&](int32_t k) {
         const double dx = Tables.P[k].x - x;
         const double dy = Tables.P[k].y - y;
-        if (dx * dx + dy * dy < limit) return true;
+        return dx * dx + dy * dy < limit;
+    };
+    if (const PointGrid* grid = BatchPoints()) {
+        bool found = false;
+        const SearchBox box = BoxAround(x, y, ToolSettings.DMEP);
+        grid->ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
+            if (!found && k <= Tables.pointCount && tooClose(k)) found = true;
+        });
+        return found;
+    }
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        if (tooClose(k)) return true;
     }
     return false;
 }
@@ -99,13 +114,151 @@ Projection ProjectOnSegment(double ax, double ay, double bx, double by, double p
     return p;
 }
 
-bool SameCoordinate(double a, double b) { return std::fabs(a - b) < 0.0001; }
+bool SameCoordinate(double a, double b) { return std::fabs(a - b) < kSameCoordinate; }
+
+bool SamePlace(int32_t j, int32_t k) {
+    return SameCoordinate(Tables.P[j].x, Tables.P[k].x) && SameCoordinate(Tables.P[j].y, Tables.P[k].y);
+}
+
+// --- Batches of find-or-add ------------------------------------------------------------------
+
+namespace {
+
+// Lines are listed in the grid with this margin: a cut moves a line's end onto a point found
+// within SameCoordinate's reach of the crossing, a little off the line as it was.
+constexpr double kLinePad = 1e-3;
+
+struct BatchIndex {
+    PointGrid points;                              // cells at least SameCoordinate's reach
+    LineGrid lines;
+    // Lines by start point (which a batch never changes): those of the start in one array
+    // (point p: byStart[startOffset[p] .. startOffset[p + 1])), and those appended since.
+    std::vector<int32_t> startOffset, byStart;
+    std::unordered_map<int32_t, std::vector<int32_t>> addedByStart;
+
+    void Open() {
+        points.Build(2 * kSameCoordinate);
+        lines.Build(kLinePad);
+        const int32_t n = Tables.pointCount;
+        startOffset.assign(size_t(n) + 2, 0);
+        auto startOf = [n](int32_t i) {
+            const int32_t p = Tables.L[i].startPoint;
+            return p >= 1 && p <= n ? p : 0;   // 0: a line naming no point of the table
+        };
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) ++startOffset[size_t(startOf(i)) + 1];
+        for (size_t p = 1; p < startOffset.size(); ++p) startOffset[p] += startOffset[p - 1];
+        byStart.resize(size_t(Tables.lineCount));
+        std::vector<int32_t> fill(startOffset.begin(), startOffset.end() - 1);
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) byStart[size_t(fill[size_t(startOf(i))]++)] = i;
+    }
+    // Calls visit(i) for every line that starts, or started, at point a.
+    template <typename Visit>
+    void ForEachStartingAt(int32_t a, Visit visit) const {
+        if (a >= 1 && size_t(a) + 1 < startOffset.size()) {
+            for (int32_t k = startOffset[size_t(a)]; k < startOffset[size_t(a) + 1]; ++k) {
+                visit(byStart[size_t(k)]);
+            }
+        }
+        const auto added = addedByStart.find(a);
+        if (added != addedByStart.end()) {
+            for (const int32_t i : added->second) visit(i);
+        }
+    }
+    void PointAdded(int32_t k) { points.Insert(k); }
+    void PointRemoved(int32_t k) { points.Remove(k); }
+    void LineAdded(int32_t i) {
+        lines.Insert(i);
+        addedByStart[Tables.L[i].startPoint].push_back(i);
+    }
+};
+
+BatchIndex* gBatch = nullptr;
+
+// From this many copies on, the point tool opens a batch for them.
+constexpr int32_t kBatchFromCopies = 8;
+
+// The points at (x, y) in SameCoordinate's sense: the lowest number (first) or the highest
+// (last), as a scan of the table upwards meets them; 0 when none.
+int32_t PointAt(double x, double y, bool last) {
+    if (!gBatch) {
+        int32_t found = 0;
+        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+            if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) {
+                found = k;
+                if (!last) break;
+            }
+        }
+        return found;
+    }
+    int32_t found = 0;
+    const SearchBox box = BoxAround(x, y, kSameCoordinate);
+    gBatch->points.ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
+        if (k > Tables.pointCount || (found != 0 && (last ? k < found : k > found))) return;
+        if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) found = k;
+    });
+    return found;
+}
+
+// The first line stored from a to b (that orientation only); 0 when none.
+int32_t LineFromTo(int32_t a, int32_t b) {
+    if (!gBatch) {
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
+        }
+        return 0;
+    }
+    int32_t found = 0;
+    gBatch->ForEachStartingAt(a, [&](int32_t i) {
+        if (i > Tables.lineCount || (found != 0 && i > found)) return;
+        if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) found = i;
+    });
+    return found;
+}
+
+int32_t AppendPointIndexed(double x, double y) {
+    const int32_t n = AppendPoint(x, y);
+    if (n != 0 && gBatch) gBatch->PointAdded(n);
+    return n;
+}
+
+void RemoveLastPointIndexed() {
+    if (gBatch) gBatch->PointRemoved(Tables.pointCount);
+    RemovePointRecord(Tables.pointCount);
+}
+
+}  // namespace
+
+const PointGrid* BatchPoints() { return gBatch ? &gBatch->points : nullptr; }
+
+EditBatch::EditBatch() {
+    if (gBatch) return;
+    gBatch = new BatchIndex;
+    gBatch->Open();
+    owner_ = true;
+}
+
+EditBatch::~EditBatch() {
+    if (!owner_) return;
+    delete gBatch;
+    gBatch = nullptr;
+}
+
+void LineChanged(int32_t i) {
+    if (gBatch) gBatch->lines.Insert(i);
+}
+
+void PointTakenBack() { RemoveLastPointIndexed(); }
+
+bool LinesNear(double xmin, double ymin, double xmax, double ymax, std::vector<int32_t>& out) {
+    if (!gBatch) return false;
+    gBatch->lines.Candidates(xmin, ymin, xmax, ymax, out);
+    return true;
+}
 
 int32_t FindOrAddPoint(double x, double y) {
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-        if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) return k;
-    }
-    const int32_t n = AppendPoint(x, y);
+    const int32_t k = PointAt(x, y, false);
+    if (k != 0) return k;
+    const int32_t n = AppendPointIndexed(x, y);
     if (n == 0) NoteTableFull();
     return n;
 }
@@ -117,38 +270,38 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
     }
     if (x1 == x2 && y1 == y2) return 0;
 
-    int32_t a = 0, b = 0;
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-        const PointRecord& p = Tables.P[k];
-        if (SameCoordinate(p.x, x1) && SameCoordinate(p.y, y1)) a = k;
-        if (SameCoordinate(p.x, x2) && SameCoordinate(p.y, y2)) b = k;
-    }
+    // The last point at each end, as a scan of the whole table leaves them.
+    int32_t a = PointAt(x1, y1, true);
+    int32_t b = PointAt(x2, y2, true);
     if (a > 0 && b > 0) {
         if (a == b) return 0;
         // Same orientation only: a line stored from b to a is another line.
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
-        }
+        if (const int32_t i = LineFromTo(a, b)) return i;
     }
 
     // Points appended here are taken back if the line cannot be made, so that a full table
     // leaves no stray end behind.
     const int32_t pointsBefore = Tables.pointCount;
     auto giveUp = [&]() {
-        while (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+        while (Tables.pointCount > pointsBefore) RemoveLastPointIndexed();
         NoteTableFull();
         return 0;
     };
-    if (a == 0 && (a = AppendPoint(x1, y1)) == 0) return giveUp();
-    if (b == 0 && (b = AppendPoint(x2, y2)) == 0) return giveUp();
+    if (a == 0 && (a = AppendPointIndexed(x1, y1)) == 0) return giveUp();
+    if (b == 0 && (b = AppendPointIndexed(x2, y2)) == 0) return giveUp();
     if (a == b) return 0;
     const int32_t line = AppendLine(a, b);
     if (line == 0) return giveUp();
+    if (gBatch) gBatch->LineAdded(line);
     return line;
 }
 
 void CreatePointsAtDuplicatedPositions() {
     Tools.TableFull = false;
+    // Many copies at once: the grids cost less than a scan of the tables for each copy.
+    std::optional<EditBatch> batch;
+    if (Tools.DuplicatedCount >= kBatchFromCopies) batch.emplace();
+    std::vector<int32_t> nearLines;
     for (int32_t k = 1; k <= Tools.DuplicatedCount && !Tools.TableFull; ++k) {
         const double x = Tools.DuplicatedPositions[k].x;
         const double y = Tools.DuplicatedPositions[k].y;
@@ -158,9 +311,10 @@ void CreatePointsAtDuplicatedPositions() {
             continue;
         }
 
+        // The nearest line, the first on a tie; only a line nearer than DMDF is used.
         int32_t nearest = 0;
         Projection best;
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        auto consider = [&](int32_t i) {
             const PointRecord& a = Tables.P[Tables.L[i].startPoint];
             const PointRecord& b = Tables.P[Tables.L[i].endPoint];
             const Projection p = ProjectOnSegment(a.x, a.y, b.x, b.y, x, y);
@@ -168,6 +322,17 @@ void CreatePointsAtDuplicatedPositions() {
                 nearest = i;
                 best = p;
             }
+        };
+        // With the batch's grid, the lines listed near the position, after line 1 (which a
+        // scan would take first: a distance that is not a number there keeps every other out).
+        const SearchBox box = BoxAround(x, y, ToolSettings.DMDF);
+        if (LinesNear(box.xmin, box.ymin, box.xmax, box.ymax, nearLines)) {
+            consider(1);
+            for (const int32_t i : nearLines) {
+                if (i != 1 && i <= Tables.lineCount) consider(i);
+            }
+        } else {
+            for (int32_t i = 1; i <= Tables.lineCount; ++i) consider(i);
         }
         if (!(best.distance < ToolSettings.DMDF)) continue;
 
@@ -184,11 +349,12 @@ void CreatePointsAtDuplicatedPositions() {
         const int32_t n = FindOrAddPoint(best.qx, best.qy);
         if (n == 0) break;
         Tables.L[nearest].endPoint = n;
+        LineChanged(nearest);
         FindOrAddLine(best.qx, best.qy, bx, by);
         if (Tools.TableFull) {
             // The second piece could not be made: the line goes back to what it was.
             Tables.L[nearest].endPoint = endPoint;
-            if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+            if (Tables.pointCount > pointsBefore) PointTakenBack();
         }
     }
 }

@@ -1,9 +1,11 @@
 // Fusion.cpp: merging close points, and deleting points with the lines that use them.
 //
-// FuseClosePointsCommand → PushSnapshot → FuseClosePoints → (passes: ProcessEvents, progress,
-// MergeInto ...; RedrawMainWindow) → RemoveSelfLines → NormaliseLines → OrderLineEndsByX.
+// FuseClosePointsCommand → PushSnapshot → FuseClosePoints → (passes: every 15 ms
+// ProcessEvents and progress; grid search, Merge ...; RedrawMainWindow) → RemoveSelfLines →
+// NormaliseLines → OrderLineEndsByX.
 #include "tools/Fusion.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/Numbers.h"
@@ -11,6 +13,7 @@
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "shell/Settings.h"
+#include "tools/Grid.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
 #include "view/Information.h"
@@ -65,16 +68,87 @@ DrawingWatch Watch() {
     return {Tables.pointCount, Tables.lineCount, UndoHistory.snapshotCount};
 }
 
-// Lets the windows breathe, then shows how far the fusion has come. False when the drawing
-// changed under the fusion meanwhile.
-bool FusionStep(const DrawingWatch& expected, int32_t step, int32_t fusions) {
-    Plat().ProcessEvents();
-    if (!(Watch() == expected)) return false;
-    const int32_t n = Tables.pointCount;
-    ShowInformation(kTextFusionScan + FixedText(step * 100.0 / n, 2) + kTextFusionCount +
-                    Trim(NumberText(fusions)) + kTextFusionPoints + NumberText(n));
-    return true;
-}
+// How long a fusion works between two visits to the event loop: short enough for the windows
+// to answer at once, long enough for the work not to drown in event processing.
+constexpr double kEventInterval = 0.015;
+
+// The running state of one fusion: the drawing it expects, when it last let events through,
+// and its indexes (a point grid with cells as wide as the fusion threshold, the lines of each
+// point). The indexes follow every merge; they are built again by no one, so the fusion stops
+// when the drawing changes under it by other hands.
+class Fusion {
+public:
+    explicit Fusion(bool withGrid) {
+        if (withGrid) grid_.Build(std::fabs(ToolSettings.SDF));
+        lines_.Build();
+        expected_ = Watch();
+    }
+
+    // Before each step: lets the windows breathe when it is time, then shows how far the
+    // fusion has come. False when the drawing changed under the fusion meanwhile.
+    bool Step(int32_t step, int32_t fusions) {
+        const double now = Plat().MonotonicSeconds();
+        const bool due = !(now - lastEvents_ < kEventInterval);
+        if (due) {
+            lastEvents_ = now;
+            Plat().ProcessEvents();
+        }
+        if (!(Watch() == expected_)) return false;
+        if (due) {
+            const int32_t n = Tables.pointCount;
+            ShowInformation(kTextFusionScan + FixedText(step * 100.0 / n, 2) + kTextFusionCount +
+                            Trim(NumberText(fusions)) + kTextFusionPoints + NumberText(n));
+        }
+        return true;
+    }
+
+    // The lowest point number in i + 1 to `last` closer than `SDF` to point i (and inside the
+    // zone when one is given); 0 when none.
+    int32_t FirstCloseAfter(int32_t i, int32_t last, const double* zone) const {
+        int32_t best = 0;
+        const SearchBox box = BoxAround(Tables.P[i].x, Tables.P[i].y, ToolSettings.SDF);
+        grid_.ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t c) {
+            if (c <= i || c > last || (best != 0 && c > best)) return;
+            if (zone && !InZone(c, zone[0], zone[1], zone[2], zone[3])) return;
+            if (CloserThanFusionThreshold(i, c)) best = c;
+        });
+        return best;
+    }
+
+    // Point i moves to the midpoint of i and c and takes over c's lines; c is removed.
+    void Merge(int32_t i, int32_t c) {
+        PointRecord& kept = Tables.P[i];
+        kept.x = (kept.x + Tables.P[c].x) / 2;
+        kept.y = (kept.y + Tables.P[c].y) / 2;
+        grid_.Moved(i);
+        lines_.Replace(c, i);
+        Remove(c);
+        expected_ = Watch();
+    }
+
+    // Point c hands its lines to point `to`, then leaves the table (zone fusion into one).
+    void MergeAllInto(int32_t c, int32_t to) {
+        lines_.Replace(c, to);
+        Remove(c);
+    }
+
+private:
+    // Point c leaves the table: the last point takes its number, in the lines too.
+    void Remove(int32_t c) {
+        const int32_t last = Tables.pointCount;
+        grid_.Remove(c);
+        if (c != last) {
+            lines_.Replace(last, c);
+            grid_.Renumber(last, c);
+        }
+        RemovePointRecord(c);
+    }
+
+    PointGrid grid_;
+    LinesByPoint lines_;
+    DrawingWatch expected_;
+    double lastEvents_ = -HUGE_VAL;
+};
 
 }  // namespace
 
@@ -110,21 +184,22 @@ void MergeInto(int32_t i, int32_t c) {
     RemovePointRenumbering(c);
 }
 
+// Each pass looks at every point in table order and merges it with the first later point
+// closer than `SDF` (one fusion per point per pass); passes go on until one merges nothing.
+// The grid finds the candidates near each point; the lowest number among them is the one a
+// scan of the table would meet first.
 void FuseClosePoints() {
     int32_t fusions = 0;
-    DrawingWatch expected = Watch();
+    Fusion fusion(true);
     for (;;) {
         const int32_t m = Tables.pointCount;
         const int32_t before = fusions;
         for (int32_t i = 1; i <= m - 1; ++i) {
-            if (!FusionStep(expected, i, fusions)) return;
-            for (int32_t c = i + 1; c <= Tables.pointCount; ++c) {
-                if (CloserThanFusionThreshold(i, c)) {
-                    MergeInto(i, c);
-                    ++fusions;
-                    expected = Watch();
-                    break;   // one fusion per point per pass
-                }
+            if (!fusion.Step(i, fusions)) return;
+            const int32_t c = fusion.FirstCloseAfter(i, Tables.pointCount, nullptr);
+            if (c != 0) {
+                fusion.Merge(i, c);
+                ++fusions;
             }
             if (!(i < Tables.pointCount)) break;
         }
@@ -155,11 +230,11 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
         Tables.P[t].y = sy / j;
         // Every slot is examined, the last one included. Slots below t never hold a point of
         // the zone, so t itself is never the moved-in last point.
+        Fusion fusion(false);
         int32_t k = 1;
         while (k <= Tables.pointCount) {
             if (k != t && InZone(k, xmin, ymin, xmax, ymax)) {
-                ReplacePointInLines(k, t);
-                RemovePointRenumbering(k);   // the former last point is now in slot k
+                fusion.MergeAllInto(k, t);   // the former last point is now in slot k
             } else {
                 ++k;
             }
@@ -170,21 +245,18 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
     }
 
     int32_t fusions = 0;
-    DrawingWatch expected = Watch();
+    const double zone[4] = {xmin, ymin, xmax, ymax};
+    Fusion fusion(true);
     for (;;) {
         const int32_t m = Tables.pointCount;
         const int32_t before = fusions;
         for (int32_t j = 1; j <= m - 1; ++j) {
             if (InZone(j, xmin, ymin, xmax, ymax)) {
-                if (!FusionStep(expected, j, fusions)) return;
-                const int32_t count = Tables.pointCount;
-                for (int32_t c = j + 1; c <= count; ++c) {
-                    if (InZone(c, xmin, ymin, xmax, ymax) && CloserThanFusionThreshold(j, c)) {
-                        MergeInto(j, c);
-                        ++fusions;
-                        expected = Watch();
-                        break;
-                    }
+                if (!fusion.Step(j, fusions)) return;
+                const int32_t c = fusion.FirstCloseAfter(j, Tables.pointCount, zone);
+                if (c != 0) {
+                    fusion.Merge(j, c);
+                    ++fusions;
                 }
             }
             if (!(j < Tables.pointCount)) break;

@@ -1,9 +1,11 @@
 // Lines.cpp: the line tool's two clicks and the cutting of lines at their crossings.
 //
-// CreatePendingLines → FindOrAddLine → SplitAtIntersections (→ itself on every cut-off piece)
-// → SegmentIntersection, FindOrAddPoint, MarkIntersection; then FuseClosePoints (FADPP).
+// CreatePendingLines → (EditBatch: point and line grids) FindOrAddLine → SplitAtIntersections
+// (→ itself on every cut-off piece) → SegmentIntersection, FindOrAddPoint, MarkIntersection;
+// then FuseClosePoints (FADPP).
 #include "tools/Lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -39,14 +41,17 @@ void CreatePendingLines() {
         Plat().MessageBox(kTextLineCountsDiffer, "", MessageButtons::Ok);
         return;
     }
-    for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
-        const WorldPosition& first = Tools.FirstPoints[k];
-        const WorldPosition& end = Tools.EndPoints[k];
-        const int32_t f = FindOrAddLine(first.x, first.y, end.x, end.y);
-        if (Tools.TableFull) return;
-        if (f > 0 && IsOn(ToolSettings.IA)) {
-            SplitAtIntersections(f);
+    {
+        EditBatch batch;   // closed before the fusion, which changes the tables its own way
+        for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
+            const WorldPosition& first = Tools.FirstPoints[k];
+            const WorldPosition& end = Tools.EndPoints[k];
+            const int32_t f = FindOrAddLine(first.x, first.y, end.x, end.y);
             if (Tools.TableFull) return;
+            if (f > 0 && IsOn(ToolSettings.IA)) {
+                SplitAtIntersections(f);
+                if (Tools.TableFull) return;
+            }
         }
     }
     if (IsOn(ToolSettings.FADPP)) FuseClosePoints();
@@ -83,13 +88,26 @@ namespace {
 // One call of the cutting procedure on line a. The calls nest once per crossing found along
 // a line, so they are kept on a list of our own rather than on the machine stack: a long line
 // across thousands of others must not overflow it.
+//
+// A call looks at the other lines in increasing number, those appended meanwhile included,
+// and only a line that meets its piece changes anything. So it looks only at the lines that
+// the grid lists near the piece when the call begins (the piece only ever gets shorter), then
+// at every line appended since.
 struct SplitFrame {
     int32_t a = 0;        // the line being cut
     int32_t c = 0, b = 0;         // its start point and its present end point
     double a1x = 0, a1y = 0;      // their positions
     double a2x = 0, a2y = 0;
     int32_t i = 0;        // the other line examined last
+    std::vector<int32_t> near;    // lines listed near the piece, increasing
+    size_t nextNear = 0;
+    int32_t listedLines = 0;      // the number of lines when `near` was made
 };
+
+// The nested calls hold their lists all at once: past this many entries in all, a call goes
+// through every line instead, so that a deep nesting of long pieces stays within bounds.
+constexpr size_t kNearBudget = 4 * size_t(kTableCapacity);
+size_t gNearHeld = 0;   // entries held by the calls under way
 
 SplitFrame BeginSplit(int32_t a) {
     SplitFrame f;
@@ -100,24 +118,45 @@ SplitFrame BeginSplit(int32_t a) {
     f.a1y = Tables.P[f.c].y;
     f.a2x = Tables.P[f.b].x;
     f.a2y = Tables.P[f.b].y;
+    const bool listed = LinesNear(std::min(f.a1x, f.a2x), std::min(f.a1y, f.a2y),
+                                  std::max(f.a1x, f.a2x), std::max(f.a1y, f.a2y), f.near);
+    if (listed && gNearHeld + f.near.size() <= kNearBudget) {
+        gNearHeld += f.near.size();
+        f.listedLines = Tables.lineCount;
+    } else {
+        f.near = {};   // every line in turn, as without a grid
+        f.listedLines = 0;
+    }
     if (Plat().IsVisible(4)) ShowInformation(kTextIntersectionProgress + Trim(NumberText(a)));
     return f;
+}
+
+// The next line the call must look at after f.i, or 0 when it is done.
+int32_t NextLine(SplitFrame& f) {
+    while (f.nextNear < f.near.size()) {
+        const int32_t i = f.near[f.nextNear++];
+        if (i > f.i) return i;
+    }
+    const int32_t i = std::max(f.i, f.listedLines) + 1;
+    return i <= Tables.lineCount ? i : 0;
 }
 
 }  // namespace
 
 void SplitAtIntersections(int32_t a) {
+    EditBatch batch;
+    gNearHeld = 0;
     std::vector<SplitFrame> calls;
     calls.push_back(BeginSplit(a));
     while (!calls.empty() && !Tools.TableFull) {
         SplitFrame& f = calls.back();
-        // The loop runs at least once and goes on while lines remain past i; the count is
-        // read at each test so that the pieces appended meanwhile are visited too.
-        if (f.i > 0 && f.i >= Tables.lineCount) {
+        const int32_t i = NextLine(f);
+        if (i == 0) {
+            gNearHeld -= f.near.size();
             calls.pop_back();
             continue;
         }
-        const int32_t i = ++f.i;
+        f.i = i;
         if (i == f.a) continue;
         const int32_t d = Tables.L[i].startPoint;
         const int32_t e = Tables.L[i].endPoint;
@@ -130,20 +169,27 @@ void SplitAtIntersections(int32_t a) {
         const int32_t n = FindOrAddPoint(hit.qx, hit.qy);
         if (n == 0) break;
 
-        if (n != d && n != e) {
+        if (n != d && n != e && !SamePlace(n, d) && !SamePlace(n, e)) {
             // The crossing is inside line i: it ends there and its rest becomes a new line.
+            // (At another point of an end's place it is that end: a cut there would make a
+            // piece of no length and a rest that the scan meets and cuts again, endlessly.)
             Tables.L[i].endPoint = n;
+            LineChanged(i);
             FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
             if (Tools.TableFull) {
                 Tables.L[i].endPoint = e;
-                if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+                if (Tables.pointCount > pointsBefore) PointTakenBack();
                 break;
             }
         }
-        if (n == f.c || n == f.b) continue;   // an end of line a: nothing to cut on it
+        // An end of line a: nothing to cut on it. Another point at the same place counts as
+        // that end: cutting there would leave a piece of no length and a rest that starts at
+        // the same place again, to be cut again, until the line table is full.
+        if (n == f.c || n == f.b || SamePlace(n, f.c) || SamePlace(n, f.b)) continue;
 
         MarkIntersection(n);
         Tables.L[f.a].endPoint = n;
+        LineChanged(f.a);
         const int32_t rest = FindOrAddLine(hit.qx, hit.qy, f.a2x, f.a2y);
         if (Tools.TableFull) {
             Tables.L[f.a].endPoint = f.b;   // line a stays whole; line i is cut at n already

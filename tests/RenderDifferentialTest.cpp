@@ -1,0 +1,214 @@
+// The indexed renderer against the literal scans (RenderLiteral.h) on generated drawings:
+// byte-identical line records after the link phase, identical segment tables, and the
+// painter, on one thread or two, pixel for pixel the painter of the per-sample rules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RenderLiteral.h"
+#include "RenderTestSupport.h"
+#include "render/Render.h"
+
+namespace {
+
+struct Generated {
+    std::string name;
+    std::vector<std::pair<double, double>> points;
+    std::vector<std::pair<int32_t, int32_t>> lines;
+};
+
+Generated Lattice(int32_t side, double spacing) {
+    Generated g{"lattice " + std::to_string(side), {}, {}};
+    for (int32_t r = 0; r < side; ++r)
+        for (int32_t c = 0; c < side; ++c) g.points.emplace_back(c * spacing, r * spacing);
+    for (int32_t r = 0; r < side; ++r)
+        for (int32_t c = 0; c < side; ++c) {
+            const int32_t n = r * side + c + 1;
+            if (c + 1 < side) g.lines.emplace_back(n, n + 1);
+            if (r + 1 < side) g.lines.emplace_back(n, n + side);
+        }
+    return g;
+}
+
+// A planar graph on a jittered grid (half-unit positions, so that equal angles and equal
+// corners occur), with what real drawings carry: points at the same position as another
+// (and lines of length 0 between them), duplicate lines either way round, lines from a point
+// to itself, a hub with many lines, zeros of both signs; lines in shuffled order.
+Generated RandomGraph(uint32_t seed, int32_t side) {
+    std::mt19937 rng(seed);
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    auto jitter = [&] { return std::uniform_int_distribution<int>(-6, 6)(rng) * 0.5; };
+    Generated g{"random graph " + std::to_string(seed), {}, {}};
+    auto grid = [side](int32_t r, int32_t c) { return r * side + c + 1; };
+    for (int32_t r = 0; r < side; ++r)
+        for (int32_t c = 0; c < side; ++c) {
+            double x = c * 10 + jitter(), y = r * 10 + jitter();
+            if (x == 0 && chance(0.5)) x = -0.0;
+            if (y == 0 && chance(0.5)) y = -0.0;
+            g.points.emplace_back(x, y);
+        }
+    std::vector<std::pair<int32_t, int32_t>> lines;
+    for (int32_t r = 0; r < side; ++r)
+        for (int32_t c = 0; c < side; ++c) {
+            const int32_t n = grid(r, c);
+            if (c + 1 < side && chance(0.85)) lines.emplace_back(n, grid(r, c + 1));
+            if (r + 1 < side && chance(0.85)) lines.emplace_back(grid(r + 1, c), n);
+            if (c + 1 < side && r + 1 < side && chance(0.3)) lines.emplace_back(n, grid(r + 1, c + 1));
+        }
+    // Twins: a new point at an existing point's position, joined to it and to its neighbours.
+    const int32_t gridPoints = int32_t(g.points.size());
+    for (int32_t k = 0; k < gridPoints / 10; ++k) {
+        const int32_t of = std::uniform_int_distribution<int32_t>(1, gridPoints)(rng);
+        g.points.push_back(g.points[size_t(of) - 1]);
+        const int32_t twin = int32_t(g.points.size());
+        lines.emplace_back(twin, of);
+        if (of + 1 <= gridPoints) lines.emplace_back(of + 1, twin);
+        if (of - side >= 1) lines.emplace_back(twin, of - side);
+    }
+    // A hub in the middle, joined to a ring of points around it.
+    const int32_t hub = grid(side / 2, side / 2);
+    for (int32_t k = -2; k <= 2; ++k)
+        for (int32_t j = -2; j <= 2; ++j) {
+            const int32_t r = side / 2 + k, c = side / 2 + j;
+            if ((k || j) && r >= 0 && c >= 0 && r < side && c < side && chance(0.6))
+                lines.emplace_back(hub, grid(r, c));
+        }
+    const size_t plain = lines.size();
+    for (size_t i = 0; i < plain; ++i) {
+        if (chance(0.05)) lines.push_back(lines[i]);
+        if (chance(0.05)) lines.emplace_back(lines[i].second, lines[i].first);
+        if (chance(0.03)) lines.emplace_back(lines[i].first, lines[i].first);
+    }
+    std::shuffle(lines.begin(), lines.end(), rng);
+    g.lines = std::move(lines);
+    return g;
+}
+
+std::vector<Generated> Drawings() {
+    return {Lattice(12, 20), Lattice(7, 1.5), RandomGraph(1, 14), RandomGraph(2, 18),
+            RandomGraph(3, 9), RandomGraph(4, 24)};
+}
+
+void Load(const Generated& g) {
+    MakeDrawing({}, {});
+    for (auto [x, y] : g.points) AppendPoint(x, y);
+    for (auto [a, b] : g.lines) AppendLine(a, b);
+}
+
+class RenderDifferentialTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        fake.tick = 0.001;   // events about every 15 steps
+        Render.RenderActive = 255;
+    }
+
+    // Links and segments of the drawing in the tables, both ways, compared.
+    void CompareLinksAndSegments(const char* what, void (*damage)(RenderDrawing&) = nullptr) {
+        SCOPED_TRACE(what);
+        RenderDrawing slow = TakeRenderCopy();
+        if (damage) damage(slow);
+        RenderDrawing fast = slow;
+        literal::RunLinkPhase(slow);
+        ASSERT_EQ(RunLinkPhase(fast, Render.generation), fast.lineCount);
+        ASSERT_EQ(std::memcmp(slow.L.data(), fast.L.data(), slow.L.size() * sizeof(LineRecord)), 0)
+            << "line records after the link phase";
+
+        std::vector<StrandSegment> table;
+        int32_t count = 0;
+        literal::RunSegmentPhase(slow, table, count);
+        ASSERT_TRUE(RunSegmentPhase(fast, Render.generation));
+        ASSERT_EQ(Render.SegmentCount, count);
+        EXPECT_GT(count, fast.lineCount) << "every line offers at least one piece";
+        EXPECT_EQ(std::memcmp(&table[1], &Render.SegmentTable[1], size_t(count) * sizeof(StrandSegment)), 0)
+            << "segment tables";
+    }
+};
+
+TEST_F(RenderDifferentialTest, LinksAndSegmentsMatchTheLiteralScans) {
+    for (const Generated& g : Drawings()) {
+        SCOPED_TRACE(g.name);
+        Load(g);
+        CompareLinksAndSegments("as drawn: duplicates, self lines, ends in any order");
+        // Point numbers out of the table (a damaged record) are compared as numbers too.
+        CompareLinksAndSegments("damaged point numbers", [](RenderDrawing& d) {
+            for (int32_t i = 3; i <= d.lineCount; i += 17) d.L[i].endPoint = i % 2 ? 0 : -5;
+            for (int32_t i = 5; i <= d.lineCount; i += 23) d.L[i].startPoint = d.pointCount + 7;
+        });
+        NormaliseLines();
+        CompareLinksAndSegments("normalised");
+    }
+}
+
+// The painter against the per-sample painter: the picture of a render, then enlarged (pieces
+// cut by the edges) and shrunk, on one thread and on two stripes.
+TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
+    fake.screen = {320, 240};
+    for (const Generated& g : Drawings()) {
+        SCOPED_TRACE(g.name);
+        Load(g);
+        Render.RenderActive = 0;
+        StartRender();
+        ASSERT_EQ(Render.RenderFinished, 255);
+        const double fitted = Render.RenderScale;
+        for (double zoom : {1.0, 3.7, 0.45}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+            Render.RenderScale = fitted * zoom;
+            FillRenderBitmap(0);
+            literal::DrawAllSegments();
+            const std::vector<uint8_t> expected = Render.RenderBitmap;
+            // Two painters with no events, and with the second painter held at every step
+            // of the first while the events run.
+            const struct {
+                int threads;
+                double tick;
+            } runs[] = {{1, 0.001}, {2, 0}, {2, 0.016}};
+            for (const auto& run : runs) {
+                SCOPED_TRACE(testing::Message() << run.threads << " thread(s), tick " << run.tick);
+                fake.tick = run.tick;
+                FillRenderBitmap(0);
+                ASSERT_TRUE(DrawAllSegments(Render.generation, run.threads));
+                EXPECT_TRUE(Render.RenderBitmap == expected);
+            }
+        }
+    }
+}
+
+// A band's width and rim fraction change which samples fall in which zone: the sure zones of
+// the painter must agree with the exact distances at every width.
+TEST_F(RenderDifferentialTest, PainterIsPixelExactAtOtherWidths) {
+    Render.RenderWidth = 120;
+    Render.RenderHeight = 90;
+    Render.RenderBitmap.assign(120 * 90 * 4, 0);
+    const struct {
+        double width, rim;
+    } cases[] = {{0.3, 0.2}, {1, 0.2}, {2, 0.5}, {5, 0}, {5, -0.3}, {9.5, 0.35}, {14, 0.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << ", rim " << c.rim);
+        for (bool fast : {false, true}) {
+            FillRenderBitmap(Rgb(30, 60, 90));
+            // A loop through a corner, a wide direct curve and a cap, some of it off the picture.
+            const double pieces[][9] = {{20, 30, 0.4, 70, -10, 100, 40, 2.5, 0.8},
+                                        {10, 80, 1.9, 60, 60, 115, 70, 4.4, 0.3},
+                                        {60, 45, 0.9, 75, 60, 60, 45, 2.2, 1}};
+            for (const auto& p : pieces) {
+                if (fast)
+                    DrawSegment(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], c.width, 0, 1,
+                                c.rim, kRimColour, kCoreColour, Render.generation);
+                else
+                    literal::DrawSegment(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
+                                         c.width, 0, 1, c.rim, kRimColour, kCoreColour);
+            }
+            static std::vector<uint8_t> expected;
+            if (!fast) expected = Render.RenderBitmap;
+            else EXPECT_TRUE(Render.RenderBitmap == expected);
+        }
+    }
+}
+
+}  // namespace
