@@ -1,10 +1,14 @@
-// fuzz_drawing_file: reading a drawing file ("*.Ent"), then rendering what was read.
+// fuzz_drawing_file: a drawing file ("*.Ent") opened as "Ouvrir" opens it, then rendered and
+// its close points fused.
 // A refused file leaves the drawing on screen exactly as it was; an accepted one puts its
-// records byte for byte into the tables, every line naming existing points, and the render of
-// whatever it holds (NaN-free but otherwise arbitrary positions) finishes without fault.
+// records byte for byte into the tables, every line naming existing points, and the redraw,
+// the render and the fusion of whatever it holds (finite but otherwise arbitrary positions,
+// lines from a point to itself, repeated lines) finish without fault.
 #include "FuzzSupport.h"
 #include "model/DrawingFile.h"
+#include "model/Undo.h"
 #include "render/Render.h"
+#include "tools/Tools.h"
 
 #include <cstring>
 #include <vector>
@@ -44,13 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> before = TableBytes();
     const std::string path = WriteScratch("drawing.Ent", data, size);
 
-    if (!LoadDrawing(path)) {
+    fake.dialogAnswers = {path};
+    OpenCommand();   // LoadDrawing, then the title and the redraw of the main window
+    if (CurrentFileName != path) {
         FUZZ_CHECK(TableBytes() == before);
         FUZZ_CHECK(!fake.messages.empty());   // a refusal is always explained
     } else {
         const int32_t nL = Tables.lineCount, nP = Tables.pointCount;
         FUZZ_CHECK(nL >= 0 && nL <= kTableCapacity && nP >= 0 && nP <= kTableCapacity);
-        FUZZ_CHECK(size == 16 + size_t(nL) * 256 + size_t(nP) * 64 || size > 16);
+        FUZZ_CHECK(size >= 16 + size_t(nL) * 256 + size_t(nP) * 64);
         FUZZ_CHECK(std::memcmp(&Tables.L[1], data + 16, size_t(nL) * 256) == 0);
         FUZZ_CHECK(std::memcmp(&Tables.P[1], data + 16 + size_t(nL) * 256, size_t(nP) * 64) == 0);
         for (int32_t i = 1; i <= nL; ++i) {
@@ -61,7 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(Tables.lineCount <= nL && Tables.pointCount == nP);
         FUZZ_CHECK(Render.RenderBitmap.size() ==
                    size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4);
+        FuseClosePointsCommand();
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            FUZZ_CHECK(Tables.L[i].startPoint >= 1 && Tables.L[i].startPoint <= Tables.pointCount);
+            FUZZ_CHECK(Tables.L[i].endPoint >= 1 && Tables.L[i].endPoint <= Tables.pointCount);
+            FUZZ_CHECK(Tables.L[i].startPoint != Tables.L[i].endPoint);
+        }
+        SetCurrentFileName("");
     }
+    ResetUndoHistory();   // the fusion's snapshots: every input starts from the same state
     ForgetCalls(fake);
     return 0;
 }

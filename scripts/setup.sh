@@ -40,7 +40,11 @@ configure_build() {
 }
 
 # The sanitized build of the tests: the same sources with AddressSanitizer and
-# UndefinedBehaviorSanitizer, without the Qt program and the benchmarks.
+# UndefinedBehaviorSanitizer, without the Qt program and the benchmarks. Built with clang when
+# there is one (as the fuzz targets are): it compiles the sanitized tests in half the time.
 configure_sanitized_build() {
-    configure_build "$1" -DTRESSALOR_SANITIZE=ON -DTRESSALOR_APP=OFF -DTRESSALOR_BENCH=OFF
+    local compiler=()
+    command -v clang++ >/dev/null && compiler=(-DCMAKE_CXX_COMPILER=clang++)
+    configure_build "$1" "${compiler[@]}" -DTRESSALOR_SANITIZE=ON -DTRESSALOR_APP=OFF \
+        -DTRESSALOR_BENCH=OFF
 }

@@ -762,6 +762,13 @@ private:
     std::vector<uint8_t> lastFile_;
 };
 
+// A clock that moves on at every reading, as a real one does while the editor works: the long
+// loops process events only when some time has passed since the last time.
+class TickingFake : public FakePlatform {
+public:
+    double MonotonicSeconds() override { return monotonicSeconds += 0.004; }
+};
+
 class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -786,7 +793,7 @@ protected:
         ResetSharedState();
         SetPlatform(nullptr);
     }
-    FakePlatform fake;
+    TickingFake fake;
     std::string folder;
     char* previousFolder = nullptr;
 };

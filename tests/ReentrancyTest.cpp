@@ -28,6 +28,13 @@
 
 namespace {
 
+// A clock that moves on at every reading, as a real one does while the editor works: the long
+// loops process events only when some time has passed since the last time.
+class TickingFake : public FakePlatform {
+public:
+    double MonotonicSeconds() override { return monotonicSeconds += 0.004; }
+};
+
 class ReentrancyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,7 +169,7 @@ public:
             EXPECT_NE(Tables.L[i].startPoint, Tables.L[i].endPoint) << "line " << i;
     }
 
-    FakePlatform fake;
+    TickingFake fake;
     std::string folder;
     std::string trianglePath;
 };
@@ -265,7 +272,7 @@ TEST_F(ReentrancyTest, EventsDuringARender) {
 
 TEST_F(ReentrancyTest, EventsDuringAFusion) {
     for (const Case& c : Cases()) {
-        for (int atCall : {1, 25}) {
+        for (int atCall : {1, 8}) {
             SCOPED_TRACE(std::string(c.what) + " at event processing " + std::to_string(atCall));
             TearDown();
             SetUp();

@@ -30,7 +30,7 @@ TEST_F(TablesTest, RemoveMovesTheLastRecordInAndClearsItsSlot) {
     RemoveLineRecord(1);
     EXPECT_EQ(Tables.lineCount, 2);
     EXPECT_EQ(Lines(), (std::vector<std::pair<int, int>>{{3, 1}, {2, 3}}));
-    EXPECT_EQ(Tables.L[1].tangent1, 7.5);
+    EXPECT_EQ(double(Tables.L[1].tangent1), 7.5);   // a copy: the field is not aligned
     EXPECT_TRUE(SlotIsZero(&Tables.L[3], sizeof(LineRecord)));
 
     RemovePointRecord(3);   // the last one: simply cleared

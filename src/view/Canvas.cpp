@@ -125,6 +125,7 @@ void FillCanvas(uint32_t value) {
     std::memcpy(bytes, &value, 4);
     uint8_t* p = CanvasBitmap.pixels.data();
     const size_t n = CanvasBitmap.pixels.size() / 4;
+    if (n == 0) return;   // a released canvas has no pixels: memset(nullptr, ...) is undefined
     if (value == 0) {
         std::memset(p, 0, n * 4);
         return;

@@ -110,7 +110,8 @@ protected:
     }
 
     // Triggers menu item `item` and lets `act` run from the event loop at the `tick`-th pass
-    // of a zero-interval timer, that is from inside the command's own event processing.
+    // of a zero-interval timer, that is from inside the command's own event processing (which
+    // comes every 15 ms or so: the first pass is the one sure to fall inside the command).
     bool RunWithActAt(int item, int tick, const std::function<void()>& act) {
         int ticks = 0;
         bool acted = false;
@@ -165,8 +166,8 @@ class ReentrancyQtRenderTest : public ReentrancyQtTest,
 
 TEST_P(ReentrancyQtRenderTest, ActionInTheMiddleOfARender) {
     const RenderCase& c = kRenderCases[GetParam()];
-    Lattice(10);
-    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 3, [&] { c.act(platform); }));
+    Lattice(30);
+    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { c.act(platform); }));
     ExpectSoundTables();
     const std::string name = c.name;
     if (name == "RenderWindowClosed") {
@@ -185,24 +186,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReentrancyQtRenderTest,
                          });
 
 TEST_F(ReentrancyQtTest, TheDeleteToolInTheMiddleOfARender) {
-    Lattice(10);
-    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 3, [&] { SweepDelete(); }));
+    Lattice(30);
+    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { SweepDelete(); }));
     ExpectSoundTables();
-    EXPECT_LT(Tables.pointCount, 100) << "the sweep deleted nothing";
+    EXPECT_LT(Tables.pointCount, 900) << "the sweep deleted nothing";
     ExpectRendersAgain();
 }
 
 TEST_F(ReentrancyQtTest, UndoInTheMiddleOfAFusion) {
-    ClosePairs(40);
+    ClosePairs(400);
     PushSnapshot();
-    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 5, [&] { CtrlZ(); }));
+    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 1, [&] { CtrlZ(); }));
     ExpectSoundTables();
     ExpectRendersAgain();
 }
 
 TEST_F(ReentrancyQtTest, NouveauInTheMiddleOfAFusion) {
-    ClosePairs(40);
-    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 5, [&] {
+    ClosePairs(400);
+    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 1, [&] {
         platform.Action(kItemNouveau)->trigger();
     }));
     ExpectSoundTables();
