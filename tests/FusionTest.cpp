@@ -134,6 +134,7 @@ TEST_F(FusionTest, StopsWhenTheDrawingChangesUnderIt) {
         {"points deleted", [] { DeletePoint(Tables.pointCount); DeletePoint(1); }},
         {"new drawing", [] { MakeDrawing({}, {}); }},
         {"another drawing", [] { MakeDrawing({{0, 0}, {1, 0}, {9, 9}}, {{1, 2}}); }},
+        {"main window closed", [] { Plat().CloseWindow(1); }},
     };
     using Drawing = std::pair<std::vector<std::pair<double, double>>,
                               std::set<std::pair<int32_t, int32_t>>>;
@@ -149,6 +150,7 @@ TEST_F(FusionTest, StopsWhenTheDrawingChangesUnderIt) {
         SCOPED_TRACE(c.name);
         for (bool zone : {false, true}) {
             SCOPED_TRACE(zone ? "zone" : "whole drawing");
+            if (!fake.WindowExists(1)) fake.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
             MakeDrawing({{0, 0}, {3, 0}, {50, 0}, {53, 0}, {100, 0}, {103, 0}, {200, 0}},
                         {{1, 3}, {3, 5}, {2, 6}, {4, 7}});
             int calls = 0;

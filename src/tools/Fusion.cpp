@@ -85,7 +85,8 @@ public:
     }
 
     // Before each step: lets the windows breathe when it is time, then shows how far the
-    // fusion has come. False when the drawing changed under the fusion meanwhile.
+    // fusion has come. False when the drawing changed under the fusion meanwhile, or when the
+    // main window was closed.
     bool Step(int32_t step, int32_t fusions) {
         const double now = Plat().MonotonicSeconds();
         const bool due = !(now - lastEvents_ < kEventInterval);
@@ -94,6 +95,7 @@ public:
             Plat().ProcessEvents();
         }
         if (!(Watch() == expected_)) return false;
+        if (!Plat().WindowExists(1)) return false;   // the editor is closing: nobody will see it
         if (due) {
             const int32_t n = Tables.pointCount;
             ShowInformation(kTextFusionScan + FixedText(step * 100.0 / n, 2) + kTextFusionCount +
