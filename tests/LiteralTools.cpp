@@ -76,22 +76,6 @@ void NormaliseLines() {
     if (Tables.lineCount > 0) OrderLineEnds(Tables.lineCount);
 }
 
-int32_t NearestPointWithin(double x, double y, double limit) {
-    int32_t best = 0;
-    double bestDistance = 0;
-    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-        const double dx = Tables.P[k].x - x;
-        const double dy = Tables.P[k].y - y;
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (best == 0 || d < bestDistance) {
-            best = k;
-            bestDistance = d;
-        }
-    }
-    if (best == 0 || !(bestDistance < limit)) return 0;
-    return best;
-}
-
 bool IsTooCloseToPoint(double x, double y) {
     if (Tools.CurrentTool != kToolCreatePoint || !ElsOn()) return false;
     const double limit = ToolSettings.DMEP * ToolSettings.DMEP;
@@ -142,29 +126,6 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
     const int32_t line = AppendLine(a, b);
     if (line == 0) return giveUp();
     return line;
-}
-
-void DeletePoint(int32_t a) {
-    if (a < 1 || a > Tables.pointCount) return;
-    int32_t i = 1;
-    while (i <= Tables.lineCount) {
-        if (Tables.L[i].startPoint == a || Tables.L[i].endPoint == a) {
-            RemoveLineRecord(i);
-        } else {
-            ++i;
-        }
-    }
-    RemovePointRenumbering(a);
-}
-
-void DeletePointsNear(double mouseX, double mouseY) {
-    const double x = ScreenToWorldX(mouseX);
-    const double y = ScreenToWorldY(mouseY);
-    for (;;) {
-        const int32_t k = NearestPointWithin(x, y, ToolSettings.DS);
-        if (k == 0) break;
-        DeletePoint(k);
-    }
 }
 
 void FuseClosePoints() {
@@ -364,70 +325,6 @@ void CreatePointsAtDuplicatedPositions() {
             if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
         }
     }
-}
-
-namespace {
-
-double GridIndex(double v, double g) { return std::floor(v / g + 0.5); }
-
-}  // namespace
-
-SnapResult SnapCursor(double x, double y) {
-    const int32_t targets = ToolSettings.SnapTargets;
-    const double pc = ToolSettings.PC;
-    if (Tools.CurrentTool == kToolCreateLine) {
-        if ((targets & PDJ) && Tables.pointCount > 0) {
-            int32_t best = 0;
-            double bestD2 = 0;
-            for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-                const double d2 = (Tables.P[k].x - x) * (Tables.P[k].x - x) +
-                                  (Tables.P[k].y - y) * (Tables.P[k].y - y);
-                if (best == 0 || d2 < bestD2) best = k, bestD2 = d2;
-            }
-            if (bestD2 <= pc * pc) return {Tables.P[best].x, Tables.P[best].y, PDJ};
-        }
-        if ((targets & PD1) && Tools.FirstPointCount > 0) {
-            const int32_t count = std::min(Tools.FirstPointCount, kMaxDuplicatedPositions);
-            int32_t best = 0;
-            double bestD2 = 0;
-            for (int32_t k = 1; k <= count; ++k) {
-                const WorldPosition& p = Tools.FirstPoints[k];
-                const double d2 = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
-                if (best == 0 || d2 < bestD2) best = k, bestD2 = d2;
-            }
-            if (bestD2 <= pc * pc) return {Tools.FirstPoints[best].x, Tools.FirstPoints[best].y, PD1};
-        }
-    }
-    if ((targets & LDG) && Tables.lineCount > 0) {
-        int32_t bestLine = 0;
-        Projection best;
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            const PointRecord& a = Tables.P[Tables.L[i].startPoint];
-            const PointRecord& b = Tables.P[Tables.L[i].endPoint];
-            const Projection p = ProjectOnSegment(a.x, a.y, b.x, b.y, x, y);
-            if (bestLine == 0 || p.distance < best.distance) {
-                bestLine = i;
-                best = p;
-            }
-        }
-        if (best.distance <= pc) return {best.qx, best.qy, LDG};
-    }
-    const double g = ToolSettings.TDLGDC;
-    if (g > 0) {
-        const double gx = g * GridIndex(x, g);
-        const double gy = g * GridIndex(y, g);
-        if ((targets & PDLG) && std::sqrt((x - gx) * (x - gx) + (y - gy) * (y - gy)) <= pc) {
-            return {gx, gy, PDLG};
-        }
-        if (targets & LDLG) {
-            if (std::fabs(gy - y) > std::fabs(gx - x)) {
-                if (std::fabs(gx - x) <= pc) return {gx, y, LDLG};
-            } else {
-                if (std::fabs(gy - y) <= pc) return {x, gy, LDLG};
-            }
-        }
-    }
-    return {x, y, 0};
 }
 
 }  // namespace literal

@@ -6,22 +6,17 @@
 #include <cstdint>
 
 #include "tools/Lines.h"
-#include "view/Snapping.h"
 
 namespace literal {
 
 void NormaliseLines();                        // compares every pair of lines
-int32_t NearestPointWithin(double x, double y, double limit);
 bool IsTooCloseToPoint(double x, double y);
 int32_t FindOrAddPoint(double x, double y);
 int32_t FindOrAddLine(double x1, double y1, double x2, double y2);
-void DeletePoint(int32_t a);
-void DeletePointsNear(double mouseX, double mouseY);
 void FuseClosePoints();
 void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool allInOne);
 void SplitAtIntersections(int32_t a);
 void CreatePendingLines();
 void CreatePointsAtDuplicatedPositions();
-SnapResult SnapCursor(double x, double y);
 
 }  // namespace literal

@@ -22,25 +22,19 @@
 
 namespace {
 
-// Point c leaves the table: the last point takes its number, in the lines too.
-void RemovePointRenumbering(int32_t c) {
-    const int32_t last = Tables.pointCount;
-    if (c != last) {
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            LineRecord& line = Tables.L[i];
-            if (line.startPoint == last) line.startPoint = c;
-            if (line.endPoint == last) line.endPoint = c;
-        }
-    }
-    RemovePointRecord(c);
-}
-
 void ReplacePointInLines(int32_t from, int32_t to) {
     for (int32_t i = 1; i <= Tables.lineCount; ++i) {
         LineRecord& line = Tables.L[i];
         if (line.startPoint == from) line.startPoint = to;
         if (line.endPoint == from) line.endPoint = to;
     }
+}
+
+// Point c leaves the table: the last point takes its number, in the lines too.
+void RemovePointRenumbering(int32_t c) {
+    const int32_t last = Tables.pointCount;
+    if (c != last) ReplacePointInLines(last, c);
+    RemovePointRecord(c);
 }
 
 bool InZone(int32_t k, double xmin, double ymin, double xmax, double ymax) {
