@@ -10,22 +10,8 @@
 
 namespace {
 
-class CatalogueTest : public EditorTest {
+class CatalogueTest : public PanelTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        InstallPanelPictures(fake);
-        InstallMenu(fake);
-    }
-    void Build(int tool) {
-        ASSERT_TRUE(AddCatalogueSection(tool));
-        DrawToolPanel();
-    }
-    int RowOf(const std::string& key) {
-        for (int r = 1; r <= Panel.PanelRowCount; ++r)
-            if (Panel.rows[r].Key == key) return r;
-        return 0;
-    }
     std::string Layout() {   // kind letter and key of every row
         std::string s;
         for (int r = 1; r <= Panel.PanelRowCount; ++r) {

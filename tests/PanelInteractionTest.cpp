@@ -10,23 +10,8 @@
 
 namespace {
 
-class PanelInteractionTest : public EditorTest {
+class PanelInteractionTest : public PanelTest {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        InstallPanelPictures(fake);
-        InstallMenu(fake);
-    }
-    void Build(int tool) {
-        ASSERT_TRUE(AddCatalogueSection(tool));
-        DrawToolPanel();
-    }
-    int RowOf(const std::string& key) {
-        for (int r = 1; r <= Panel.PanelRowCount; ++r)
-            if (Panel.rows[r].Key == key) return r;
-        ADD_FAILURE() << "no row " << key;
-        return 0;
-    }
     PanelRow& Row(const std::string& key) { return Panel.rows[RowOf(key)]; }
     void ClickRow(const std::string& key) {
         const PanelRow& r = Row(key);

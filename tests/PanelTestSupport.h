@@ -14,6 +14,8 @@
 #include "shell/Resources.h"
 #include "shell/Toolbox.h"
 #include "shell/Windows.h"
+#include "panel/Panel.h"
+#include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
 #include "support/TestBitmaps.h"
 
@@ -89,3 +91,24 @@ inline bool BuildTestToolbox(FakePlatform& fake) {
 }
 
 #define REQUIRE_TOOLBOX(fake) ASSERT_TRUE(BuildTestToolbox(fake))
+
+// A fixture with the panel's pictures and the menu installed, and the panel of a tool built.
+class PanelTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        InstallPanelPictures(fake);
+        InstallMenu(fake);
+    }
+    void Build(int tool) {
+        ASSERT_TRUE(AddCatalogueSection(tool));
+        DrawToolPanel();
+    }
+    // The row of a key; a missing key is a failure.
+    int RowOf(const std::string& key) {
+        for (int r = 1; r <= Panel.PanelRowCount; ++r)
+            if (Panel.rows[r].Key == key) return r;
+        ADD_FAILURE() << "no row " << key;
+        return 0;
+    }
+};
