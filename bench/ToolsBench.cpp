@@ -14,9 +14,10 @@
 #include <unistd.h>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "shell/Startup.h"
 #include "support/FakePlatform.h"
 #include "support/GeneratedDrawings.h"

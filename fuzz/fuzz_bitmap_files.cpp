@@ -2,7 +2,7 @@
 // Whatever the bytes, a decoder either refuses them or gives a picture whose pixel array holds
 // exactly width × height pixels within the accepted sides.
 #include "FuzzSupport.h"
-#include "shell/BitmapFiles.h"
+#include "state/BitmapFiles.h"
 
 #include <vector>
 

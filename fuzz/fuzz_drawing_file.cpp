@@ -6,6 +6,7 @@
 // lines from a point to itself, repeated lines) finish without fault.
 #include "FuzzSupport.h"
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Undo.h"
 #include "render/Render.h"
 #include "tools/Tools.h"

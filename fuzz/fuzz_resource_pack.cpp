@@ -3,8 +3,8 @@
 // with the size its entry gives and no read beyond the pack, or from its file; here no file
 // exists, so a bitmap the pack cannot give ends in MissingBitmap, as start-up expects.
 #include "FuzzSupport.h"
-#include "shell/BitmapFiles.h"
-#include "shell/Resources.h"
+#include "state/BitmapFiles.h"
+#include "state/Resources.h"
 
 namespace {
 

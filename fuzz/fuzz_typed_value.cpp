@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 #include "common/Numbers.h"
 #include "panel/Panel.h"
-#include "shell/Settings.h"
-#include "shell/Toolbox.h"
+#include "state/Settings.h"
+#include "panel/Toolbox.h"
 
 #include <cmath>
 #include <string>

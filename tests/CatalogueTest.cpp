@@ -4,7 +4,7 @@
 
 #include "PanelTestSupport.h"
 #include "panel/Panel.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
 

@@ -11,7 +11,7 @@
 
 #include "LiteralTools.h"
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "support/GeneratedDrawings.h"
 #include "tools/Duplication.h"
@@ -19,7 +19,7 @@
 #include "tools/Lines.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
+#include "shell/Keys.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "shell/Startup.h"

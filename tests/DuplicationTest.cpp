@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Duplication.h"
 #include "tools/Tools.h"

@@ -7,7 +7,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "shell/MenuCommands.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Fusion.h"
 #include "tools/Tools.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/BitmapFiles.h"
+#include "state/BitmapFiles.h"
 
 namespace {
 

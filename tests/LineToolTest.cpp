@@ -11,7 +11,8 @@
 
 #include "model/Tables.h"
 #include "model/Undo.h"
-#include "shell/Settings.h"
+#include "shell/Keys.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Duplication.h"
 #include "tools/Lines.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Tools.h"
 #include "view/View.h"

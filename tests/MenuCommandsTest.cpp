@@ -7,10 +7,12 @@
 
 #include "PanelTestSupport.h"
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Undo.h"
+#include "shell/Keys.h"
 #include "panel/Panel.h"
 #include "shell/MenuCommands.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
 #include "view/View.h"

@@ -32,14 +32,15 @@
 #include <vector>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "panel/Panel.h"
 #include "panel/Selection.h"
 #include "render/Render.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "shell/Startup.h"
-#include "shell/Toolbox.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "support/FakePlatform.h"
 #include "support/TestBitmaps.h"

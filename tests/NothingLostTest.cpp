@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "shell/Startup.h"
 #include "shell/Windows.h"

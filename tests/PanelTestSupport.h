@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Resources.h"
-#include "shell/Toolbox.h"
+#include "state/Resources.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "panel/Panel.h"
 #include "support/EditorFixture.h"

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "render/Render.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "shell/Startup.h"
-#include "shell/Toolbox.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/FakePlatform.h"

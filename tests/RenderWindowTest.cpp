@@ -4,7 +4,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
-#include "shell/Resources.h"
+#include "state/Resources.h"
 #include "RenderTestSupport.h"
 #include "support/EditorFixture.h"
 

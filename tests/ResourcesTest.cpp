@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Resources.h"
+#include "state/Resources.h"
 #include "support/EditorFixture.h"
 #include "support/TestBitmaps.h"
 

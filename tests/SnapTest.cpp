@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 
 class SnapTest : public EditorTest {};
 

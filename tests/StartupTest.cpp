@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Undo.h"
 #include "render/Render.h"
-#include "shell/Resources.h"
-#include "shell/Settings.h"
+#include "state/Resources.h"
+#include "state/Settings.h"
 #include "shell/Startup.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"

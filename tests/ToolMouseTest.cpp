@@ -5,14 +5,15 @@
 
 #include "model/Tables.h"
 #include "model/Undo.h"
+#include "shell/Keys.h"
 #include "panel/Panel.h"
-#include "shell/Settings.h"
-#include "shell/Toolbox.h"
+#include "state/Settings.h"
+#include "panel/Toolbox.h"
 #include "support/EditorFixture.h"
 #include "tools/Duplication.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 #include "view/View.h"
 
 // Mouse events as the platform delivers them: the position is set first, the handlers read

@@ -4,8 +4,8 @@
 
 #include "PanelTestSupport.h"
 #include "panel/Panel.h"
-#include "shell/Settings.h"
-#include "shell/Toolbox.h"
+#include "state/Settings.h"
+#include "panel/Toolbox.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
 

@@ -6,6 +6,7 @@
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "model/Undo.h"
+#include "shell/Keys.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "view/Canvas.h"
 #include "view/Redraw.h"

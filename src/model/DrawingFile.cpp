@@ -1,9 +1,9 @@
-// DrawingFile.cpp: reading and writing drawing files, and the three file commands.
+// DrawingFile.cpp: reading and writing drawing files.
 //
 // LoadDrawing: read the header → check sizes and counts → read the body (never more than the
 // file holds) → check every line's ends and every point's position → copy into the tables.
 // SaveDrawing: overwrite question → temporary file beside the target → write, flush, sync →
-// rename over the target. OpenCommand / SaveAsCommand: dialog → load or save → title → redraw.
+// rename over the target.
 #include "model/DrawingFile.h"
 
 #include <bit>
@@ -22,13 +22,11 @@
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "platform/Platform.h"
-#include "view/Redraw.h"
 
 static_assert(std::endian::native == std::endian::little,
               "records are written as they lie in memory: little-endian only");
 
 std::string CurrentFileName;
-std::string FileTypeFilters[12];
 
 namespace fs = std::filesystem;
 
@@ -116,15 +114,6 @@ bool WriteTables(std::FILE* f) {
 
 }  // namespace
 
-Platform::FileFilters DialogFilters() {
-    Platform::FileFilters filters;
-    for (int slot = 0; slot + 1 < 12; slot += 2) {
-        if (FileTypeFilters[slot].empty() && FileTypeFilters[slot + 1].empty()) break;
-        filters.emplace_back(FileTypeFilters[slot], FileTypeFilters[slot + 1]);
-    }
-    return filters;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Loading
 // ---------------------------------------------------------------------------------------------
@@ -179,11 +168,7 @@ bool LoadDrawing(const std::string& path) {
             return Refuse(kBadPointPositionStart + std::to_string(i) + kBadPointPosition, path);
     }
 
-    // Records above the new counts keep their old bytes: they carry no meaning.
-    if (nL > 0) CopyBytes(&Tables.L[1], body.data(), lineBytes);
-    if (nP > 0) CopyBytes(&Tables.P[1], body.data() + lineBytes, pointBytes);
-    Tables.lineCount = nL;
-    Tables.pointCount = nP;
+    ReplaceDrawing(body.data(), nL, body.data() + lineBytes, nP);
     return true;
 }
 
@@ -219,52 +204,4 @@ bool SaveDrawing(const std::string& path) {
         return Refuse(kWriteFailed, path);
     }
     return true;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Commands
-// ---------------------------------------------------------------------------------------------
-
-void SetCurrentFileName(const std::string& path) {
-    CurrentFileName = path;
-    Plat().SetCaption(1, path.empty() ? std::string(ModelTexts::kMainTitle)
-                                      : ModelTexts::kMainTitlePrefix + path);
-}
-
-void OpenCommand() {
-    const std::string name =
-        Plat().OpenFileDialog(1, ModelTexts::kOpenTitle, DialogFilters(), true);
-    std::error_code ec;
-    if (name.empty() || !fs::exists(name, ec)) return;
-    if (LoadDrawing(name)) SetCurrentFileName(name);
-    RedrawMainWindow();
-}
-
-void SaveCommand() {
-    if (CurrentFileName.empty()) {
-        SaveAsCommand();
-        return;
-    }
-    SaveDrawing(CurrentFileName);
-}
-
-void SaveAsCommand() {
-    const std::string name = Plat().SaveFileDialog(1, ModelTexts::kSaveTitle, DialogFilters());
-    if (name.empty()) return;
-    if (SaveDrawing(name)) SetCurrentFileName(name);
-    RedrawMainWindow();
-}
-
-bool OpenDrawingAtStart(const std::string& path) {
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    const std::string name = ec ? path : full.lexically_normal().string();
-    const bool loaded = LoadDrawing(name);
-    if (loaded) SetCurrentFileName(name);
-    RedrawMainWindow();
-    return loaded;
-}
-
-void Win_1_KeyPress(int ascii) {
-    if (ascii == 'S' || ascii == 's') SaveDrawing(ModelTexts::kQuickSaveName);
 }

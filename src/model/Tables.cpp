@@ -13,6 +13,33 @@ void AllocateTables() {
     Tables.lineCount = 0;
 }
 
+void ClearDrawing() {
+    // Only the records in use are written, so that clearing a small drawing costs little.
+    if (Tables.lineCount > 0) ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
+    if (Tables.pointCount > 0)
+        ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
+    Tables.lineCount = 0;
+    Tables.pointCount = 0;
+}
+
+void ReplaceDrawing(const void* lineRecords, int32_t lineCount, const void* pointRecords,
+                    int32_t pointCount) {
+    assert(lineCount >= 0 && lineCount <= kTableCapacity && pointCount >= 0 &&
+           pointCount <= kTableCapacity && "ReplaceDrawing: callers check the counts");
+    // No stale record may stay above the new counts.
+    if (Tables.lineCount > lineCount)
+        ClearBytes(&Tables.L[size_t(lineCount) + 1],
+                   size_t(Tables.lineCount - lineCount) * sizeof(LineRecord));
+    if (Tables.pointCount > pointCount)
+        ClearBytes(&Tables.P[size_t(pointCount) + 1],
+                   size_t(Tables.pointCount - pointCount) * sizeof(PointRecord));
+    if (lineCount > 0) CopyBytes(&Tables.L[1], lineRecords, size_t(lineCount) * sizeof(LineRecord));
+    if (pointCount > 0)
+        CopyBytes(&Tables.P[1], pointRecords, size_t(pointCount) * sizeof(PointRecord));
+    Tables.lineCount = lineCount;
+    Tables.pointCount = pointCount;
+}
+
 void CopyBytes(void* destination, const void* source, size_t n) {
     std::memmove(destination, source, n);
 }

@@ -84,8 +84,17 @@ struct DrawingTables {
 
 extern DrawingTables Tables;
 
-// Allocates both tables at full capacity, zero-filled, with both counts 0.
+// Allocates both tables at full capacity (or reuses them), zero-filled, with both counts 0.
 void AllocateTables();
+
+// The only places that empty or replace the whole drawing (load, undo, "Nouveau", start-up,
+// the render mode, the tests). Afterwards every record above the counts is zero again.
+void ClearDrawing();
+// `lineCount` line records then `pointCount` point records, copied byte for byte from the two
+// blocks (which may be unaligned: file and snapshot bytes); both counts 0..kTableCapacity,
+// and the caller has checked the records (a line's ends name existing points).
+void ReplaceDrawing(const void* lineRecords, int32_t lineCount, const void* pointRecords,
+                    int32_t pointCount);
 
 // Whole-record moves: records are never copied field by field.
 void CopyBytes(void* destination, const void* source, size_t n);

@@ -37,11 +37,4 @@ inline constexpr const char* kOverwriteQuestion = "Ecraser le fichier existant ?
 inline constexpr const char* kWriteFailed =
     "Désolé, l'écriture de ce fichier a échoué (disque plein ?).\r\n";
 
-// Dialogs and the main window's title.
-inline constexpr const char* kOpenTitle = "Ouvrir un fichier";
-inline constexpr const char* kSaveTitle = "Sauver un fichier";
-inline constexpr const char* kMainTitle = "Tressalor";
-inline constexpr const char* kMainTitlePrefix = "Tressalor - ";
-inline constexpr const char* kQuickSaveName = "test.ent";
-
 }  // namespace ModelTexts

@@ -1,7 +1,7 @@
 // Undo.cpp: snapshots of both tables, taken before each change and put back by Ctrl+Z.
 //
 // PushSnapshot → (DropOldest at 1000) → AllocateWithinBudget (DropOldest until it fits) →
-// copy; Win_1_KeyDown → PopSnapshot → ResetTransientToolState → RedrawMainWindow.
+// copy. PopSnapshot puts the tables back; what else an undo resets is the caller's.
 #include "model/Undo.h"
 
 #include <bit>
@@ -12,8 +12,6 @@
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "platform/Platform.h"
-#include "tools/Tools.h"
-#include "view/Redraw.h"
 
 static_assert(std::endian::native == std::endian::little,
               "snapshot counts are copied as they lie in memory: little-endian only");
@@ -98,30 +96,10 @@ void PopSnapshot() {
     std::memcpy(&nL, in, 4);
     std::memcpy(&nP, in + 4, 4);
 
-    // No stale record may stay above the restored counts.
-    if (Tables.lineCount > nL)
-        ClearBytes(&Tables.L[size_t(nL) + 1], size_t(Tables.lineCount - nL) * sizeof(LineRecord));
-    if (Tables.pointCount > nP)
-        ClearBytes(&Tables.P[size_t(nP) + 1],
-                   size_t(Tables.pointCount - nP) * sizeof(PointRecord));
-    Tables.lineCount = nL;
-    Tables.pointCount = nP;
     const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
-    if (nL > 0) CopyBytes(&Tables.L[1], in + 8, lineBytes);
-    if (nP > 0) CopyBytes(&Tables.P[1], in + 8 + lineBytes, size_t(nP) * sizeof(PointRecord));
-
-    // A half-made line, a zone or a carried point refer to the drawing that is now gone.
-    ResetTransientToolState();
+    ReplaceDrawing(in + 8, nL, in + 8 + lineBytes, nP);
 
     h.snapshotBytes -= entry.size;
     entry = UndoEntry{};
     --h.snapshotCount;
-}
-
-void Win_1_KeyDown(int keyCode, int shift) {
-    constexpr int kKeyZ = 90;
-    if (keyCode != kKeyZ || (shift & kCtrlBit) == 0) return;
-    if (UndoHistory.snapshotCount <= 0) return;
-    PopSnapshot();
-    RedrawMainWindow();
 }

@@ -9,8 +9,8 @@
 // treated as full when a new block would pass it. The oldest snapshots go first; the newest
 // is never dropped for memory.
 //
-// Depends on the tables, the platform (message box, physical memory), the tools (their
-// transient state is forgotten on undo) and the view (redraw after Ctrl+Z).
+// Depends on the tables and the platform (message box, physical memory). The Ctrl+Z handler,
+// which also resets the tools and redraws, is the shell's (shell/Keys.h).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,3 @@ int64_t SnapshotSize(int32_t lineCount, int32_t pointCount);   // 8 + 256 × nL 
 void DropOldest();         // frees the oldest snapshot and shifts the others down
 void PushSnapshot();       // the current tables become the newest snapshot
 void PopSnapshot();        // the newest snapshot goes back into the tables and is freed
-
-// --- Handler --------------------------------------------------------------------------------
-// Ctrl+Z (key code 90 with the Ctrl bit) undoes the last change and redraws.
-void Win_1_KeyDown(int keyCode, int shift);

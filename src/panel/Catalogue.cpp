@@ -12,8 +12,8 @@
 
 #include "common/Numbers.h"
 #include "panel/Panel.h"
-#include "shell/Settings.h"
-#include "shell/Windows.h"
+#include "state/Settings.h"
+#include "state/Windows.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
 

@@ -13,7 +13,7 @@
 #include "common/Numbers.h"
 #include "panel/Panel.h"
 #include "platform/Platform.h"
-#include "shell/Resources.h"
+#include "state/Resources.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "common/Numbers.h"
 #include "panel/Panel.h"
 #include "platform/Platform.h"
-#include "shell/Resources.h"
-#include "shell/Windows.h"
+#include "state/Resources.h"
+#include "state/Windows.h"
 #include "tools/Tools.h"
 
 namespace {

@@ -1,7 +1,10 @@
-// Panel.cpp: the panel's one global state.
+// Panel.cpp: the panel's one global state, and what the panel and the toolbox register with
+// the tools below them.
 #include "panel/Panel.h"
 
-#include "shell/Resources.h"
+#include "panel/Toolbox.h"
+#include "state/Resources.h"
+#include "tools/Tools.h"
 
 PanelState Panel;
 
@@ -15,4 +18,16 @@ PictureId CheckPicture(int32_t index) {
 int32_t CheckImageWidth() { return Resources.pictureCount >= 1 ? Resources.PictureList[1].width : 0; }
 int32_t CheckImageHeight() {
     return Resources.pictureCount >= 1 ? Resources.PictureList[1].height : 0;
+}
+
+void RegisterPanelHooks() {
+    // A hover look left in the toolbox or the panel goes as soon as the pointer is back in the
+    // main window.
+    SetMainWindowMoveHook([] {
+        if (Toolbox.PointerOverToolbox) {
+            ResetToolboxLooks();
+            Toolbox.PointerOverToolbox = false;
+        }
+        if (Panel.PointerOverPanel) ResetPanelLooks();
+    });
 }

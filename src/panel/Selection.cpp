@@ -7,12 +7,12 @@
 #include <iterator>
 
 #include "panel/Panel.h"
+#include "panel/Texts.h"
 #include "platform/Platform.h"
-#include "shell/Resources.h"
-#include "shell/Settings.h"
-#include "shell/Texts.h"
-#include "shell/Toolbox.h"
-#include "shell/Windows.h"
+#include "state/Resources.h"
+#include "state/Settings.h"
+#include "panel/Toolbox.h"
+#include "state/Windows.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
 
@@ -39,21 +39,16 @@ const ToolButton kToolButtons[] = {
 };
 
 // Tools-menu item of each tool (index = CurrentTool); the duplication tool has none.
-constexpr int kToolMenuItems[] = {0, 300, 301, 302, 303, 320, 321, 310, 0};
+constexpr int kToolMenuItems[] = {0, kItemCreerPoint, kItemDeplacerPoint, kItemFusionnerPoints,
+                                   kItemSupprimerPoints, kItemDeplacerVue, kItemZoom,
+                                   kItemCreerLigne, 0};
 
 }  // namespace
 
 void ApplyToolButton(int32_t item, int32_t pressed) {
     Platform& p = Plat();
     if (item != 0 && item == Toolbox.CmdGrilleCalage) {
-        if (pressed == 1) {
-            p.ModifyMenuItem(kItemGrid, true, ShellText::GrilleDeCalage);
-            ToolSettings.GridVisible = kOn;
-        } else {
-            p.ModifyMenuItem(kItemGrid, false, ShellText::AfficherGrille);
-            ToolSettings.GridVisible = kOff;
-        }
-        RedrawMainWindow();
+        ShowGrid(pressed == 1);
         return;
     }
     ClearToolPanel();
@@ -76,4 +71,11 @@ void MarkToolMenuItem(bool checked) {
     const int32_t tool = Tools.CurrentTool;
     if (tool < 0 || tool >= int32_t(std::size(kToolMenuItems))) return;
     if (kToolMenuItems[tool] != 0) Plat().CheckMenuItem(kToolMenuItems[tool], checked);
+}
+
+void ShowGrid(bool shown) {
+    Plat().ModifyMenuItem(kItemGrid, shown, shown ? PanelTexts::kGrilleDeCalage
+                                                   : PanelTexts::kAfficherGrille);
+    ToolSettings.GridVisible = Switch(shown);
+    RedrawMainWindow();
 }

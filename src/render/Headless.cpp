@@ -17,7 +17,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
-#include "shell/Startup.h"
+#include "model/Tables.h"
 
 namespace {
 
@@ -94,7 +94,8 @@ int RenderToPng(const std::string& drawing, const std::string& picture, IntSize 
         ~Restore() { SetPlatform(nullptr); }
     } restore;
 
-    ResetSharedState();
+    AllocateTables();
+    ResetRenderState();
     platform.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
     platform.SetVisible(1, true);
     CreateRenderWindow();

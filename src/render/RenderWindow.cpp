@@ -6,7 +6,7 @@
 
 #include "render/Render.h"
 #include "render/Texts.h"
-#include "shell/Resources.h"
+#include "state/Resources.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "render/Render.h"
-#include "shell/MenuTexts.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "shell/Texts.h"
-#include "shell/Toolbox.h"
+#include "panel/Selection.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
 #include "view/View.h"
 
-namespace mt = menu_texts;
 
 namespace {
 
@@ -33,29 +33,23 @@ bool closingDecided = false;
 void NewDrawing() {
     Platform& p = Plat();
     if (!CurrentFileName.empty()) {
-        if (p.MessageBox(mt::kSaveNow, mt::kNotSavedCaption, MessageButtons::YesNo) ==
+        if (p.MessageBox(ShellTexts::kSaveNow, ShellTexts::kNotSavedCaption, MessageButtons::YesNo) ==
             MessageAnswer::Yes)
             SaveDrawing(CurrentFileName);   // whatever its answer and result, the drawing goes
     }
     SetCurrentFileName("");
-    p.SetCaption(1, ShellText::MainCaption);
+    p.SetCaption(1, ShellTexts::kMainCaption);
     PushSnapshot();   // Ctrl+Z brings the old drawing back
-    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
-    Tables.pointCount = 0;
-    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
-    Tables.lineCount = 0;
+    ClearDrawing();
     Tools.FirstPointCount = 0;
-    ViewTransform.zoom = 1.0;
-    ViewTransform.offsetX = 0.0;
-    ViewTransform.offsetY = 0.0;
-    ViewTransform.zoomLevel = 0;
+    ResetViewState();
     Tools.DuplicationCentre = WorldPosition{0.0, 0.0};
     RedrawMainWindow();
 }
 
 void Quit() {
     if (!CurrentFileName.empty()) {
-        switch (Plat().MessageBox(mt::kSaveBeforeQuitting, mt::kNotSavedCaption,
+        switch (Plat().MessageBox(ShellTexts::kSaveBeforeQuitting, ShellTexts::kNotSavedCaption,
                                   MessageButtons::YesNoCancel)) {
             case MessageAnswer::Yes:
                 if (SaveDrawing(CurrentFileName)) CloseMainWindow();
@@ -116,17 +110,9 @@ void ToggleSideWindow(int window, int item, const char* shownText, const char* h
 }
 
 void ToggleGrid() {
-    Platform& p = Plat();
-    if (IsOn(ToolSettings.GridVisible)) {
-        p.ModifyMenuItem(kItemGrid, false, ShellText::AfficherGrille);
-        ToolSettings.GridVisible = kOff;
-        SetToolboxButtonState(Toolbox.CmdGrilleCalage, 0);
-    } else {
-        p.ModifyMenuItem(kItemGrid, true, ShellText::GrilleDeCalage);
-        ToolSettings.GridVisible = kOn;
-        SetToolboxButtonState(Toolbox.CmdGrilleCalage, 1);
-    }
-    RedrawMainWindow();
+    const bool shown = !IsOn(ToolSettings.GridVisible);
+    SetToolboxButtonState(Toolbox.CmdGrilleCalage, shown ? 1 : 0);
+    ShowGrid(shown);
 }
 
 bool TrySave(const std::string& path) {
@@ -152,19 +138,21 @@ void Win_1_MenuEvent(int item) {
                 ToolSettings.DuplicationMode = D_NONE;   // the line being drawn is kept
             }
             break;
-        case 101: case 102: case 103: case 104: SetMirror(item - kItemAucune); break;
-        case 200: case 201: case 202: case 203: case 204: case 205: case 206:
+        case kItemHorizontal: case kItemVertical: case kItemHorizontalVertical:
+        case kItemDiagonale: SetMirror(item - kItemAucune); break;
+        case kItemKaleidoscope3: case 201: case 202: case 203: case 204: case 205:
+        case kItemKaleidoscope16:
             SetKaleidoscope(kKaleidoscopeCounts[item - kItemKaleidoscope3]);
             break;
         case kItemAutreValeur: OtherKaleidoscopeCount(); break;
         case kItemFuseClosePoints: FuseClosePointsCommand(); break;
         case kItemToolboxWindow:
-            ToggleSideWindow(2, kItemToolboxWindow, ShellText::BoiteAOutils,
-                             ShellText::AfficherBoiteAOutils);
+            ToggleSideWindow(2, kItemToolboxWindow, ShellTexts::kBoiteAOutils,
+                             ShellTexts::kAfficherBoiteAOutils);
             break;
         case kItemGrid: ToggleGrid(); break;
         case kItemInformation:
-            ToggleSideWindow(4, kItemInformation, ShellText::InfosItem, ShellText::AfficherInfos);
+            ToggleSideWindow(4, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
         case kItemRenduSimple: RenderSimpleCommand(); break;
         default: break;   // the tool items only show the current tool
@@ -176,13 +164,13 @@ std::string AutoSaveFileName(const std::string& date, const std::string& time, d
     const double fraction = std::isfinite(seconds) ? seconds - std::floor(seconds) : 0.0;
     const std::string hundredths = "00" + Trim(NumberText(fraction * 100.0));
     const std::string tail = hundredths.substr(hundredths.size() - 3);
-    std::string name = std::string(mt::kAutoSavePrefix) + date + "_" + time + "_" + tail;
+    std::string name = std::string(ShellTexts::kAutoSavePrefix) + date + "_" + time + "_" + tail;
     // Only digits and "_" between the prefix and the extension: the date and time separators
     // (and anything a platform puts there) become "_".
-    const size_t prefixEnd = std::string(mt::kAutoSavePrefix).size();
+    const size_t prefixEnd = std::string(ShellTexts::kAutoSavePrefix).size();
     for (size_t i = prefixEnd - 1; i < name.size(); ++i)
         if (name[i] < '0' || name[i] > '9') name[i] = '_';
-    return name + mt::kAutoSaveExtension;
+    return name + ShellTexts::kAutoSaveExtension;
 }
 
 bool AutoSaveBeforeClosing() {
@@ -196,12 +184,12 @@ bool AutoSaveBeforeClosing() {
     // folder is, and the drawing must not be lost silently.
     const std::string inData = p.UserDataFolder() + "/" + name;
     if (TrySave(inData)) {
-        p.MessageBox(mt::kAutoSavedElsewhere + inData, mt::kAutoSaveCaption, MessageButtons::Ok);
+        p.MessageBox(ShellTexts::kAutoSavedElsewhere + inData, ShellTexts::kAutoSaveCaption, MessageButtons::Ok);
         return true;
     }
-    const std::string text = std::string(mt::kAutoSaveFailed) + inProgram + mt::kAutoSaveFailedNor +
-                             inData + mt::kCloseAnyway;
-    return p.MessageBox(text, mt::kAutoSaveCaption, MessageButtons::YesNo) == MessageAnswer::Yes;
+    const std::string text = std::string(ShellTexts::kAutoSaveFailed) + inProgram + ShellTexts::kAutoSaveFailedNor +
+                             inData + ShellTexts::kCloseAnyway;
+    return p.MessageBox(text, ShellTexts::kAutoSaveCaption, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void CloseMainWindow() {

@@ -6,6 +6,7 @@
 #include "shell/Startup.h"
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
 #include "view/Redraw.h"
@@ -13,27 +14,20 @@
 #include "model/Undo.h"
 #include "panel/Panel.h"
 #include "render/Render.h"
-#include "shell/Resources.h"
-#include "shell/Settings.h"
-#include "shell/Toolbox.h"
+#include "state/Resources.h"
+#include "state/Settings.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 #include "view/View.h"
 
 void ResetSharedState() {
     CurrentFileName.clear();
     for (auto& slot : FileTypeFilters) slot.clear();
     ToolSettings = ToolSettingsState{};
-    if (Tables.P.empty()) {
-        AllocateTables();
-    } else {
-        ClearBytes(Tables.P.data(), Tables.P.size() * sizeof(PointRecord));
-        ClearBytes(Tables.L.data(), Tables.L.size() * sizeof(LineRecord));
-        Tables.pointCount = 0;
-        Tables.lineCount = 0;
-    }
+    AllocateTables();   // every record zero, whatever a test or a long loop left above the counts
     ResetUndoHistory();
     ResetToolState();
     ResetViewState();
@@ -44,6 +38,9 @@ void ResetSharedState() {
     ResetPanelState();
     ResetResources();
     Windows = WindowsState{};
+    // The lower layers reach the upper ones only through these hooks.
+    RegisterToolRedrawHooks();
+    RegisterPanelHooks();
 }
 
 static void LoadNamedBitmaps() {
@@ -65,24 +62,23 @@ static void LoadNamedBitmaps() {
 }
 
 bool StartUp() {
-    // 1-4: every setting and shared variable at its start value, the tables allocated.
+    // Every setting and shared variable at its start value, the tables allocated.
     ResetSharedState();
-    ToolSettings.SnapTargets = 0;   // set in step 12
-    // 5: the file type filters.
-    FileTypeFilters[0] = ShellText::FilterName;
-    FileTypeFilters[1] = ShellText::FilterPattern;
-    FileTypeFilters[2] = ShellText::OtherFilesName;
-    FileTypeFilters[3] = ShellText::OtherFilesPattern;
-    // 6-7: the cursors, then the main window.
+    ToolSettings.SnapTargets = 0;   // no snapping until the bitmaps are in
+    // The file type filters of the dialogs.
+    FileTypeFilters[0] = ShellTexts::kFilterName;
+    FileTypeFilters[1] = ShellTexts::kFilterPattern;
+    FileTypeFilters[2] = ShellTexts::kOtherFilesName;
+    FileTypeFilters[3] = ShellTexts::kOtherFilesPattern;
+    // The cursors, then the main window.
     LoadCursors();
     CreateMainWindow();
     try {
-        // 8-11: the pack's index, the named bitmaps, the check boxes.
+        // The pack's index, the named bitmaps, the check boxes.
         OpenResourcePack(Plat().ProgramFolder() + "/tressalor.res");
         LoadNamedBitmaps();
-        // 12
         ToolSettings.SnapTargets = PDLG;
-        // 13: the side windows in their order; the toolbox takes pack entries 23 to 49.
+        // The side windows in their order; the toolbox takes pack entries 23 to 49.
         CreateInformationWindow();
         BuildToolbox();
         Plat().SetVisible(2, true);
@@ -90,19 +86,19 @@ bool StartUp() {
         CreateRenderWindow();
     } catch (const MissingBitmap& missing) {
         CloseResourcePack();
-        Plat().MessageBox(ShellText::MissingBitmapText + missing.fileName,
-                          ShellText::MissingBitmapCaption, MessageButtons::Ok);
+        Plat().MessageBox(ShellTexts::kMissingBitmapText + missing.fileName,
+                          ShellTexts::kMissingBitmapCaption, MessageButtons::Ok);
         for (int id = 5; id >= 1; --id) Plat().CloseWindow(id);
         return false;
     }
-    // 14-16
+    // The main window's title, background, cursor and menu.
     CloseResourcePack();
-    Plat().SetCaption(1, ShellText::MainCaption);
+    Plat().SetCaption(1, ShellTexts::kMainCaption);
     Plat().SetBackground(1, Rgb(0, 0, 0));
     Plat().SetCursor(1, Resources.ArrowCursor);
     BuildMenu();
     EnsureCanvasSize();
-    // 17-18
+    // The side windows placed around the main window; the duplication marks.
     PlaceSideWindows();
     SetDuplicationMarks();
     return true;

@@ -1,65 +1,88 @@
 // Texts.h: the shell's French texts, byte for byte.
 #pragma once
 
-namespace ShellText {
+namespace ShellTexts {
 
-inline constexpr const char* MainCaption = "Tressalor";
-inline constexpr const char* ToolboxCaption = "Outils";
-inline constexpr const char* PanelCaption = "Parametres d'outils";
-inline constexpr const char* InfoCaption = "Infos";
+inline constexpr const char* kMainCaption = "Tressalor";
+inline constexpr const char* kPanelCaption = "Parametres d'outils";
+inline constexpr const char* kInfoCaption = "Infos";
 
-inline constexpr const char* MenuFichier = "&Fichier";
-inline constexpr const char* Nouveau = "Nouveau";
-inline constexpr const char* Ouvrir = "Ouvrir";
-inline constexpr const char* Sauver = "Sauver";
-inline constexpr const char* SauverSous = "Sauver sous...";
-inline constexpr const char* Quitter = "Quitter";
-inline constexpr const char* MenuDuplication = "Duplication";
-inline constexpr const char* Aucune = "Aucune";
-inline constexpr const char* MenuMiroir = "Miroir";
-inline constexpr const char* Horizontal = "Horizontal";
-inline constexpr const char* Vertical = "Vertical";
-inline constexpr const char* HorizontalVertical = "Horizontal + Vertical";
-inline constexpr const char* Diagonale = "Diagonale";
-inline constexpr const char* MenuKaleidoscope = "&Kaléidoscope";
-inline constexpr const char* KaleidoscopeItems[] = {"x 3", "x 4", "x 5", "x 6",
+inline constexpr const char* kMenuFichier = "&Fichier";
+inline constexpr const char* kNouveau = "Nouveau";
+inline constexpr const char* kOuvrir = "Ouvrir";
+inline constexpr const char* kSauver = "Sauver";
+inline constexpr const char* kSauverSous = "Sauver sous...";
+inline constexpr const char* kQuitter = "Quitter";
+inline constexpr const char* kMenuDuplication = "Duplication";
+inline constexpr const char* kAucune = "Aucune";
+inline constexpr const char* kMenuMiroir = "Miroir";
+inline constexpr const char* kHorizontal = "Horizontal";
+inline constexpr const char* kVertical = "Vertical";
+inline constexpr const char* kHorizontalVertical = "Horizontal + Vertical";
+inline constexpr const char* kDiagonale = "Diagonale";
+inline constexpr const char* kMenuKaleidoscope = "&Kaléidoscope";
+inline constexpr const char* kKaleidoscopeItems[] = {"x 3", "x 4", "x 5", "x 6",
                                                     "x 7", "x 8", "x 16"};
-inline constexpr const char* AutreValeur = "Autre valeur...";
-inline constexpr const char* MenuOutils = "&Outils";
-inline constexpr const char* CreerPoint = "Créer un point";
-inline constexpr const char* DeplacerPoint = "Déplacer un point";
-inline constexpr const char* FusionnerPoints = "Fusionner des points";
-inline constexpr const char* SupprimerPoints = "Supprimer un points";
-inline constexpr const char* CreerLigne = "Créer une ligne";
-inline constexpr const char* DeplacerLigne = "Déplacer une ligne";
-inline constexpr const char* SupprimerLignes = "Supprimer des lignes";
-inline constexpr const char* DeplacerVue = "Déplacer la vue ";   // followed by "(x,y)"
-inline constexpr const char* Zoom = "Zoom";
-inline constexpr const char* FusionnerProches = "Fusionner les points proches";
-inline constexpr const char* MenuFenetres = "&Fenêtres";
-inline constexpr const char* OutilsItem = "Outils";
-inline constexpr const char* AfficherGrilleStart = "Afficher la grille de calage";
-inline constexpr const char* AfficherInformations = "Afficher les informations";
-inline constexpr const char* MenuRendu = "&Rendu";
-inline constexpr const char* RenduSimple = "Rendu simple";
+inline constexpr const char* kAutreValeur = "Autre valeur...";
+inline constexpr const char* kMenuOutils = "&Outils";
+inline constexpr const char* kCreerPoint = "Créer un point";
+inline constexpr const char* kDeplacerPoint = "Déplacer un point";
+inline constexpr const char* kFusionnerPoints = "Fusionner des points";
+inline constexpr const char* kSupprimerPoints = "Supprimer un points";
+inline constexpr const char* kCreerLigne = "Créer une ligne";
+inline constexpr const char* kDeplacerLigne = "Déplacer une ligne";
+inline constexpr const char* kSupprimerLignes = "Supprimer des lignes";
+inline constexpr const char* kDeplacerVue = "Déplacer la vue ";   // followed by "(x,y)"
+inline constexpr const char* kZoom = "Zoom";
+inline constexpr const char* kFusionnerProches = "Fusionner les points proches";
+inline constexpr const char* kMenuFenetres = "&Fenêtres";
+inline constexpr const char* kOutilsItem = "Outils";
+inline constexpr const char* kAfficherGrilleStart = "Afficher la grille de calage";
+inline constexpr const char* kAfficherInformations = "Afficher les informations";
+inline constexpr const char* kMenuRendu = "&Rendu";
+inline constexpr const char* kRenduSimple = "Rendu simple";
 
 // Window items: text with and without check mark.
-inline constexpr const char* BoiteAOutils = "Boîte à outils";
-inline constexpr const char* AfficherBoiteAOutils = "Afficher la boîte à outils";
-inline constexpr const char* GrilleDeCalage = "Grille de calage";
-inline constexpr const char* AfficherGrille = "Afficher la Grille de calage";
-inline constexpr const char* InfosItem = "Infos";
-inline constexpr const char* AfficherInfos = "Afficher les infos";
+inline constexpr const char* kBoiteAOutils = "Boîte à outils";
+inline constexpr const char* kAfficherBoiteAOutils = "Afficher la boîte à outils";
+inline constexpr const char* kInfosItem = "Infos";
+inline constexpr const char* kAfficherInfos = "Afficher les infos";
+
+// The main window's title with a file name, the dialogs, the quick save.
+inline constexpr const char* kMainTitlePrefix = "Tressalor - ";
+inline constexpr const char* kOpenTitle = "Ouvrir un fichier";
+inline constexpr const char* kSaveTitle = "Sauver un fichier";
+inline constexpr const char* kQuickSaveName = "test.ent";
 
 // File type filters of the open and save dialogs.
-inline constexpr const char* FilterName = "Fichier Tressalor V5";
-inline constexpr const char* FilterPattern = "*.Ent";
-inline constexpr const char* OtherFilesName = "Autres fichiers...un peu risqué.";
-inline constexpr const char* OtherFilesPattern = "*.*";
+inline constexpr const char* kFilterName = "Fichier Tressalor V5";
+inline constexpr const char* kFilterPattern = "*.Ent";
+inline constexpr const char* kOtherFilesName = "Autres fichiers...un peu risqué.";
+inline constexpr const char* kOtherFilesPattern = "*.*";
 
-// Start-up failure (no message of the original editor exists for it).
-inline constexpr const char* MissingBitmapText =
+// Start-up failure: a bitmap of the interface is missing.
+inline constexpr const char* kMissingBitmapText =
     "Impossible de charger une image de l'interface :\r\n";
-inline constexpr const char* MissingBitmapCaption = "Tressalor";
+inline constexpr const char* kMissingBitmapCaption = "Tressalor";
 
-}  // namespace ShellText
+
+// Questions and messages of the menu commands.
+
+// "Nouveau" and "Quitter".
+inline constexpr const char* kNotSavedCaption = "Vous n'avez pas sauvegardé le fichier actuel";
+inline constexpr const char* kSaveNow = "Sauvegarder maintenant ?";
+inline constexpr const char* kSaveBeforeQuitting = "Sauvegarder avant de quitter ?";
+
+// The automatic save before closing a drawing that never had a file name.
+inline constexpr const char* kAutoSavePrefix = "Tressalor_AutoSaveBeforeQuit_";
+inline constexpr const char* kAutoSaveExtension = ".TMP";
+inline constexpr const char* kAutoSaveCaption = "Sauvegarde automatique";
+inline constexpr const char* kAutoSavedElsewhere =
+    "Le dossier du programme n'est pas accessible en écriture.\r\n"
+    "Le dessin a été sauvegardé dans :\r\n";
+inline constexpr const char* kAutoSaveFailed =
+    "Le dessin n'a pu être sauvegardé ni dans :\r\n";
+inline constexpr const char* kAutoSaveFailedNor = "\r\nni dans :\r\n";
+inline constexpr const char* kCloseAnyway = "\r\n\r\nFermer quand même et perdre le dessin ?";
+
+}  // namespace ShellTexts

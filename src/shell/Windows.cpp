@@ -3,15 +3,13 @@
 
 #include "common/Numbers.h"
 #include "render/Render.h"
-#include "shell/Resources.h"
-#include "shell/Settings.h"
+#include "state/Resources.h"
+#include "state/Settings.h"
 #include "shell/Texts.h"
-#include "shell/Toolbox.h"
+#include "panel/Toolbox.h"
 #include "panel/Panel.h"
 #include "view/Canvas.h"
 #include "view/View.h"
-
-WindowsState Windows;
 
 namespace {
 constexpr Colour kSideBackground = Rgb(210, 210, 210);
@@ -20,12 +18,12 @@ constexpr Colour kSideBackground = Rgb(210, 210, 210);
 // --- Windows ----------------------------------------------------------------------------------
 
 void CreateMainWindow() {
-    Plat().CreateWindow(1, 0, ShellText::MainCaption, Rgb(0, 0, 0));
+    Plat().CreateWindow(1, 0, ShellTexts::kMainCaption, Rgb(0, 0, 0));
     Plat().SetVisible(1, true);
 }
 
 void CreateInformationWindow() {
-    Plat().CreateWindow(4, 1, ShellText::InfoCaption, kSideBackground);
+    Plat().CreateWindow(4, 1, ShellTexts::kInfoCaption, kSideBackground);
     Plat().SetClientSize(4, 200, 200);
     Plat().SetCursor(4, Resources.ArrowCursor);
     Plat().SetWindowFont(4, WindowFont::FixedPitch8);
@@ -36,7 +34,7 @@ void CreateInformationWindow() {
 }
 
 void CreateParameterWindow() {
-    Plat().CreateWindow(3, 1, ShellText::PanelCaption, kSideBackground);
+    Plat().CreateWindow(3, 1, ShellTexts::kPanelCaption, kSideBackground);
     Plat().SetClientSize(3, 200, 200);
     Plat().SetCursor(3, Resources.ArrowCursor);
     Plat().StartTimer(3, TimerId::ParamOutilsTimer, 50);
@@ -59,91 +57,70 @@ void PlaceSideWindows() {
 // --- Menu ---------------------------------------------------------------------------------------
 
 void BuildMenu() {
-    using namespace ShellText;
+    using namespace ShellTexts;
     Platform& p = Plat();
     const MenuId bar = p.CreateMenuBar();
     Windows.menuBar = bar;
 
     const MenuId file = p.CreatePopupMenu();
-    p.AppendMenuItem(file, kItemNouveau, Nouveau);
+    p.AppendMenuItem(file, kItemNouveau, kNouveau);
     p.AppendMenuSeparator(file);
-    p.AppendMenuItem(file, kItemOuvrir, Ouvrir);
-    p.AppendMenuItem(file, kItemSauver, Sauver);
-    p.AppendMenuItem(file, kItemSauverSous, SauverSous);
+    p.AppendMenuItem(file, kItemOuvrir, kOuvrir);
+    p.AppendMenuItem(file, kItemSauver, kSauver);
+    p.AppendMenuItem(file, kItemSauverSous, kSauverSous);
     p.AppendMenuSeparator(file);
-    p.AppendMenuItem(file, kItemQuitter, Quitter);
-    p.AppendSubmenu(bar, file, MenuFichier);
+    p.AppendMenuItem(file, kItemQuitter, kQuitter);
+    p.AppendSubmenu(bar, file, kMenuFichier);
 
     const MenuId duplication = p.CreatePopupMenu();
     Windows.duplicationMenu = duplication;
-    p.AppendMenuItem(duplication, kItemAucune, Aucune);
+    p.AppendMenuItem(duplication, kItemAucune, kAucune);
     const MenuId mirror = p.CreatePopupMenu();
-    p.AppendMenuItem(mirror, 101, Horizontal);
-    p.AppendMenuItem(mirror, 102, Vertical);
-    p.AppendMenuItem(mirror, 103, HorizontalVertical);
-    p.AppendMenuItem(mirror, 104, Diagonale);
-    p.AppendSubmenu(duplication, mirror, MenuMiroir);
+    p.AppendMenuItem(mirror, kItemHorizontal, kHorizontal);
+    p.AppendMenuItem(mirror, kItemVertical, kVertical);
+    p.AppendMenuItem(mirror, kItemHorizontalVertical, kHorizontalVertical);
+    p.AppendMenuItem(mirror, kItemDiagonale, kDiagonale);
+    p.AppendSubmenu(duplication, mirror, kMenuMiroir);
     const MenuId kaleidoscope = p.CreatePopupMenu();
     for (int k = 0; k < 7; ++k)
-        p.AppendMenuItem(kaleidoscope, kItemKaleidoscope3 + k, KaleidoscopeItems[k]);
-    p.AppendMenuItem(kaleidoscope, kItemAutreValeur, AutreValeur);
-    p.AppendSubmenu(duplication, kaleidoscope, MenuKaleidoscope);
-    p.AppendSubmenu(bar, duplication, MenuDuplication);
+        p.AppendMenuItem(kaleidoscope, kItemKaleidoscope3 + k, kKaleidoscopeItems[k]);
+    p.AppendMenuItem(kaleidoscope, kItemAutreValeur, kAutreValeur);
+    p.AppendSubmenu(duplication, kaleidoscope, kMenuKaleidoscope);
+    p.AppendSubmenu(bar, duplication, kMenuDuplication);
 
     const MenuId tools = p.CreatePopupMenu();
-    p.AppendMenuItem(tools, 300, CreerPoint);
-    p.AppendMenuItem(tools, 301, DeplacerPoint);
-    p.AppendMenuItem(tools, 302, FusionnerPoints);
-    p.AppendMenuItem(tools, 303, SupprimerPoints);
+    p.AppendMenuItem(tools, kItemCreerPoint, kCreerPoint);
+    p.AppendMenuItem(tools, kItemDeplacerPoint, kDeplacerPoint);
+    p.AppendMenuItem(tools, kItemFusionnerPoints, kFusionnerPoints);
+    p.AppendMenuItem(tools, kItemSupprimerPoints, kSupprimerPoints);
     p.AppendMenuSeparator(tools);
-    p.AppendMenuItem(tools, 310, CreerLigne);
-    p.AppendMenuItem(tools, 311, DeplacerLigne);
-    p.AppendMenuItem(tools, 312, SupprimerLignes);
+    p.AppendMenuItem(tools, kItemCreerLigne, kCreerLigne);
+    p.AppendMenuItem(tools, kItemDeplacerLigne, kDeplacerLigne);
+    p.AppendMenuItem(tools, kItemSupprimerLignes, kSupprimerLignes);
     p.AppendMenuSeparator(tools);
     // Made once: the offsets at the time the menu is built, "(0,0)" at start.
-    const std::string view = std::string(DeplacerVue) + "(" +
+    const std::string view = std::string(kDeplacerVue) + "(" +
                              Trim(NumberText(Nearest(ViewTransform.offsetX))) + "," +
                              Trim(NumberText(Nearest(ViewTransform.offsetY))) + ")";
-    p.AppendMenuItem(tools, 320, view);
-    p.AppendMenuItem(tools, 321, Zoom);
+    p.AppendMenuItem(tools, kItemDeplacerVue, view);
+    p.AppendMenuItem(tools, kItemZoom, kZoom);
     p.AppendMenuSeparator(tools);
-    p.AppendMenuItem(tools, kItemFuseClosePoints, FusionnerProches);
-    p.AppendSubmenu(bar, tools, MenuOutils);
+    p.AppendMenuItem(tools, kItemFuseClosePoints, kFusionnerProches);
+    p.AppendSubmenu(bar, tools, kMenuOutils);
 
     const MenuId windows = p.CreatePopupMenu();
-    p.AppendMenuItem(windows, kItemToolboxWindow, OutilsItem);
-    p.AppendMenuItem(windows, kItemGrid, AfficherGrilleStart);
-    p.AppendMenuItem(windows, kItemInformation, AfficherInformations);
-    p.AppendSubmenu(bar, windows, MenuFenetres);
+    p.AppendMenuItem(windows, kItemToolboxWindow, kOutilsItem);
+    p.AppendMenuItem(windows, kItemGrid, kAfficherGrilleStart);
+    p.AppendMenuItem(windows, kItemInformation, kAfficherInformations);
+    p.AppendSubmenu(bar, windows, kMenuFenetres);
     p.CheckMenuItem(kItemToolboxWindow, true);
 
     const MenuId render = p.CreatePopupMenu();
-    p.AppendMenuItem(render, kItemRenduSimple, RenduSimple);
-    p.AppendSubmenu(bar, render, MenuRendu);
+    p.AppendMenuItem(render, kItemRenduSimple, kRenduSimple);
+    p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(1, bar);
 }
-
-// The marks that stand for the current mode and count, set or removed.
-static void MarkDuplication(bool checked) {
-    const int32_t mode = ToolSettings.DuplicationMode;
-    const int32_t kn = ToolSettings.KN;
-    if (mode == D_NONE) {
-        Plat().CheckMenuItem(kItemAucune, checked);
-    } else if (mode >= D_H && mode <= D_DIAGO) {
-        Plat().CheckMenuItem(kItemAucune + mode, checked);
-        Plat().CheckMenuPosition(Windows.duplicationMenu, 1, checked);
-    } else if (mode == D_KALEIDOSCOPE) {
-        Plat().CheckMenuPosition(Windows.duplicationMenu, 2, checked);
-        const int item = kn >= 3 && kn <= 8 ? 197 + kn
-                         : kn == 16         ? kItemKaleidoscope16
-                                            : kItemAutreValeur;
-        Plat().CheckMenuItem(item, checked);
-    }
-}
-
-void ClearDuplicationMarks() { MarkDuplication(false); }
-void SetDuplicationMarks() { MarkDuplication(true); }
 
 // --- Closing --------------------------------------------------------------------------------------
 
@@ -161,7 +138,7 @@ void Win_1_Close() {
 void Win_2_Close(bool* cancel) {
     *cancel = true;   // the toolbox is hidden, never destroyed before the main window
     if (!Plat().IsVisible(2)) return;
-    Plat().ModifyMenuItem(kItemToolboxWindow, false, ShellText::AfficherBoiteAOutils);
+    Plat().ModifyMenuItem(kItemToolboxWindow, false, ShellTexts::kAfficherBoiteAOutils);
     Plat().SetVisible(2, false);
 }
 
@@ -170,7 +147,7 @@ void Win_3_Close(bool* cancel) { *cancel = true; }
 void Win_4_Close(bool* cancel) {
     *cancel = true;
     if (!Plat().IsVisible(4)) return;
-    Plat().ModifyMenuItem(kItemInformation, false, ShellText::AfficherInfos);
+    Plat().ModifyMenuItem(kItemInformation, false, ShellTexts::kAfficherInfos);
     Plat().SetVisible(4, false);
 }
 

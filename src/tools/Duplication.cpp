@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "tools/Grid.h"
 #include "tools/Tools.h"
 

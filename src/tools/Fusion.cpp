@@ -12,7 +12,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "tools/Grid.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
@@ -92,8 +92,8 @@ public:
         if (!Plat().WindowExists(1)) return false;   // the editor is closing: nobody will see it
         if (due) {
             const int32_t n = Tables.pointCount;
-            ShowInformation(kTextFusionScan + FixedText(step * 100.0 / n, 2) + kTextFusionCount +
-                            Trim(NumberText(fusions)) + kTextFusionPoints + NumberText(n));
+            ShowInformation(ToolTexts::kFusionScan + FixedText(step * 100.0 / n, 2) + ToolTexts::kFusionCount +
+                            Trim(NumberText(fusions)) + ToolTexts::kFusionPoints + NumberText(n));
         }
         return true;
     }
@@ -219,7 +219,7 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
             sy += Tables.P[k].y;
         }
         if (j == 0) {
-            Plat().MessageBox(kTextNothingToFuse, "", MessageButtons::Ok);
+            Plat().MessageBox(ToolTexts::kNothingToFuse, "", MessageButtons::Ok);
             return;
         }
         Tables.P[t].x = sx / j;

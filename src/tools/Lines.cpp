@@ -12,8 +12,8 @@
 #include "common/Numbers.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
-#include "shell/Resources.h"
-#include "shell/Settings.h"
+#include "state/Resources.h"
+#include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Fusion.h"
 #include "tools/Texts.h"
@@ -38,7 +38,7 @@ void StoreEndPoints() {
 void CreatePendingLines() {
     Tools.TableFull = false;
     if (Tools.FirstPointCount != Tools.EndPointCount) {
-        Plat().MessageBox(kTextLineCountsDiffer, "", MessageButtons::Ok);
+        Plat().MessageBox(ToolTexts::kLineCountsDiffer, "", MessageButtons::Ok);
         return;
     }
     {
@@ -127,7 +127,7 @@ SplitFrame BeginSplit(int32_t a) {
         f.near = {};   // every line in turn, as without a grid
         f.listedLines = 0;
     }
-    if (Plat().IsVisible(4)) ShowInformation(kTextIntersectionProgress + Trim(NumberText(a)));
+    if (Plat().IsVisible(4)) ShowInformation(ToolTexts::kIntersectionProgress + Trim(NumberText(a)));
     return f;
 }
 

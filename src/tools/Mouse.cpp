@@ -12,17 +12,15 @@
 #include "common/Numbers.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
-#include "panel/Panel.h"
 #include "platform/Platform.h"
-#include "shell/Settings.h"
-#include "shell/Toolbox.h"
+#include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Fusion.h"
 #include "tools/Lines.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 #include "view/View.h"
 
 namespace {
@@ -77,7 +75,7 @@ void CreatePointDown(int button) {
     const WorldPosition w = WorldOfMouse();
     const SnapResult s = SnapCursor(w.x, w.y);
     if (IsTooCloseToPoint(s.x, s.y)) {
-        Plat().MessageBox(kTextForbiddenPosition, "", MessageButtons::Ok);
+        Plat().MessageBox(ToolTexts::kForbiddenPosition, "", MessageButtons::Ok);
         return;
     }
     PushSnapshot();
@@ -355,11 +353,7 @@ void Win_1_MouseDown(int button, int, double, double) {
 
 void Win_1_MouseMove(int button, int, double, double) {
     // A hover look left in the toolbox or the panel goes as soon as the pointer is back here.
-    if (Toolbox.PointerOverToolbox) {
-        ResetToolboxLooks();
-        Toolbox.PointerOverToolbox = false;
-    }
-    if (Panel.PointerOverPanel) ResetPanelLooks();
+    RunMainWindowMoveHook();
     const ToolHandlers* h = CurrentHandlers();
     if (h && h->move) h->move(button);
 }

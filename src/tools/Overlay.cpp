@@ -1,16 +1,16 @@
-// Overlay.cpp: what the current tool draws over the main window's picture (step 7 of the
-// redraw): the cursor marks, the copies, the zones, the carried point, the eraser.
+// Overlay.cpp: what the current tool draws over the main window's picture, above the lines:
+// the cursor marks, the copies, the zones, the carried point, the eraser.
 #include <algorithm>
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
 #include "view/Redraw.h"
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 #include "view/View.h"
 
 namespace {

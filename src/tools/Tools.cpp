@@ -5,9 +5,15 @@
 
 #include "model/Tables.h"
 #include "platform/Platform.h"
+#include "tools/Snapping.h"
 #include "tools/Texts.h"
+#include "view/Redraw.h"
 
 ToolState Tools;
+
+namespace {
+void (*mainWindowMoveHook)() = nullptr;
+}
 
 void ResetToolState() { Tools = ToolState{}; }
 
@@ -40,5 +46,22 @@ void NoteTableFull() { Tools.TableFull = true; }
 void TakeTableFullReport() {
     if (!Tools.TableFull) return;
     Tools.TableFull = false;
-    Plat().MessageBox(kTextTablesFull, "", MessageButtons::Ok);
+    Plat().MessageBox(ToolTexts::kTablesFull, "", MessageButtons::Ok);
+}
+
+void RegisterToolRedrawHooks() {
+    RedrawHooks hooks;
+    hooks.duplicationCentre = [](double* x, double* y) {
+        *x = Tools.DuplicationCentre.x;
+        *y = Tools.DuplicationCentre.y;
+    };
+    hooks.drawToolOverlay = DrawToolOverlay;
+    hooks.statusText = BuildStatusText;
+    SetRedrawHooks(hooks);
+}
+
+void SetMainWindowMoveHook(void (*hook)()) { mainWindowMoveHook = hook; }
+
+void RunMainWindowMoveHook() {
+    if (mainWindowMoveHook) mainWindowMoveHook();
 }

@@ -70,11 +70,22 @@ void ResetToolState();
 // The point nearest to (x, y) closer than `limit`, lowest number on a tie; 0 when none.
 int32_t NearestPointWithin(double x, double y, double limit);
 
-// Undo forgets the tools' transient state (first points, zone, carried point, group drag).
+// Forgets the tools' transient state (first points, zone, carried point, group drag): what
+// undo and every replacement of the drawing call, since these refer to the drawing that went.
 void ResetTransientToolState();
 
-// Step 7 of the main window's redraw: what the current tool draws over the picture.
+// What the current tool draws over the main window's picture, above the lines.
 void DrawToolOverlay();
+
+// --- Hooks ------------------------------------------------------------------------------------
+// Registers the tools with the main window's redraw (duplication centre, overlay, snapping
+// status). Start-up and the tests' reset call it.
+void RegisterToolRedrawHooks();
+// Called at the start of every mouse move in the main window, before the tool's handler: the
+// toolbox and the panel, which sit above the tools, register here to drop a hover look that
+// the pointer left on them. Null: nothing.
+void SetMainWindowMoveHook(void (*hook)());
+void RunMainWindowMoveHook();
 
 // Handlers of the main window's mouse.
 void Win_1_MouseDown(int button, int shift, double x, double y);

@@ -1,8 +1,8 @@
 // Redraw.cpp: the fixed layers of the main window's picture and the redraw that stacks them.
 //
 // RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → DrawCentreMarker →
-// DrawPointDisks → DrawLinesLayer → DrawToolOverlay → DrawPointCentres → ShowInformation →
-// one PresentBitmap.
+// DrawPointDisks → DrawLinesLayer → the tools' overlay hook → DrawPointCentres →
+// ShowInformation (with the tools' status hook) → one PresentBitmap.
 #include "view/Redraw.h"
 
 #include <algorithm>
@@ -13,11 +13,9 @@
 #include "common/Numbers.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
-#include "shell/Settings.h"
-#include "tools/Tools.h"
+#include "state/Settings.h"
 #include "view/Canvas.h"
 #include "view/Information.h"
-#include "view/Snapping.h"
 #include "view/View.h"
 
 namespace {
@@ -59,6 +57,8 @@ void DrawGridLines(int64_t first, int64_t last, double origin, double spacing, i
     }
 }
 
+RedrawHooks hooks;
+
 // Screen position of a point, rounded per coordinate.
 inline void ScreenOf(const PointRecord& p, double* sx, double* sy) {
     *sx = WorldToScreenX(p.x);
@@ -89,9 +89,11 @@ void DrawGrid() {
     DrawHorizontalSpan(0, width - 1, Nearest(H / 2 + oy));
 }
 
-void DrawCentreMarker() {
-    const double cx = WorldToScreenX(Tools.DuplicationCentre.x);
-    const double cy = WorldToScreenY(Tools.DuplicationCentre.y);
+void SetRedrawHooks(const RedrawHooks& h) { hooks = h; }
+
+void DrawCentreMarker(double x, double y) {
+    const double cx = WorldToScreenX(x);
+    const double cy = WorldToScreenY(y);
     SetDrawColour(kCentreDiskColour);
     FillDisk(Nearest(cx), Nearest(cy), 8);
 
@@ -165,14 +167,16 @@ void RedrawMainWindow() {
     EnsureCanvasSize();
     FillCanvas(0);
     if (IsOn(ToolSettings.GridVisible)) DrawGrid();
-    DrawCentreMarker();
+    double centreX = 0, centreY = 0;
+    if (hooks.duplicationCentre) hooks.duplicationCentre(&centreX, &centreY);
+    DrawCentreMarker(centreX, centreY);
     SetDrawColour(kPointDiskColour);
     DrawPointDisks(3);
     DrawLinesLayer();
-    DrawToolOverlay();
+    if (hooks.drawToolOverlay) hooks.drawToolOverlay();
     SetDrawColour(kWhite);
     DrawPointCentres();
-    if (Plat().IsVisible(4)) ShowInformation(BuildStatusText());
+    if (Plat().IsVisible(4)) ShowInformation(hooks.statusText ? hooks.statusText() : "");
     // The one copy; the platform shows it at its next paint, so a redraw never waits for
     // the screen.
     if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)

@@ -2,12 +2,25 @@
 //
 // From bottom to top: black background, grid, axes, duplication-centre marker, point disks,
 // lines, the current tool's overlay, white point centres. Depends on the tables, the view,
-// the canvas, the settings (grid), the tools (centre, overlay) and the information window.
+// the canvas, the settings (grid) and the information window. What belongs to the tools (the
+// duplication centre, their overlay, the snapping status) reaches the redraw through hooks
+// that the tools register, since the tools sit above the view.
 #pragma once
+
+#include <string>
+
+// --- Hooks ------------------------------------------------------------------------------------
+struct RedrawHooks {
+    void (*duplicationCentre)(double* x, double* y) = nullptr;   // where the marker goes
+    void (*drawToolOverlay)() = nullptr;        // what the current tool draws over the lines
+    std::string (*statusText)() = nullptr;      // the last line of the information window
+};
+// Replaces the hooks; a hook left null draws nothing (the centre marker sits at (0, 0)).
+void SetRedrawHooks(const RedrawHooks& hooks);
 
 // --- Layers -----------------------------------------------------------------------------------
 void DrawGrid();                  // snapping grid in (0, 50, 100), axes in (100, 150, 255)
-void DrawCentreMarker();          // the duplication centre: dark disk and eight yellow strokes
+void DrawCentreMarker(double x, double y);   // the duplication centre: dark disk, eight strokes
 void DrawPointDisks(int r);       // visible points (bounds inclusive); selected: r + 1, yellow
 void DrawPointCentres();          // one pixel per point, current colour
 void DrawLinesLayer();            // every line in (255, 230, 150)

@@ -17,12 +17,13 @@
 #include <string>
 
 #include "model/DrawingFile.h"
+#include "shell/FileCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/qt/QtPlatform.h"
 #include "render/Render.h"
 #include "shell/Startup.h"
-#include "shell/Toolbox.h"
+#include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "view/View.h"
 #include "support/TestBitmaps.h"

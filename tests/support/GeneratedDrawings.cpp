@@ -21,13 +21,6 @@ double DrawingRandom::Uniform(double lo, double hi) {
 
 int32_t DrawingRandom::Below(int32_t n) { return n <= 0 ? 0 : int32_t(Next() % uint64_t(n)); }
 
-void ClearDrawing() {
-    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
-    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
-    Tables.pointCount = 0;
-    Tables.lineCount = 0;
-}
-
 void MakeLattice(int32_t cols, int32_t rows, double spacing) {
     ClearDrawing();
     auto at = [cols](int32_t c, int32_t r) { return r * cols + c + 1; };

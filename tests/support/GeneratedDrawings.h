@@ -20,9 +20,6 @@ private:
     uint64_t state_;
 };
 
-// Empties both tables.
-void ClearDrawing();
-
 // A square lattice of cols × rows points `spacing` apart from (0, 0), joined to their right and
 // lower neighbours: rows × (cols - 1) + cols × (rows - 1) lines.
 void MakeLattice(int32_t cols, int32_t rows, double spacing);

@@ -3,7 +3,7 @@
 // BuildToolbox → AddToolboxItem (pictures through AddPicture) → status strip → client size.
 // Win_2_MouseMove → hover pictures → status strip text.
 // Win_2_MouseUp   → radio group / toggle → ApplyToolButton (released buttons first).
-#include "shell/Toolbox.h"
+#include "panel/Toolbox.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +11,8 @@
 #include "common/Numbers.h"
 #include "panel/Selection.h"
 #include "platform/Platform.h"
-#include "shell/Resources.h"
-#include "shell/Texts.h"
+#include "state/Resources.h"
+#include "panel/Texts.h"
 
 ToolboxState Toolbox;
 
@@ -163,7 +163,7 @@ int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
 
 void BuildToolbox() {
     Platform& p = Plat();
-    p.CreateWindow(kWin, 1, ShellText::ToolboxCaption, Rgb(210, 210, 210));
+    p.CreateWindow(kWin, 1, PanelTexts::kToolboxCaption, Rgb(210, 210, 210));
     p.SetCursor(kWin, Resources.ArrowCursor);
     p.SetClientSize(kWin, 100, 200);
     for (const ToolboxEntry& e : kItems) {

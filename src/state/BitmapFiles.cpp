@@ -1,4 +1,4 @@
-#include "shell/BitmapFiles.h"
+#include "state/BitmapFiles.h"
 
 #include <cstdio>
 #include <cstring>

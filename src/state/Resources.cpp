@@ -1,12 +1,12 @@
 // Resources.cpp: the resource pack, the picture list and the cursors.
 //
 // LoadPackedBitmap → (pack entry n) or (DecodeBmp of the file) → Plat().CreatePicture.
-// The pack is read whole into memory when it is opened (start-up step 8) and released when it
-// is closed (step 14); every offset and size of its index is checked against its length, so a
+// The pack is read whole into memory when start-up opens it, before the named bitmaps, and
+// released when start-up closes it once the windows are made; every offset and size of its index is checked against its length, so a
 // damaged pack costs no more memory than its own size and each bad entry falls back to its file.
-#include "shell/Resources.h"
+#include "state/Resources.h"
 
-#include "shell/BitmapFiles.h"
+#include "state/BitmapFiles.h"
 
 ResourcesState Resources;
 ResourcePackState ResourcePack;

@@ -2,7 +2,7 @@
 //
 // The targets are tried in a fixed order and the first one within `PC` decides: for the line
 // tool a graph point, then a first point; then a graph line, a grid point, a grid line.
-#include "view/Snapping.h"
+#include "tools/Snapping.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,9 @@
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
-#include "shell/Settings.h"
+#include "state/Settings.h"
 #include "tools/Duplication.h"
+#include "tools/Texts.h"
 #include "tools/Tools.h"
 
 SnapState Snap;
@@ -25,13 +26,6 @@ const SnapTypeLook kSnapTypeLooks[kSnapTypeCount] = {
     {LDLG, "une ligne de la grille", Rgb(255, 100, 255)},
     {PD1, "un des premiers points", Rgb(255, 0, 200)},
 };
-
-// Texts of the status line.
-static constexpr const char* kTextTheFirstPoint = "le premier point";
-static constexpr const char* kTextUnknownSnap = "je ne sais quoi...";
-static constexpr const char* kTextSnappedOn = "\r\nCalage sur ";
-static constexpr const char* kTextFreeCursor = "\r\nCurseur libre";
-static constexpr const char* kTextPosition = "\r\nx,y = ";
 
 namespace {
 
@@ -121,9 +115,9 @@ static const SnapTypeLook* LookOf(int32_t type) {
 
 std::string SnapTypeText(int32_t type) {
     // With every target switched off since a snap to a first point, that point is named alone.
-    if (type == PD1 && ToolSettings.SnapTargets == 0) return kTextTheFirstPoint;
+    if (type == PD1 && ToolSettings.SnapTargets == 0) return ToolTexts::kTheFirstPoint;
     const SnapTypeLook* look = LookOf(type);
-    return look ? look->text : kTextUnknownSnap;
+    return look ? look->text : ToolTexts::kUnknownSnap;
 }
 
 Colour SnapTypeColour(int32_t type) {
@@ -132,8 +126,8 @@ Colour SnapTypeColour(int32_t type) {
 }
 
 std::string BuildStatusText() {
-    const std::string position = kTextPosition + Trim(FixedText(Tools.CursorPosition.x, 3)) + "," +
+    const std::string position = ToolTexts::kPosition + Trim(FixedText(Tools.CursorPosition.x, 3)) + "," +
                                  Trim(FixedText(Tools.CursorPosition.y, 3));
-    if (Snap.LastSnapType != 0) return kTextSnappedOn + SnapTypeText(Snap.LastSnapType) + position;
-    return kTextFreeCursor + position;
+    if (Snap.LastSnapType != 0) return ToolTexts::kSnappedOn + SnapTypeText(Snap.LastSnapType) + position;
+    return ToolTexts::kFreeCursor + position;
 }

@@ -1,3 +1,3 @@
-#include "shell/Settings.h"
+#include "state/Settings.h"
 
 ToolSettingsState ToolSettings;

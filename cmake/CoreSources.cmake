@@ -1,0 +1,48 @@
+# CoreSources.cmake: the one list of the core's sources (everything but the Qt platform and
+# main.cpp), relative to the repository root. The program, the tests, the benchmarks and the
+# fuzz targets all build the core from this list.
+set(TRESSALOR_CORE_SOURCES
+  src/common/Numbers.cpp
+  src/model/DrawingFile.cpp
+  src/model/Tables.cpp
+  src/model/Undo.cpp
+  src/panel/Catalogue.cpp
+  src/panel/Drawing.cpp
+  src/panel/Interaction.cpp
+  src/panel/Layout.cpp
+  src/panel/Panel.cpp
+  src/panel/Selection.cpp
+  src/panel/Toolbox.cpp
+  src/platform/Platform.cpp
+  src/platform/headless/HeadlessPlatform.cpp
+  src/render/Bands.cpp
+  src/render/Geometry.cpp
+  src/render/Headless.cpp
+  src/render/Links.cpp
+  src/render/Png.cpp
+  src/render/Render.cpp
+  src/render/RenderWindow.cpp
+  src/render/Segments.cpp
+  src/shell/Events.cpp
+  src/shell/FileCommands.cpp
+  src/shell/Keys.cpp
+  src/shell/MenuCommands.cpp
+  src/shell/Startup.cpp
+  src/shell/Windows.cpp
+  src/state/BitmapFiles.cpp
+  src/state/Resources.cpp
+  src/state/Settings.cpp
+  src/state/Windows.cpp
+  src/tools/Duplication.cpp
+  src/tools/Fusion.cpp
+  src/tools/Grid.cpp
+  src/tools/Lines.cpp
+  src/tools/Mouse.cpp
+  src/tools/Overlay.cpp
+  src/tools/Snapping.cpp
+  src/tools/Tools.cpp
+  src/view/Canvas.cpp
+  src/view/Information.cpp
+  src/view/Redraw.cpp
+  src/view/View.cpp
+)
