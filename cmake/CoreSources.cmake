@@ -3,6 +3,7 @@
 # fuzz targets all build the core from this list.
 set(TRESSALOR_CORE_SOURCES
   src/common/Numbers.cpp
+  src/model/DrawingBytes.cpp
   src/model/DrawingFile.cpp
   src/model/Tables.cpp
   src/model/Undo.cpp

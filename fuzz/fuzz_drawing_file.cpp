@@ -5,6 +5,7 @@
 // the render and the fusion of whatever it holds (finite but otherwise arbitrary positions,
 // lines from a point to itself, repeated lines) finish without fault.
 #include "FuzzSupport.h"
+#include "model/DrawingBytes.h"
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fake.dialogAnswers = {path};
     OpenCommand();   // LoadDrawing, then the title and the redraw of the main window
+    // The bytes parsed directly, as the render mode reads them, give the same verdict.
+    ParsedDrawing parsed;
+    FUZZ_CHECK(ParseDrawing(data, size, parsed).empty() == (CurrentFileName == path));
     if (CurrentFileName != path) {
         FUZZ_CHECK(TableBytes() == before);
         FUZZ_CHECK(!fake.messages.empty());   // a refusal is always explained

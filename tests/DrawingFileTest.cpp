@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -194,12 +195,29 @@ TEST_F(DrawingFileTest, RefusedFilesLeaveTheTablesAlone) {
     }
 }
 
-TEST_F(DrawingFileTest, UnreadableFileSaysSo) {
-    for (const std::string& path : {PathOf("absent.Ent"), dir.string()}) {
+// What is not a regular file is refused before it is opened: reading a FIFO with no writer
+// would block the editor for good. The drawing on show stays as it was.
+TEST_F(DrawingFileTest, UnreadableOrSpecialFileIsRefused) {
+    const std::string fifo = PathOf("tube.Ent");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
+    const std::vector<uint8_t> before = TableBytes();
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {PathOf("absent.Ent"), ModelTexts::kCannotRead},
+        {dir.string(), ModelTexts::kNotARegularFile},
+        {fifo, ModelTexts::kNotARegularFile},
+        {"/dev/null", ModelTexts::kNotARegularFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         fake.messages.clear();
-        EXPECT_FALSE(LoadDrawing(path));
+        EXPECT_FALSE(LoadDrawing(c.path));
+        EXPECT_EQ(TableBytes(), before);
         ASSERT_EQ(fake.messages.size(), 1u);
-        EXPECT_EQ(fake.messages[0].text, ModelTexts::kCannotRead + path);
+        EXPECT_EQ(fake.messages[0].text, c.message + c.path);
     }
 }
 

@@ -1,7 +1,7 @@
 // DrawingFile.cpp: reading and writing drawing files.
 //
-// LoadDrawing: read the header → check sizes and counts → read the body (never more than the
-// file holds) → check every line's ends and every point's position → copy into the tables.
+// LoadDrawing: ReadDrawingBytes → ParseDrawing (model/DrawingBytes.h) → ReplaceDrawing, or the
+// refusal shown with the path.
 // SaveDrawing: overwrite question → temporary file beside the target → write, flush, sync →
 // rename over the target.
 #include "model/DrawingFile.h"
@@ -19,6 +19,7 @@
 
 #include <unistd.h>   // fsync: the renamed file must be on disk before it replaces the old one
 
+#include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "platform/Platform.h"
@@ -32,10 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kHeaderBytes = 16;
 constexpr int32_t kLineRecordSize = int32_t(sizeof(LineRecord));
 constexpr int32_t kPointRecordSize = int32_t(sizeof(PointRecord));
-constexpr size_t kReadChunk = size_t(1) << 16;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -45,28 +44,6 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 bool Refuse(const std::string& text, const std::string& path) {
     Plat().MessageBox(text + path, "", MessageButtons::Ok);
     return false;
-}
-
-int32_t ReadInt32(const uint8_t* bytes) {
-    int32_t v;
-    std::memcpy(&v, bytes, 4);
-    return v;
-}
-
-// Reads up to `wanted` bytes; the buffer grows only with what the file really gives, so a
-// header that promises more than the file holds costs no more than one chunk.
-// `known`: the file is known to hold `wanted` bytes, so they are read in one piece.
-std::vector<uint8_t> ReadUpTo(std::FILE* f, size_t wanted, bool known = false) {
-    std::vector<uint8_t> data;
-    while (data.size() < wanted) {
-        const size_t have = data.size();
-        const size_t chunk = known ? wanted - have : std::min(kReadChunk, wanted - have);
-        data.resize(have + chunk);
-        const size_t got = std::fread(data.data() + have, 1, chunk, f);
-        data.resize(have + got);
-        if (got < chunk) break;
-    }
-    return data;
 }
 
 // Where the bytes of `path` really live: a link is saved through, not replaced.
@@ -119,56 +96,12 @@ bool WriteTables(std::FILE* f) {
 // ---------------------------------------------------------------------------------------------
 
 bool LoadDrawing(const std::string& path) {
-    using namespace ModelTexts;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return Refuse(kCannotRead, path);
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) return Refuse(kCannotRead, path);
-
-    std::vector<uint8_t> header = ReadUpTo(file.get(), kHeaderBytes);
-    if (std::ferror(file.get())) return Refuse(kCannotRead, path);
-    if (header.size() < 8) return Refuse(kFileTooShort, path);
-    if (ReadInt32(&header[4]) != kLineRecordSize) return Refuse(kWrongLineFormat, path);
-    if (header.size() < 16) return Refuse(kFileTooShort, path);
-    if (ReadInt32(&header[12]) != kPointRecordSize) return Refuse(kWrongPointFormat, path);
-    const int32_t nL = ReadInt32(&header[0]);
-    const int32_t nP = ReadInt32(&header[8]);
-    if (nL < 0 || nL > kTableCapacity) return Refuse(kBadLineCount, path);
-    if (nP < 0 || nP > kTableCapacity) return Refuse(kBadPointCount, path);
-
-    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
-    const size_t pointBytes = size_t(nP) * sizeof(PointRecord);
-    // A plain file tells its size: a short one is refused before anything is allocated, and
-    // a whole one is read in one piece.
-    const size_t needed = lineBytes + pointBytes;
-    bool sizeKnown = false;
-    if (fs::is_regular_file(path, ec)) {
-        const uintmax_t fileSize = fs::file_size(path, ec);
-        if (!ec && fileSize < kHeaderBytes + needed) return Refuse(kFileTooShort, path);
-        sizeKnown = !ec;
-    }
-    std::vector<uint8_t> body = ReadUpTo(file.get(), needed, sizeKnown);
-    if (std::ferror(file.get())) return Refuse(kCannotRead, path);
-    if (body.size() < needed) return Refuse(kFileTooShort, path);
-
-    // Every check before the first byte of the tables changes.
-    for (int32_t i = 1; i <= nL; ++i) {
-        const uint8_t* record = body.data() + size_t(i - 1) * sizeof(LineRecord);
-        const int32_t start = ReadInt32(record + offsetof(LineRecord, startPoint));
-        const int32_t end = ReadInt32(record + offsetof(LineRecord, endPoint));
-        if (start < 1 || start > nP || end < 1 || end > nP)
-            return Refuse(kBadLineEndsStart + std::to_string(i) + kBadLineEnds, path);
-    }
-    for (int32_t i = 1; i <= nP; ++i) {
-        const uint8_t* record = body.data() + lineBytes + size_t(i - 1) * sizeof(PointRecord);
-        double x, y;
-        std::memcpy(&x, record + offsetof(PointRecord, x), 8);
-        std::memcpy(&y, record + offsetof(PointRecord, y), 8);
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return Refuse(kBadPointPositionStart + std::to_string(i) + kBadPointPosition, path);
-    }
-
-    ReplaceDrawing(body.data(), nL, body.data() + lineBytes, nP);
+    std::vector<uint8_t> bytes;
+    std::string refusal = ReadDrawingBytes(path, bytes);
+    ParsedDrawing parsed;
+    if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
+    if (!refusal.empty()) return Refuse(refusal, path);
+    ReplaceDrawing(parsed.lineBytes, parsed.lineCount, parsed.pointBytes, parsed.pointCount);
     return true;
 }
 

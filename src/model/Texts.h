@@ -16,6 +16,8 @@ inline constexpr const char* kWrongPointFormat =
 
 // Drawing files: the further refusals of a load, in the same style (followed by the path).
 inline constexpr const char* kCannotRead = "Désolé, impossible de lire ce fichier.\r\n";
+inline constexpr const char* kNotARegularFile =
+    "Désolé, ce n'est pas un fichier de dessin mais un dossier, un tube ou un périphérique.\r\n";
 inline constexpr const char* kFileTooShort =
     "Désolé, ce fichier est plus court que ses tableaux L() et P() ne l'annoncent.\r\n";
 inline constexpr const char* kBadLineCount =

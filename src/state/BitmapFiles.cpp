@@ -3,15 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/Bytes.h"
+
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-           (uint32_t(b[at + 3]) << 24);
-}
-uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
-    return uint16_t(b[at] | (b[at + 1] << 8));
-}
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return ReadU32LE(&b[at]); }
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return ReadU16LE(&b[at]); }
 
 // Decodes a BITMAPINFOHEADER-led image at `at` whose pixels start at `pixelsAt`.
 // `heightDivisor` is 2 for the images of icons and cursors (XOR and AND masks stacked).

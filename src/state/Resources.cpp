@@ -2,10 +2,12 @@
 //
 // LoadPackedBitmap → (pack entry n) or (DecodeBmp of the file) → Plat().CreatePicture.
 // The pack is read whole into memory when start-up opens it, before the named bitmaps, and
-// released when start-up closes it once the windows are made; every offset and size of its index is checked against its length, so a
-// damaged pack costs no more memory than its own size and each bad entry falls back to its file.
+// released when start-up closes it once the windows are made; every offset and size of its
+// index is checked against its length, so a damaged pack costs no more memory than its own
+// size and each bad entry falls back to its file.
 #include "state/Resources.h"
 
+#include "common/Bytes.h"
 #include "state/BitmapFiles.h"
 
 ResourcesState Resources;
@@ -13,10 +15,7 @@ ResourcePackState ResourcePack;
 
 namespace {
 
-int32_t I32(const std::vector<uint8_t>& b, size_t at) {
-    return int32_t(uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-                   (uint32_t(b[at + 3]) << 24));
-}
+int32_t I32(const std::vector<uint8_t>& b, size_t at) { return ReadI32LE(&b[at]); }
 
 // Entry n of the open pack as a picture, or 0 when the pack cannot give it.
 PictureId PictureFromPack(int32_t n) {

@@ -1,0 +1,118 @@
+// DrawingBytes.cpp: checking the bytes of a drawing file and reading them from disk.
+//
+// ReadDrawingFile → ReadDrawingBytes (regular file only; header, then at most the announced
+// records) → ParseDrawing (sizes → counts → length → line ends → positions) → records.
+#include "model/DrawingBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "common/Bytes.h"
+#include "model/Texts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kHeaderBytes = 16;
+constexpr int32_t kLineRecordSize = int32_t(sizeof(LineRecord));
+constexpr int32_t kPointRecordSize = int32_t(sizeof(PointRecord));
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The announced size of the records, or 0 when the header is not a valid one (the parse then
+// says why from the header alone).
+size_t AnnouncedRecordBytes(const uint8_t* header, size_t size) {
+    if (size < kHeaderBytes) return 0;
+    const int32_t nL = ReadI32LE(header), nP = ReadI32LE(header + 8);
+    if (ReadI32LE(header + 4) != kLineRecordSize || ReadI32LE(header + 12) != kPointRecordSize ||
+        nL < 0 || nL > kTableCapacity || nP < 0 || nP > kTableCapacity)
+        return 0;
+    return size_t(nL) * sizeof(LineRecord) + size_t(nP) * sizeof(PointRecord);
+}
+
+}  // namespace
+
+std::string ParseDrawing(const uint8_t* bytes, size_t size, ParsedDrawing& out) {
+    using namespace ModelTexts;
+    if (size < 8) return kFileTooShort;
+    if (ReadI32LE(bytes + 4) != kLineRecordSize) return kWrongLineFormat;
+    if (size < kHeaderBytes) return kFileTooShort;
+    if (ReadI32LE(bytes + 12) != kPointRecordSize) return kWrongPointFormat;
+    const int32_t nL = ReadI32LE(bytes);
+    const int32_t nP = ReadI32LE(bytes + 8);
+    if (nL < 0 || nL > kTableCapacity) return kBadLineCount;
+    if (nP < 0 || nP > kTableCapacity) return kBadPointCount;
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    const size_t pointBytes = size_t(nP) * sizeof(PointRecord);
+    if (size - kHeaderBytes < lineBytes + pointBytes) return kFileTooShort;
+
+    const uint8_t* lines = bytes + kHeaderBytes;
+    const uint8_t* points = lines + lineBytes;
+    for (int32_t i = 1; i <= nL; ++i) {
+        const uint8_t* record = lines + size_t(i - 1) * sizeof(LineRecord);
+        const int32_t start = ReadI32LE(record + offsetof(LineRecord, startPoint));
+        const int32_t end = ReadI32LE(record + offsetof(LineRecord, endPoint));
+        if (start < 1 || start > nP || end < 1 || end > nP)
+            return kBadLineEndsStart + std::to_string(i) + kBadLineEnds;
+    }
+    for (int32_t i = 1; i <= nP; ++i) {
+        const uint8_t* record = points + size_t(i - 1) * sizeof(PointRecord);
+        const double x = ReadF64LE(record + offsetof(PointRecord, x));
+        const double y = ReadF64LE(record + offsetof(PointRecord, y));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return kBadPointPositionStart + std::to_string(i) + kBadPointPosition;
+    }
+    out = ParsedDrawing{nL, nP, lines, points};
+    return "";
+}
+
+std::string ReadDrawingBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    using namespace ModelTexts;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return kCannotRead;
+    if (!fs::is_regular_file(status)) return kNotARegularFile;
+    const uintmax_t fileSize = fs::file_size(path, ec);
+    if (ec) return kCannotRead;
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) return kCannotRead;
+
+    // The header first; then no more than the records it announces and the file holds.
+    bytes.assign(size_t(std::min<uintmax_t>(fileSize, kHeaderBytes)), 0);
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return kCannotRead;
+    const size_t announced = AnnouncedRecordBytes(bytes.data(), bytes.size());
+    const size_t body = size_t(std::min<uintmax_t>(announced, fileSize - bytes.size()));
+    if (body > 0) {
+        const size_t have = bytes.size();
+        bytes.resize(have + body);
+        if (std::fread(bytes.data() + have, 1, body, file.get()) != body) return kCannotRead;
+    }
+    return "";
+}
+
+std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
+    std::vector<uint8_t> bytes;
+    std::string refusal = ReadDrawingBytes(path, bytes);
+    ParsedDrawing parsed;
+    if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
+    if (!refusal.empty()) return refusal;
+    out.lineCount = parsed.lineCount;
+    out.pointCount = parsed.pointCount;
+    out.L.assign(size_t(parsed.lineCount) + 1, LineRecord{});
+    out.P.assign(size_t(parsed.pointCount) + 1, PointRecord{});
+    if (parsed.lineCount > 0)
+        std::memcpy(&out.L[1], parsed.lineBytes, size_t(parsed.lineCount) * sizeof(LineRecord));
+    if (parsed.pointCount > 0)
+        std::memcpy(&out.P[1], parsed.pointBytes, size_t(parsed.pointCount) * sizeof(PointRecord));
+    return "";
+}
