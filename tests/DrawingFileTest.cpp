@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -265,11 +266,56 @@ TEST_F(DrawingFileTest, FailedWriteKeepsTheOldFile) {
         << "the temporary file is removed";
 }
 
-TEST_F(DrawingFileTest, FileThatCannotBeCreatedIsFalseWithoutMessage) {
+// Every failed save says why, naming the path, and leaves the old file as it was. The
+// permission cases run as a user without root rights (root ignores file modes): in a child
+// that gives them up when the test runs as root.
+TEST_F(DrawingFileTest, FailedSavesSayWhyAndKeepTheOldFile) {
+    fs::permissions(dir, fs::perms::all);   // the unprivileged child works in it too
+    const std::string readOnly = PathOf("lecture-seule.Ent");
+    WriteFile(readOnly, {1, 2, 3});
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path closedFolder = dir / "ferme";
+    fs::create_directories(closedFolder);
+    fs::permissions(closedFolder, fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::others_read |
+                                      fs::perms::group_exec | fs::perms::others_exec);
     const std::string notAFolder = PathOf("fichier");
     WriteFile(notAFolder, {0});
-    EXPECT_FALSE(SaveDrawing(notAFolder + "/dessin.Ent"));
-    EXPECT_TRUE(fake.messages.empty());
+    MakeDrawing({{0, 0}, {1, 1}}, {{1, 2}});
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {readOnly, ModelTexts::kSaveReadOnly},
+        {(closedFolder / "dessin.Ent").string(), ModelTexts::kSaveFolderRefuses},
+        {notAFolder + "/dessin.Ent", ModelTexts::kSaveFolderRefuses},
+        {dir.string(), ModelTexts::kSaveIsAFolder},
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Plain checks: the child reports through its exit status only.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+        int failures = 0;
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            fake.messages.clear();
+            fake.messageAnswers = {MessageAnswer::Yes};   // overwrite: yes
+            const bool saved = SaveDrawing(cases[k].path);
+            const bool told = !fake.messages.empty() &&
+                              fake.messages.back().text == cases[k].message + cases[k].path;
+            if (saved || !told) failures |= 1 << k;
+        }
+        if (ReadFile(readOnly) != std::vector<uint8_t>{1, 2, 3}) failures |= 1 << 6;
+        if (!fs::is_empty(closedFolder)) failures |= 1 << 7;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: failed cases (6: the read-only file changed, "
+                                         "7: a file was left in the closed folder, 90: no "
+                                         "unprivileged user)";
+    fs::permissions(closedFolder, fs::perms::owner_all);
 }
 
 TEST_F(DrawingFileTest, OpenCommandLoadsTitlesAndRedraws) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "PanelTestSupport.h"
 #include "model/DrawingFile.h"
@@ -11,6 +12,8 @@
 #include "model/Undo.h"
 #include "shell/Keys.h"
 #include "panel/Panel.h"
+#include "platform/Platform.h"
+#include "view/Redraw.h"
 #include "shell/MenuCommands.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
@@ -40,11 +43,6 @@ protected:
         fs::remove_all(folder);
         EditorTest::TearDown();
     }
-    // Whether drawings can be written yet (the drawing files are built elsewhere).
-    bool SavingWorks() {
-        const fs::path probe = folder / "probe.Ent";
-        return SaveDrawing(probe.string()) && fs::exists(probe);
-    }
     int FilesIn(const fs::path& dir) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
@@ -73,7 +71,7 @@ TEST(AutoSaveName, OnlyDigitsAndUnderscoresBetweenPrefixAndExtension) {
     for (const Case& c : cases) EXPECT_EQ(c.name, AutoSaveFileName(c.date, c.time, c.seconds));
 }
 
-TEST_F(MenuCommandsTest, NewOnANeverSavedDrawingEmptiesItAtOnce) {
+TEST_F(MenuCommandsTest, NewEmptiesTheDrawingAndResetsTheView) {
     MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
     ViewTransform.zoom = 2.25;
     ViewTransform.zoomLevel = 2;
@@ -81,8 +79,8 @@ TEST_F(MenuCommandsTest, NewOnANeverSavedDrawingEmptiesItAtOnce) {
     Tools.DuplicationCentre = WorldPosition{5, 6};
     Tools.FirstPointCount = 2;
     ToolSettings.DuplicationMode = D_V;
-    Win_1_MenuEvent(1);
-    EXPECT_TRUE(fake.messages.empty());
+    Win_1_MenuEvent(kItemNouveau);
+    EXPECT_TRUE(fake.messages.empty());   // nothing unsaved: nothing asked
     EXPECT_EQ(0, Tables.pointCount);
     EXPECT_EQ(0, Tables.lineCount);
     EXPECT_EQ(0.0, Tables.P[1].x);
@@ -95,112 +93,174 @@ TEST_F(MenuCommandsTest, NewOnANeverSavedDrawingEmptiesItAtOnce) {
     EXPECT_EQ("Tressalor", fake.windows[1].caption);
 }
 
-TEST_F(MenuCommandsTest, NewOnADrawingWithAFileNameAsksAndCanBeUndone) {
+// The commands that replace or close the drawing ask only when something would be lost, with
+// Yes (save, and go on only when the save worked), No (go on) and Cancel (stop).
+TEST_F(MenuCommandsTest, QuestionsOnlyWhenSomethingWouldBeLost) {
+    enum Command { kNew, kOpen, kQuit, kCloseBox };
+    const char* const now = "Sauvegarder maintenant ?";
+    const char* const beforeQuitting = "Sauvegarder avant de quitter ?";
+    const struct Case {
+        const char* what;
+        Command command;
+        bool named, unsaved;
+        std::vector<MessageAnswer> answers;
+        const char* question;   // null: nothing asked
+        bool goesOn, saved;
+    } cases[] = {
+        {"Nouveau, nothing unsaved", kNew, true, false, {}, nullptr, true, false},
+        {"Ouvrir, nothing unsaved", kOpen, true, false, {}, nullptr, true, false},
+        {"Quitter, nothing unsaved", kQuit, true, false, {}, nullptr, true, false},
+        {"close box, nothing unsaved", kCloseBox, true, false, {}, nullptr, true, false},
+        {"Nouveau, Cancel", kNew, true, true, {MessageAnswer::Cancel}, now, false, false},
+        {"Nouveau, No", kNew, true, true, {MessageAnswer::No}, now, true, false},
+        {"Nouveau, Yes", kNew, true, true, {MessageAnswer::Yes, MessageAnswer::Yes}, now, true, true},
+        {"Nouveau, Yes, overwrite declined", kNew, true, true,
+         {MessageAnswer::Yes, MessageAnswer::No}, now, false, false},
+        {"Ouvrir, Yes", kOpen, true, true, {MessageAnswer::Yes, MessageAnswer::Yes}, now, true, true},
+        {"Ouvrir, Cancel", kOpen, true, true, {MessageAnswer::Cancel}, now, false, false},
+        {"Quitter, Cancel", kQuit, true, true, {MessageAnswer::Cancel}, beforeQuitting, false, false},
+        {"Quitter, Yes", kQuit, true, true, {MessageAnswer::Yes, MessageAnswer::Yes}, beforeQuitting,
+         true, true},
+        {"close box, Cancel", kCloseBox, true, true, {MessageAnswer::Cancel}, beforeQuitting, false,
+         false},
+        {"close box, No", kCloseBox, true, true, {MessageAnswer::No}, beforeQuitting, true, false},
+        // Unnamed: Yes goes through "Sauver sous...", whose cancel stops the command.
+        {"Nouveau unnamed, Yes, dialog cancelled", kNew, false, true, {MessageAnswer::Yes}, now,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string other = (folder / "autre.Ent").string();
+        MakeDrawing({{1, 1}}, {});
+        ASSERT_TRUE(SaveDrawing(other));
+        MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
+        const std::string file = (folder / "dessin.Ent").string();
+        std::ofstream(file) << "ancien";
+        if (c.named) SetCurrentFileName(file);
+        UnsavedChanges = c.unsaved;
+        fake.messages.clear();
+        fake.dialogAnswers.clear();
+        fake.messageAnswers.assign(c.answers.begin(), c.answers.end());
+        bool closeCancelled = false;
+        switch (c.command) {
+            case kNew: Win_1_MenuEvent(kItemNouveau); break;
+            case kOpen:
+                fake.dialogAnswers = {other};
+                Win_1_MenuEvent(kItemOuvrir);
+                break;
+            case kQuit: Win_1_MenuEvent(kItemQuitter); break;
+            case kCloseBox: {
+                PlatformEvent e;
+                e.kind = EventKind::Close;
+                e.window = 1;
+                e.cancel = &closeCancelled;
+                DispatchEvent(e);
+                break;
+            }
+        }
+        if (c.question) {
+            ASSERT_FALSE(fake.messages.empty());
+            EXPECT_EQ(c.question, fake.messages[0].text);
+            EXPECT_EQ("Vous n'avez pas sauvegardé le fichier actuel", fake.messages[0].caption);
+            EXPECT_EQ(MessageButtons::YesNoCancel, fake.messages[0].buttons);
+        } else {
+            EXPECT_TRUE(fake.messages.empty());
+        }
+        bool wentOn = false;
+        switch (c.command) {
+            case kNew: wentOn = Tables.pointCount == 0; break;
+            case kOpen: wentOn = CurrentFileName == other; break;
+            case kQuit: wentOn = !MainWindowOpen(); break;
+            case kCloseBox: wentOn = !closeCancelled; break;
+        }
+        EXPECT_EQ(c.goesOn, wentOn);
+        EXPECT_EQ(c.saved, fs::file_size(file) == 16 + 256 + 2 * 64);
+    }
+}
+
+// Ctrl+Z after "Ouvrir" or "Nouveau" brings back the previous drawing with its name, its
+// unsaved mark and its title; Ctrl+Y goes forward again: never one drawing under another's name.
+TEST_F(MenuCommandsTest, UndoAndRedoAcrossOpenAndNew) {
+    const std::string first = (folder / "premier.Ent").string();
+    const std::string second = (folder / "second.Ent").string();
+    MakeDrawing({{1, 1}, {2, 2}, {3, 3}}, {{1, 2}});
+    ASSERT_TRUE(SaveDrawing(second));
     MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
-    const std::string file = (folder / "dessin.Ent").string();
-    std::ofstream(file) << "x";
-    CurrentFileName = file;
-    fake.SetCaption(1, "Tressalor - " + file);
-    fake.messageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
-    Win_1_MenuEvent(1);
+    ASSERT_TRUE(SaveDrawingTo(first));
+    PushSnapshot();   // an edit after the save
+    AppendPoint(5, 5);
+    RedrawMainWindow();
+    EXPECT_EQ("Tressalor - " + first + " *", fake.windows[1].caption);
+
+    fake.messageAnswers = {MessageAnswer::No};   // the edit not saved
+    fake.dialogAnswers = {second};
+    Win_1_MenuEvent(kItemOuvrir);
+    ASSERT_EQ(CurrentFileName, second);
+    EXPECT_EQ("Tressalor - " + second, fake.windows[1].caption);
+    EXPECT_EQ(3, Tables.pointCount);
+
+    Win_1_MenuEvent(kItemNouveau);   // nothing unsaved: no question
     EXPECT_EQ("Tressalor", fake.windows[1].caption);
-    ASSERT_GE(fake.messages.size(), 1u);
-    EXPECT_EQ("Sauvegarder maintenant ?", fake.messages[0].text);
-    EXPECT_EQ("Vous n'avez pas sauvegardé le fichier actuel", fake.messages[0].caption);
-    EXPECT_EQ(MessageButtons::YesNo, fake.messages[0].buttons);
-    EXPECT_EQ("", CurrentFileName);
     EXPECT_EQ(0, Tables.pointCount);
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
-    ASSERT_EQ(2u, fake.messages.size());
-    EXPECT_EQ("Ecraser le fichier existant ?", fake.messages[1].text);
-    Win_1_KeyDown('Z', kCtrlBit);
-    EXPECT_EQ(2, Tables.pointCount);
-    EXPECT_EQ(1, Tables.lineCount);
+
+    const struct {
+        int key, shift;
+        std::string title;
+        int32_t points;
+    } steps[] = {
+        {90, kCtrlBit, "Tressalor - " + second, 3},
+        {90, kCtrlBit, "Tressalor - " + first + " *", 3},   // the edited first drawing
+        {90, kCtrlBit, "Tressalor - " + first, 2},          // as it was saved
+        {89, kCtrlBit, "Tressalor - " + first + " *", 3},
+        {89, kCtrlBit, "Tressalor - " + second, 3},
+        {89, kCtrlBit, "Tressalor", 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        Win_1_KeyDown(step.key, step.shift);
+        EXPECT_EQ(step.title, fake.windows[1].caption);
+        EXPECT_EQ(step.points, Tables.pointCount);
+    }
 }
 
-TEST_F(MenuCommandsTest, QuitWithAFileNameFollowsTheAnswer) {
-    MakeDrawing({{0, 0}}, {});
-    CurrentFileName = (folder / "dessin.Ent").string();
-    fake.messageAnswers = {MessageAnswer::Cancel};
-    Win_1_MenuEvent(5);
-    EXPECT_TRUE(MainWindowOpen());
-    ASSERT_EQ(1u, fake.messages.size());
-    EXPECT_EQ("Sauvegarder avant de quitter ?", fake.messages[0].text);
-    EXPECT_EQ(MessageButtons::YesNoCancel, fake.messages[0].buttons);
-    // Yes, and the overwrite declined: the save fails and the program stays.
-    std::ofstream(CurrentFileName) << "x";
-    fake.messageAnswers = {MessageAnswer::Yes, MessageAnswer::No};
-    Win_1_MenuEvent(5);
-    EXPECT_TRUE(MainWindowOpen());
-    fake.messageAnswers = {MessageAnswer::No};
-    Win_1_MenuEvent(5);
-    EXPECT_FALSE(MainWindowOpen());
-    EXPECT_FALSE(fake.windows[2].exists);
-    EXPECT_EQ(0, FilesIn(folder / "program"));
-}
-
-TEST_F(MenuCommandsTest, QuitWithAFileNameSavesOnYes) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
-    MakeDrawing({{0, 0}}, {});
-    CurrentFileName = (folder / "neuf.Ent").string();
-    fake.messageAnswers = {MessageAnswer::Yes};
-    Win_1_MenuEvent(5);
-    EXPECT_FALSE(MainWindowOpen());
-    EXPECT_TRUE(fs::exists(CurrentFileName));
-}
-
-TEST_F(MenuCommandsTest, QuitWithAnEmptyNeverSavedDrawingClosesAtOnce) {
-    Win_1_MenuEvent(5);
-    EXPECT_FALSE(MainWindowOpen());
-    EXPECT_TRUE(fake.messages.empty());
-    EXPECT_EQ(0, FilesIn(folder / "program"));
-    EXPECT_EQ(0, FilesIn(folder / "data"));
-}
-
-TEST_F(MenuCommandsTest, QuitSavesANeverSavedDrawingInTheProgramFolder) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
+TEST_F(MenuCommandsTest, QuitSavesANeverNamedDrawingInTheDataFolder) {
     MakeDrawing({{3, 4}}, {});
+    UnsavedChanges = true;
     fake.secondsSinceMidnight = 36000.5;
-    Win_1_MenuEvent(5);
+    Win_1_MenuEvent(kItemQuitter);
     const fs::path expected =
-        folder / "program" / "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_050.TMP";
+        folder / "data" / "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_050.TMP";
     EXPECT_TRUE(fs::exists(expected));
     EXPECT_EQ(16 + 64, fs::file_size(expected));
-    EXPECT_EQ(expected.string(), CurrentFileName);
+    EXPECT_EQ(0, FilesIn(folder / "program"));
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_FALSE(MainWindowOpen());
 }
 
-TEST_F(MenuCommandsTest, AnUnwritableProgramFolderSendsTheSaveToTheDataFolderAndSaysSo) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
-    MakeDrawing({{3, 4}}, {{1, 1}});
-    fake.programFolder = (folder / "missing").string();
-    Win_1_MenuEvent(5);
-    EXPECT_EQ(1, FilesIn(folder / "data"));
-    ASSERT_EQ(1u, fake.messages.size());
-    EXPECT_NE(std::string::npos, fake.messages[0].text.find(fake.userDataFolder));
-    EXPECT_FALSE(MainWindowOpen());
-}
-
-TEST_F(MenuCommandsTest, AnAutomaticSaveThatFailsEverywhereAsksBeforeClosing) {
+TEST_F(MenuCommandsTest, AnAutomaticSaveThatFailsAsksBeforeClosing) {
     MakeDrawing({{3, 4}}, {});
-    fake.programFolder = (folder / "missing").string();
-    fake.userDataFolder = (folder / "missing too").string();
-    fake.messageAnswers = {MessageAnswer::No};
-    Win_1_MenuEvent(5);
-    ASSERT_EQ(1u, fake.messages.size());
-    EXPECT_EQ(MessageButtons::YesNo, fake.messages[0].buttons);
-    EXPECT_NE(std::string::npos, fake.messages[0].text.find("missing too"));
+    UnsavedChanges = true;
+    fake.userDataFolder = (folder / "missing").string();
+    fake.messageAnswers = {MessageAnswer::No, MessageAnswer::No};
+    Win_1_MenuEvent(kItemQuitter);
+    ASSERT_EQ(2u, fake.messages.size());   // why the save failed, then the question
+    EXPECT_EQ(MessageButtons::YesNo, fake.messages[1].buttons);
+    EXPECT_NE(std::string::npos, fake.messages[1].text.find("missing"));
     EXPECT_TRUE(MainWindowOpen());
     EXPECT_EQ("", CurrentFileName);
     // The close box asks the same; Yes lets it close.
-    fake.messageAnswers = {MessageAnswer::Yes};
+    fake.messageAnswers = {MessageAnswer::Ok, MessageAnswer::Yes};
     EXPECT_TRUE(AutoSaveBeforeClosing());
-    EXPECT_EQ(2u, fake.messages.size());
-    // A drawing with a file name, or an empty one, closes without a word.
+    EXPECT_EQ(4u, fake.messages.size());
+    // A drawing with a file name, or without changes, is not saved automatically.
     CurrentFileName = "x.Ent";
     EXPECT_TRUE(AutoSaveBeforeClosing());
-    EXPECT_EQ(2u, fake.messages.size());
+    CurrentFileName = "";
+    UnsavedChanges = false;
+    EXPECT_TRUE(AutoSaveBeforeClosing());
+    EXPECT_EQ(4u, fake.messages.size());
 }
 
 TEST_F(MenuCommandsTest, DuplicationItems) {

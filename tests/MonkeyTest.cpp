@@ -314,6 +314,7 @@ private:
                 load = true;
                 ++loads;
                 fake_.dialogAnswers.push_back(file);
+                fake_.messageAnswers.push_back(MessageAnswer::No);   // the drawing not saved first
                 Log("Ouvrir " + file + (soundFile ? " (sound)" : " (refused)"));
                 Send(MenuEvent(kItemOuvrir));
             } else if (r < 800) PanelEvent();
@@ -389,6 +390,7 @@ private:
         // Keep the drawing small enough for tens of thousands of steps.
         if (Tables.pointCount > kMaxPoints) {
             Log("Nouveau (the drawing grew large)");
+            fake_.messageAnswers.push_back(MessageAnswer::No);   // not saved first
             Send(MenuEvent(kItemNouveau));
             if (Tables.pointCount > kMaxPoints) {
                 // Before "Nouveau" exists: empty the tables by hand, as a fresh start.
@@ -681,6 +683,7 @@ private:
             }
             sum += e.size;
         }
+        for (const UndoEntry& e : UndoHistory.redo) sum += e.size;
         if (sum != UndoHistory.snapshotBytes) Fail("snapshotBytes is not the sum of the blocks");
     }
 
@@ -721,10 +724,12 @@ public:
             Send(Mouse(EventKind::MouseUp, 1, kLeftButton, 0, p.x, p.y));
         } else if (r == 2) {
             Log("  (inside) Nouveau");
+            fake_.messageAnswers.push_back(MessageAnswer::No);
             Send(MenuEvent(kItemNouveau));
         } else if (r == 3) {
             bool sound = false;
             fake_.dialogAnswers.push_back(GeneratedFile(&sound));
+            fake_.messageAnswers.push_back(MessageAnswer::No);
             Log("  (inside) Ouvrir");
             Send(MenuEvent(kItemOuvrir));
         } else if (r == 4) {

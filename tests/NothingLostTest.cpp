@@ -179,9 +179,10 @@ TEST_F(NothingLostTest, QuickSaveOnAFullDiskKeepsTheOldTestEnt) {
 }
 
 TEST_F(NothingLostTest, QuitterOnAFullDiskAsksAndKeepsTheWindowOnNo) {
-    // A never-saved drawing: the automatic save fails in the program's folder and in the
-    // data folder; the user is asked, and No keeps the editor open with the drawing.
+    // A never-saved drawing with changes: the automatic save fails in the data folder; the
+    // user is asked, and No keeps the editor open with the drawing.
     Row(10);
+    UnsavedChanges = true;
     const std::vector<uint8_t> drawing = TablesImage();
     EXPECT_EQ("", OnFullDisk(100, [&] {
                   Report r;
@@ -200,9 +201,10 @@ TEST_F(NothingLostTest, QuitterOnAFullDiskAsksAndKeepsTheWindowOnNo) {
 
 TEST_F(NothingLostTest, TheCloseBoxSavesANeverSavedDrawing) {
     // Closing the main window by its close box ends the program like "Quitter" does: a drawing
-    // that was never saved must reach a file (the program's folder, or else the data folder).
-    // On a full disk it asks first, and No keeps the window.
+    // that was never saved must reach a file in the data folder. On a full disk it asks first,
+    // and No keeps the window.
     Row(4);
+    UnsavedChanges = true;
     fs::remove_all(fake.programFolder + "/Textures");   // the program folder holds nothing else
     bool cancel = false;
     PlatformEvent e;

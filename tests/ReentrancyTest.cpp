@@ -185,9 +185,13 @@ namespace act {
 void Delete(ReentrancyTest& t) { t.SweepDelete(); }
 void Load(ReentrancyTest& t) {
     t.fake.dialogAnswers = {t.trianglePath};
+    t.fake.messageAnswers = {MessageAnswer::No};   // the edited drawing is not saved first
     t.Menu(kItemOuvrir);
 }
-void New(ReentrancyTest& t) { t.Menu(kItemNouveau); }
+void New(ReentrancyTest& t) {
+    t.fake.messageAnswers = {MessageAnswer::No};
+    t.Menu(kItemNouveau);
+}
 void Render(ReentrancyTest& t) {
     t.fake.messageAnswers = {MessageAnswer::Yes};
     t.Menu(kItemRenduSimple);
@@ -205,6 +209,7 @@ void Quit(ReentrancyTest& t) {
 }
 void CloseBox(ReentrancyTest& t) {
     SetCurrentFileName(t.folder + "/named.Ent");
+    t.fake.messageAnswers = {MessageAnswer::No};    // "save before quitting?": no
     t.Close(1);
 }
 }  // namespace act

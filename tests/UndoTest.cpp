@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "model/Undo.h"
@@ -78,9 +79,13 @@ TEST_F(UndoTest, ThousandAndFirstSnapshotDropsTheOldest) {
     EXPECT_EQ(UndoHistory.snapshotBytes, SumOfBlocks());
     fake.SetClientSize(1, 8, 8);   // a thousand redraws: keep them small
     for (int k = 0; k < 1000; ++k) Win_1_KeyDown(90, kCtrlBit);
-    // Back to the state after the first change, not before it.
+    // Back to the state after the first change, not before it; every undone drawing waits on
+    // the redo list, and its blocks are the only ones left.
     EXPECT_EQ(UndoHistory.snapshotCount, 0);
-    EXPECT_EQ(UndoHistory.snapshotBytes, 0);
+    ASSERT_EQ(UndoHistory.redo.size(), 1000u);
+    int64_t redoBytes = 0;
+    for (const UndoEntry& e : UndoHistory.redo) redoBytes += e.size;
+    EXPECT_EQ(UndoHistory.snapshotBytes, redoBytes);
     ASSERT_EQ(Tables.pointCount, 1);
     EXPECT_EQ(Tables.P[1].x, 1);
 }
@@ -124,23 +129,78 @@ TEST_F(UndoTest, DefaultBudgetIsAQuarterOfPhysicalMemory) {
     EXPECT_EQ(UndoBudget(), 2000000000);
 }
 
-TEST_F(UndoTest, CtrlZOnlyWithCtrlAndAHistory) {
+// Ctrl+Z undoes step by step, Ctrl+Y and Ctrl+Shift+Z redo what it took; each key that acts
+// redraws, one that has nothing to do (or lacks Ctrl) leaves everything alone.
+TEST_F(UndoTest, UndoAndRedoKeysStepThroughTheHistory) {
     MakeDrawing({{0, 0}}, {});
+    for (double x : {5.0, 10.0}) {   // two changes: 1 → 2 → 3 points
+        PushSnapshot();
+        AppendPoint(x, x);
+    }
+    const struct {
+        int key, shift;
+        int32_t points;   // after the key
+        bool redrawn;
+    } steps[] = {
+        {90, 0, 3, false},                     // Z alone
+        {89, 0, 3, false},                     // Y alone
+        {89, kCtrlBit, 3, false},              // Ctrl+Y: nothing undone yet
+        {90, kCtrlBit, 2, true},               // Ctrl+Z
+        {90, kCtrlBit, 1, true},               // Ctrl+Z
+        {90, kCtrlBit, 1, false},              // empty history
+        {89, kCtrlBit, 2, true},               // Ctrl+Y
+        {90, kCtrlBit | kShiftBit, 3, true},   // Ctrl+Shift+Z
+        {89, kCtrlBit, 3, false},              // nothing left to redo
+        {90, kCtrlBit, 2, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << " shift " << step.shift);
+        const int presents = fake.windows[1].presents;
+        Win_1_KeyDown(step.key, step.shift);
+        EXPECT_EQ(Tables.pointCount, step.points);
+        EXPECT_EQ(fake.windows[1].presents, presents + (step.redrawn ? 1 : 0));
+    }
+    EXPECT_EQ(Tables.P[2].x, 5.0);
+    // A new change empties the redo list.
     PushSnapshot();
-    AppendPoint(5, 5);
-    const int presents = fake.windows[1].presents;
-
-    Win_1_KeyDown(90, 0);            // Z alone
-    Win_1_KeyDown(89, kCtrlBit);     // Ctrl+Y
-    EXPECT_EQ(Tables.pointCount, 2);
-    EXPECT_EQ(fake.windows[1].presents, presents);
-
-    Win_1_KeyDown(90, kCtrlBit | kShiftBit);
-    EXPECT_EQ(Tables.pointCount, 1);
-    EXPECT_EQ(fake.windows[1].presents, presents + 1);   // redrawn
-
-    Win_1_KeyDown(90, kCtrlBit);     // empty history: nothing, not even a redraw
-    EXPECT_EQ(Tables.pointCount, 1);
-    EXPECT_EQ(fake.windows[1].presents, presents + 1);
+    AppendPoint(20, 20);
+    EXPECT_TRUE(UndoHistory.redo.empty());
+    Win_1_KeyDown(89, kCtrlBit);
+    EXPECT_EQ(Tables.pointCount, 3);
+    EXPECT_EQ(Tables.P[3].x, 20.0);
+    EXPECT_EQ(UndoHistory.snapshotBytes, SumOfBlocks());
     EXPECT_TRUE(fake.messages.empty());
+}
+
+// Undo and redo carry the drawing's file name and unsaved mark with its tables; redo blocks
+// count in the budget until a new snapshot frees them.
+TEST_F(UndoTest, RedoCarriesTheNameAndSharesTheBudget) {
+    MakeDrawing({{0, 0}}, {});
+    CurrentFileName = "/a.Ent";
+    UnsavedChanges = false;
+    PushSnapshot();
+    EXPECT_TRUE(UnsavedChanges);
+    AppendPoint(1, 1);
+    CurrentFileName = "/b.Ent";   // as if another file had been opened
+    UnsavedChanges = false;
+
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(CurrentFileName, "/a.Ent");
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(Tables.pointCount, 1);
+    ASSERT_TRUE(RedoStep());
+    EXPECT_EQ(CurrentFileName, "/b.Ent");
+    EXPECT_EQ(Tables.pointCount, 2);
+    ASSERT_TRUE(UndoStep());
+    MarkHistoryUnsaved("/b.Ent");   // /b.Ent saved meanwhile: its redo state differs from it
+    ASSERT_TRUE(RedoStep());
+    EXPECT_TRUE(UnsavedChanges);
+
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(UndoHistory.redo.size(), 1u);
+    EXPECT_EQ(UndoHistory.snapshotBytes, SnapshotSize(0, 2));   // the redo block
+    PushSnapshot();
+    EXPECT_TRUE(UndoHistory.redo.empty());
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    EXPECT_EQ(UndoHistory.snapshotBytes, SnapshotSize(0, 1));
 }

@@ -2,11 +2,13 @@
 //
 // LoadDrawing: ReadDrawingBytes → ParseDrawing (model/DrawingBytes.h) → ReplaceDrawing, or the
 // refusal shown with the path.
-// SaveDrawing: overwrite question → temporary file beside the target → write, flush, sync →
-// rename over the target.
+// SaveDrawing: overwrite question → WriteDrawingFile: refuse a folder or a read-only file →
+// temporary file beside the target → write, flush, sync → rename over the target.
 #include "model/DrawingFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,12 +24,14 @@
 #include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
+#include "model/Undo.h"
 #include "platform/Platform.h"
 
 static_assert(std::endian::native == std::endian::little,
               "records are written as they lie in memory: little-endian only");
 
 std::string CurrentFileName;
+bool UnsavedChanges = false;
 
 namespace fs = std::filesystem;
 
@@ -56,7 +60,8 @@ fs::path SaveTarget(const std::string& path) {
     return fs::path(path);
 }
 
-// A new file beside `target` that did not exist before (never someone else's file).
+// A new file beside `target` that did not exist before (never someone else's file). Null,
+// with errno kept, when the folder refuses it.
 FileHandle CreateTemporaryBeside(const fs::path& target, std::string* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate =
@@ -66,8 +71,7 @@ FileHandle CreateTemporaryBeside(const fs::path& target, std::string* name) {
             *name = candidate;
             return FileHandle(f);
         }
-        std::error_code ec;
-        if (!fs::exists(candidate, ec)) break;   // not a name clash: the folder refuses us
+        if (errno != EEXIST) break;   // not a name clash: the folder refuses us
     }
     return nullptr;
 }
@@ -76,17 +80,13 @@ bool WriteAll(std::FILE* f, const void* data, size_t n) {
     return n == 0 || std::fwrite(data, 1, n, f) == n;
 }
 
-bool WriteTables(std::FILE* f) {
-    const int32_t header[4] = {Tables.lineCount, kLineRecordSize, Tables.pointCount,
-                               kPointRecordSize};
-    if (!WriteAll(f, header, sizeof header)) return false;
-    if (Tables.lineCount > 0 &&
-        !WriteAll(f, &Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord)))
-        return false;
-    if (Tables.pointCount > 0 &&
-        !WriteAll(f, &Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord)))
-        return false;
-    return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+bool WriteRecords(std::FILE* f, const LineRecord* lines, int32_t nL, const PointRecord* points,
+                  int32_t nP) {
+    const int32_t header[4] = {nL, kLineRecordSize, nP, kPointRecordSize};
+    return WriteAll(f, header, sizeof header) &&
+           WriteAll(f, lines, size_t(nL) * sizeof(LineRecord)) &&
+           WriteAll(f, points, size_t(nP) * sizeof(PointRecord)) && std::fflush(f) == 0 &&
+           ::fsync(::fileno(f)) == 0;
 }
 
 }  // namespace
@@ -95,12 +95,13 @@ bool WriteTables(std::FILE* f) {
 // Loading
 // ---------------------------------------------------------------------------------------------
 
-bool LoadDrawing(const std::string& path) {
+bool LoadDrawing(const std::string& path, bool snapshotFirst) {
     std::vector<uint8_t> bytes;
     std::string refusal = ReadDrawingBytes(path, bytes);
     ParsedDrawing parsed;
     if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
     if (!refusal.empty()) return Refuse(refusal, path);
+    if (snapshotFirst) PushSnapshot();
     ReplaceDrawing(parsed.lineBytes, parsed.lineCount, parsed.pointBytes, parsed.pointCount);
     return true;
 }
@@ -109,21 +110,19 @@ bool LoadDrawing(const std::string& path) {
 // Saving
 // ---------------------------------------------------------------------------------------------
 
-bool SaveDrawing(const std::string& path) {
-    using namespace ModelTexts;
+SaveFailure WriteDrawingFile(const std::string& path, const LineRecord* lines, int32_t nL,
+                             const PointRecord* points, int32_t nP) {
     std::error_code ec;
-    if (fs::exists(path, ec)) {
-        if (Plat().MessageBox(kOverwriteQuestion, kOverwriteCaption, MessageButtons::YesNo) !=
-            MessageAnswer::Yes)
-            return false;
-    }
-
+    if (fs::is_directory(path, ec)) return SaveFailure::IsAFolder;
     const fs::path target = SaveTarget(path);
+    // The rename below needs only the folder's permission: a read-only file would be replaced
+    // although its owner protected it.
+    if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) return SaveFailure::ReadOnly;
+
     std::string temporary;
     FileHandle file = CreateTemporaryBeside(target, &temporary);
-    if (!file) return false;   // cannot be opened for writing: no message, as before
-
-    bool written = WriteTables(file.get());
+    if (!file) return SaveFailure::FolderRefuses;
+    bool written = WriteRecords(file.get(), lines, nL, points, nP);
     written = (std::fclose(file.release()) == 0) && written;
     if (written) {
         // The new file keeps the old one's permissions.
@@ -134,7 +133,33 @@ bool SaveDrawing(const std::string& path) {
     }
     if (!written) {
         fs::remove(temporary, ec);
-        return Refuse(kWriteFailed, path);
+        return SaveFailure::WriteFailed;
     }
+    return SaveFailure::None;
+}
+
+const char* SaveFailureText(SaveFailure failure) {
+    switch (failure) {
+        case SaveFailure::None: return "";
+        case SaveFailure::IsAFolder: return ModelTexts::kSaveIsAFolder;
+        case SaveFailure::ReadOnly: return ModelTexts::kSaveReadOnly;
+        case SaveFailure::FolderRefuses: return ModelTexts::kSaveFolderRefuses;
+        case SaveFailure::WriteFailed: return ModelTexts::kWriteFailed;
+    }
+    return ModelTexts::kWriteFailed;
+}
+
+bool SaveDrawing(const std::string& path) {
+    using namespace ModelTexts;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return Refuse(kSaveIsAFolder, path);
+    if (fs::exists(path, ec)) {
+        if (Plat().MessageBox(kOverwriteQuestion, kOverwriteCaption, MessageButtons::YesNo) !=
+            MessageAnswer::Yes)
+            return false;
+    }
+    const int32_t nL = std::max(0, Tables.lineCount), nP = std::max(0, Tables.pointCount);
+    const SaveFailure failure = WriteDrawingFile(path, Tables.L.data() + 1, nL, Tables.P.data() + 1, nP);
+    if (failure != SaveFailure::None) return Refuse(SaveFailureText(failure), path);
     return true;
 }

@@ -8,15 +8,35 @@
 // dialogs are the shell's (shell/FileCommands.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "model/Tables.h"
 
 
 // Full path of the drawing last loaded or saved, or empty. The main window's title follows it
 // (SetCurrentFileName in shell/FileCommands.h).
 extern std::string CurrentFileName;
+// Whether the drawing differs from its file (or, unnamed, holds anything made since "Nouveau"
+// or start-up): set by every snapshot taken before a change, cleared by a successful save or
+// load and by "Nouveau", and carried through undo and redo. The title shows it.
+extern bool UnsavedChanges;
 
 // --- Reading and writing ------------------------------------------------------------------
 // Replaces the tables with the file's drawing; false (after saying why) leaves them untouched.
-bool LoadDrawing(const std::string& path);
-// Writes the tables to `path`, asking first when it exists; false when nothing was saved.
+// `snapshotFirst`: once the file is known to be good, a snapshot keeps the drawing it replaces
+// (with its name and mark) for Ctrl+Z.
+bool LoadDrawing(const std::string& path, bool snapshotFirst = false);
+// Writes the tables to `path`, asking first when it exists; false when nothing was saved,
+// after saying why (unless the user said no).
 bool SaveDrawing(const std::string& path);
+
+// Why a drawing could not be written.
+enum class SaveFailure { None, IsAFolder, ReadOnly, FolderRefuses, WriteFailed };
+// Writes a drawing file from records 1..nL and 1..nP through a temporary file beside `path`
+// that replaces it only once written whole, so a failure never costs the previous file; a
+// read-only file is never replaced. No platform and no global state: safe on any thread.
+SaveFailure WriteDrawingFile(const std::string& path, const LineRecord* lines, int32_t nL,
+                             const PointRecord* points, int32_t nP);
+// The refusal text of a failure, to be followed by the path.
+const char* SaveFailureText(SaveFailure failure);

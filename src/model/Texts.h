@@ -36,6 +36,12 @@ inline constexpr const char* kBadPointPosition =
 // Drawing files: saving.
 inline constexpr const char* kOverwriteCaption = "hein ?";
 inline constexpr const char* kOverwriteQuestion = "Ecraser le fichier existant ?";
+inline constexpr const char* kSaveIsAFolder =
+    "Désolé, ce nom est celui d'un dossier : le dessin n'a pas été sauvegardé.\r\n";
+inline constexpr const char* kSaveReadOnly =
+    "Désolé, ce fichier est en lecture seule : il n'a pas été remplacé.\r\n";
+inline constexpr const char* kSaveFolderRefuses =
+    "Désolé, ce dossier refuse la création de fichiers : le dessin n'a pas été sauvegardé.\r\n";
 inline constexpr const char* kWriteFailed =
     "Désolé, l'écriture de ce fichier a échoué (disque plein ?).\r\n";
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "platform/Platform.h"
@@ -51,29 +52,39 @@ void DropOldest() {
     UndoHistoryState& h = UndoHistory;
     if (h.snapshotCount <= 0) return;
     h.snapshotBytes -= h.entries[1].size;
-    h.entries[1].block.reset();
+    h.entries[1] = UndoEntry{};
     // Only the small entries move; the blocks stay where they are.
     for (int32_t k = 1; k < h.snapshotCount; ++k) h.entries[k] = std::move(h.entries[k + 1]);
     h.entries[h.snapshotCount] = UndoEntry{};
     --h.snapshotCount;
 }
 
-void PushSnapshot() {
-    UndoHistoryState& h = UndoHistory;
-    if (h.snapshotCount == kUndoCapacity) DropOldest();
+void ClearRedo() {
+    for (const UndoEntry& e : UndoHistory.redo) UndoHistory.snapshotBytes -= e.size;
+    UndoHistory.redo.clear();
+}
 
+namespace {
+
+// The tables, the file name and the mark as one entry, within the budget: the redo list goes
+// first, then the oldest snapshots, but never the newest `keep` snapshots. An empty entry when
+// nothing more can go.
+UndoEntry TakeEntry(int32_t keep) {
+    UndoHistoryState& h = UndoHistory;
     const int32_t nL = Tables.lineCount;
     const int32_t nP = Tables.pointCount;
     const int64_t size = SnapshotSize(nL, nP);
     std::unique_ptr<uint8_t[]> block = AllocateWithinBudget(size);
-    while (!block && h.snapshotCount > 1) {   // the newest snapshot is never given up
+    while (!block && !h.redo.empty()) {
+        h.snapshotBytes -= h.redo.front().size;
+        h.redo.erase(h.redo.begin());
+        block = AllocateWithinBudget(size);
+    }
+    while (!block && h.snapshotCount > keep) {
         DropOldest();
         block = AllocateWithinBudget(size);
     }
-    if (!block) {
-        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
-        return;   // the coming change goes ahead without a snapshot
-    }
+    if (!block) return UndoEntry{};
 
     uint8_t* out = block.get();
     std::memcpy(out, &nL, 4);
@@ -81,25 +92,78 @@ void PushSnapshot() {
     const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
     if (nL > 0) CopyBytes(out + 8, &Tables.L[1], lineBytes);
     if (nP > 0) CopyBytes(out + 8 + lineBytes, &Tables.P[1], size_t(nP) * sizeof(PointRecord));
-
-    ++h.snapshotCount;
-    h.entries[h.snapshotCount] = UndoEntry{std::move(block), size};
     h.snapshotBytes += size;
+    return UndoEntry{std::move(block), size, CurrentFileName, UnsavedChanges};
+}
+
+// Puts an entry's drawing, name and mark back, and frees its block.
+void RestoreEntry(UndoEntry& entry) {
+    const uint8_t* in = entry.block.get();
+    int32_t nL = 0, nP = 0;
+    std::memcpy(&nL, in, 4);
+    std::memcpy(&nP, in + 4, 4);
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    ReplaceDrawing(in + 8, nL, in + 8 + lineBytes, nP);
+    CurrentFileName = std::move(entry.fileName);
+    UnsavedChanges = entry.unsaved;
+    UndoHistory.snapshotBytes -= entry.size;
+    entry = UndoEntry{};
+}
+
+void PushEntry(UndoEntry entry) {
+    UndoHistoryState& h = UndoHistory;
+    if (h.snapshotCount == kUndoCapacity) DropOldest();
+    ++h.snapshotCount;
+    h.entries[h.snapshotCount] = std::move(entry);
+}
+
+}  // namespace
+
+void PushSnapshot() {
+    UndoHistoryState& h = UndoHistory;
+    ClearRedo();
+    if (h.snapshotCount == kUndoCapacity) DropOldest();
+    UndoEntry entry = TakeEntry(1);   // the newest snapshot is never given up
+    UnsavedChanges = true;
+    if (!entry.block) {
+        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
+        return;   // the coming change goes ahead without a snapshot
+    }
+    PushEntry(std::move(entry));
 }
 
 void PopSnapshot() {
     UndoHistoryState& h = UndoHistory;
     if (h.snapshotCount == 0) return;
-    UndoEntry& entry = h.entries[h.snapshotCount];
-    const uint8_t* in = entry.block.get();
-    int32_t nL = 0, nP = 0;
-    std::memcpy(&nL, in, 4);
-    std::memcpy(&nP, in + 4, 4);
-
-    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
-    ReplaceDrawing(in + 8, nL, in + 8 + lineBytes, nP);
-
-    h.snapshotBytes -= entry.size;
-    entry = UndoEntry{};
+    RestoreEntry(h.entries[h.snapshotCount]);
     --h.snapshotCount;
+}
+
+bool UndoStep() {
+    UndoHistoryState& h = UndoHistory;
+    if (h.snapshotCount == 0) return false;
+    // The drawing undone waits on the redo list; without room for it the undo still happens.
+    UndoEntry undone = TakeEntry(h.snapshotCount);
+    PopSnapshot();
+    if (undone.block) h.redo.push_back(std::move(undone));
+    return true;
+}
+
+bool RedoStep() {
+    UndoHistoryState& h = UndoHistory;
+    if (h.redo.empty()) return false;
+    UndoEntry next = std::move(h.redo.back());
+    h.redo.pop_back();
+    UndoEntry current = TakeEntry(1);
+    RestoreEntry(next);
+    if (current.block) PushEntry(std::move(current));
+    return true;
+}
+
+void MarkHistoryUnsaved(const std::string& fileName) {
+    UndoHistoryState& h = UndoHistory;
+    for (int32_t k = 1; k <= h.snapshotCount; ++k)
+        if (h.entries[k].fileName == fileName) h.entries[k].unsaved = true;
+    for (UndoEntry& e : h.redo)
+        if (e.fileName == fileName) e.unsaved = true;
 }

@@ -145,6 +145,7 @@ public:
     virtual void CloseWindow(int id) = 0;
     virtual bool WindowExists(int id) = 0;
     virtual void SetCaption(int id, const std::string& caption) = 0;
+    virtual std::string Caption(int id) = 0;   // empty for a window that does not exist
     virtual void SetVisible(int id, bool visible) = 0;
     virtual bool IsVisible(int id) = 0;
     virtual void SetBackground(int id, Colour background) = 0;

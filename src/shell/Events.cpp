@@ -66,8 +66,8 @@ void DispatchEvent(const PlatformEvent& e) {
                 case EventKind::MenuItem: Win_1_MenuEvent(e.item); break;
                 case EventKind::Resize: Win_1_ReSize(); break;
                 case EventKind::Close:
-                    // The close box loses no work: a never-saved drawing is saved first.
-                    if (!AutoSaveBeforeClosing()) {
+                    // The close box loses no work: it asks, or saves a never-named drawing.
+                    if (!MayCloseMainWindow()) {
                         *cancel = true;
                         break;
                     }

@@ -1,7 +1,8 @@
 // FileCommands.cpp: "Ouvrir", "Sauver", "Sauver sous...", the drawing of the command line and
 // the main window's title.
 //
-// OpenCommand / SaveAsCommand: dialog → LoadDrawing or SaveDrawing → title → redraw.
+// OpenCommand: OfferToSave → dialog → LoadDrawing (snapshot first) → name, mark, title → redraw.
+// SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo.
 #include "shell/FileCommands.h"
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "model/DrawingFile.h"
+#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "shell/Texts.h"
 #include "view/Redraw.h"
@@ -28,40 +30,69 @@ Platform::FileFilters DialogFilters() {
 
 void SetCurrentFileName(const std::string& path) {
     CurrentFileName = path;
-    Plat().SetCaption(1, path.empty() ? std::string(ShellTexts::kMainCaption)
-                                      : ShellTexts::kMainTitlePrefix + path);
+    RefreshMainTitle();
+}
+
+bool SaveDrawingTo(const std::string& path) {
+    if (!SaveDrawing(path)) return false;
+    // Every other drawing of this name in the history now differs from the file.
+    MarkHistoryUnsaved(path);
+    UnsavedChanges = false;
+    SetCurrentFileName(path);
+    return true;
+}
+
+bool SaveCurrentDrawing() {
+    if (CurrentFileName.empty()) return SaveAsDialog();
+    return SaveDrawingTo(CurrentFileName);
+}
+
+bool SaveAsDialog() {
+    std::string name = Plat().SaveFileDialog(1, ShellTexts::kSaveTitle, DialogFilters());
+    if (name.empty()) return false;
+    // A name typed without an extension gets the drawings' own.
+    if (fs::path(name).extension().empty()) name += ShellTexts::kDrawingExtension;
+    const bool saved = SaveDrawingTo(name);
+    RedrawMainWindow();
+    return saved;
+}
+
+bool OfferToSave(const char* question) {
+    if (!UnsavedChanges) return true;
+    switch (Plat().MessageBox(question, ShellTexts::kNotSavedCaption,
+                              MessageButtons::YesNoCancel)) {
+        case MessageAnswer::Yes: return SaveCurrentDrawing();
+        case MessageAnswer::No: return true;
+        default: return false;
+    }
 }
 
 void OpenCommand() {
+    if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const std::string name =
         Plat().OpenFileDialog(1, ShellTexts::kOpenTitle, DialogFilters(), true);
     std::error_code ec;
     if (name.empty() || !fs::exists(name, ec)) return;
-    if (LoadDrawing(name)) SetCurrentFileName(name);
-    RedrawMainWindow();
-}
-
-void SaveCommand() {
-    if (CurrentFileName.empty()) {
-        SaveAsCommand();
-        return;
+    if (LoadDrawing(name, /*snapshotFirst=*/true)) {
+        UnsavedChanges = false;
+        SetCurrentFileName(name);
     }
-    SaveDrawing(CurrentFileName);
-}
-
-void SaveAsCommand() {
-    const std::string name = Plat().SaveFileDialog(1, ShellTexts::kSaveTitle, DialogFilters());
-    if (name.empty()) return;
-    if (SaveDrawing(name)) SetCurrentFileName(name);
     RedrawMainWindow();
 }
+
+void SaveCommand() { SaveCurrentDrawing(); }
+
+void SaveAsCommand() { SaveAsDialog(); }
 
 bool OpenDrawingAtStart(const std::string& path) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
     const std::string name = ec ? path : full.lexically_normal().string();
     const bool loaded = LoadDrawing(name);
-    if (loaded) SetCurrentFileName(name);
+    if (loaded) {
+        UnsavedChanges = false;
+        SetCurrentFileName(name);
+    }
     RedrawMainWindow();
     return loaded;
 }

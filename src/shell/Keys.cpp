@@ -1,6 +1,7 @@
-// Keys.cpp: the main window's keys: Ctrl+Z undoes, S saves quickly.
+// Keys.cpp: the main window's keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, S saves
+// quickly.
 //
-// Win_1_KeyDown → PopSnapshot → ResetTransientToolState → RedrawMainWindow.
+// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow.
 #include "shell/Keys.h"
 
 #include "model/DrawingFile.h"
@@ -12,13 +13,14 @@
 #include "view/Redraw.h"
 
 void Win_1_KeyDown(int keyCode, int shift) {
-    constexpr int kKeyZ = 90;
-    if (keyCode != kKeyZ || (shift & kCtrlBit) == 0) return;
-    if (UndoHistory.snapshotCount <= 0) return;
-    PopSnapshot();
+    constexpr int kKeyY = 89, kKeyZ = 90;
+    if ((shift & kCtrlBit) == 0) return;
+    const bool redo = keyCode == kKeyY || (keyCode == kKeyZ && (shift & kShiftBit) != 0);
+    const bool undo = keyCode == kKeyZ && (shift & kShiftBit) == 0;
+    if (!(undo ? UndoStep() : redo ? RedoStep() : false)) return;
     // A half-made line, a zone or a carried point refer to the drawing that is now gone.
     ResetTransientToolState();
-    RedrawMainWindow();
+    RedrawMainWindow();   // the picture and the title (name, unsaved mark) of the drawing back
 }
 
 void Win_1_KeyPress(int ascii) {

@@ -16,6 +16,7 @@
 #include "render/Render.h"
 #include "state/Settings.h"
 #include "shell/Texts.h"
+#include "view/Texts.h"
 #include "panel/Selection.h"
 #include "panel/Toolbox.h"
 #include "shell/Windows.h"
@@ -31,16 +32,11 @@ namespace {
 bool closingDecided = false;
 
 void NewDrawing() {
-    Platform& p = Plat();
-    if (!CurrentFileName.empty()) {
-        if (p.MessageBox(ShellTexts::kSaveNow, ShellTexts::kNotSavedCaption, MessageButtons::YesNo) ==
-            MessageAnswer::Yes)
-            SaveDrawing(CurrentFileName);   // whatever its answer and result, the drawing goes
-    }
-    SetCurrentFileName("");
-    p.SetCaption(1, ShellTexts::kMainCaption);
-    PushSnapshot();   // Ctrl+Z brings the old drawing back
+    if (!OfferToSave(ShellTexts::kSaveNow)) return;
+    PushSnapshot();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
+    UnsavedChanges = false;
+    SetCurrentFileName("");
     Tools.FirstPointCount = 0;
     ResetViewState();
     Tools.DuplicationCentre = WorldPosition{0.0, 0.0};
@@ -48,17 +44,7 @@ void NewDrawing() {
 }
 
 void Quit() {
-    if (!CurrentFileName.empty()) {
-        switch (Plat().MessageBox(ShellTexts::kSaveBeforeQuitting, ShellTexts::kNotSavedCaption,
-                                  MessageButtons::YesNoCancel)) {
-            case MessageAnswer::Yes:
-                if (SaveDrawing(CurrentFileName)) CloseMainWindow();
-                return;
-            case MessageAnswer::No: CloseMainWindow(); return;
-            default: return;
-        }
-    }
-    if (AutoSaveBeforeClosing()) CloseMainWindow();
+    if (MayCloseMainWindow()) CloseMainWindow();
 }
 
 void SetMirror(int32_t mode) {
@@ -115,12 +101,6 @@ void ToggleGrid() {
     ShowGrid(shown);
 }
 
-bool TrySave(const std::string& path) {
-    if (!SaveDrawing(path)) return false;
-    SetCurrentFileName(path);
-    return true;
-}
-
 }  // namespace
 
 void Win_1_MenuEvent(int item) {
@@ -174,22 +154,21 @@ std::string AutoSaveFileName(const std::string& date, const std::string& time, d
 }
 
 bool AutoSaveBeforeClosing() {
-    if (closingDecided || !CurrentFileName.empty()) return true;
+    if (closingDecided || !CurrentFileName.empty() || !UnsavedChanges) return true;
     if (Tables.pointCount == 0 && Tables.lineCount == 0) return true;
     Platform& p = Plat();
+    // In the user's data folder, where the next start finds it and offers to open it.
     const std::string name = AutoSaveFileName(p.DateText(), p.TimeText(), p.SecondsSinceMidnight());
-    const std::string inProgram = p.ProgramFolder() + "/" + name;
-    if (TrySave(inProgram)) return true;
-    // The program's folder is often not writable (an installed program): the user's data
-    // folder is, and the drawing must not be lost silently.
-    const std::string inData = p.UserDataFolder() + "/" + name;
-    if (TrySave(inData)) {
-        p.MessageBox(ShellTexts::kAutoSavedElsewhere + inData, ShellTexts::kAutoSaveCaption, MessageButtons::Ok);
-        return true;
-    }
-    const std::string text = std::string(ShellTexts::kAutoSaveFailed) + inProgram + ShellTexts::kAutoSaveFailedNor +
-                             inData + ShellTexts::kCloseAnyway;
+    const std::string path = p.UserDataFolder() + "/" + name;
+    if (SaveDrawing(path)) return true;
+    const std::string text = std::string(ShellTexts::kAutoSaveFailed) + path + ShellTexts::kCloseAnyway;
     return p.MessageBox(text, ShellTexts::kAutoSaveCaption, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+bool MayCloseMainWindow() {
+    if (closingDecided || !UnsavedChanges) return true;
+    if (CurrentFileName.empty()) return AutoSaveBeforeClosing();
+    return OfferToSave(ShellTexts::kSaveBeforeQuitting);
 }
 
 void CloseMainWindow() {

@@ -9,6 +9,7 @@
 #include "shell/FileCommands.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
+#include "view/Texts.h"
 #include "view/Redraw.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
@@ -25,6 +26,7 @@
 
 void ResetSharedState() {
     CurrentFileName.clear();
+    UnsavedChanges = false;
     for (auto& slot : FileTypeFilters) slot.clear();
     ToolSettings = ToolSettingsState{};
     AllocateTables();   // every record zero, whatever a test or a long loop left above the counts
@@ -93,7 +95,7 @@ bool StartUp() {
     }
     // The main window's title, background, cursor and menu.
     CloseResourcePack();
-    Plat().SetCaption(1, ShellTexts::kMainCaption);
+    Plat().SetCaption(1, ViewTexts::kMainCaption);
     Plat().SetBackground(1, Rgb(0, 0, 0));
     Plat().SetCursor(1, Resources.ArrowCursor);
     BuildMenu();

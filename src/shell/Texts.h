@@ -3,7 +3,6 @@
 
 namespace ShellTexts {
 
-inline constexpr const char* kMainCaption = "Tressalor";
 inline constexpr const char* kPanelCaption = "Parametres d'outils";
 inline constexpr const char* kInfoCaption = "Infos";
 
@@ -48,11 +47,11 @@ inline constexpr const char* kAfficherBoiteAOutils = "Afficher la boîte à outi
 inline constexpr const char* kInfosItem = "Infos";
 inline constexpr const char* kAfficherInfos = "Afficher les infos";
 
-// The main window's title with a file name, the dialogs, the quick save.
-inline constexpr const char* kMainTitlePrefix = "Tressalor - ";
+// The dialogs, the quick save.
 inline constexpr const char* kOpenTitle = "Ouvrir un fichier";
 inline constexpr const char* kSaveTitle = "Sauver un fichier";
 inline constexpr const char* kQuickSaveName = "test.ent";
+inline constexpr const char* kDrawingExtension = ".Ent";   // added to a name saved without one
 
 // File type filters of the open and save dialogs.
 inline constexpr const char* kFilterName = "Fichier Tressalor V5";
@@ -77,12 +76,7 @@ inline constexpr const char* kSaveBeforeQuitting = "Sauvegarder avant de quitter
 inline constexpr const char* kAutoSavePrefix = "Tressalor_AutoSaveBeforeQuit_";
 inline constexpr const char* kAutoSaveExtension = ".TMP";
 inline constexpr const char* kAutoSaveCaption = "Sauvegarde automatique";
-inline constexpr const char* kAutoSavedElsewhere =
-    "Le dossier du programme n'est pas accessible en écriture.\r\n"
-    "Le dessin a été sauvegardé dans :\r\n";
-inline constexpr const char* kAutoSaveFailed =
-    "Le dessin n'a pu être sauvegardé ni dans :\r\n";
-inline constexpr const char* kAutoSaveFailedNor = "\r\nni dans :\r\n";
+inline constexpr const char* kAutoSaveFailed = "Le dessin n'a pu être sauvegardé dans :\r\n";
 inline constexpr const char* kCloseAnyway = "\r\n\r\nFermer quand même et perdre le dessin ?";
 
 }  // namespace ShellTexts

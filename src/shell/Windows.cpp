@@ -6,6 +6,7 @@
 #include "state/Resources.h"
 #include "state/Settings.h"
 #include "shell/Texts.h"
+#include "view/Texts.h"
 #include "panel/Toolbox.h"
 #include "panel/Panel.h"
 #include "view/Canvas.h"
@@ -18,7 +19,7 @@ constexpr Colour kSideBackground = Rgb(210, 210, 210);
 // --- Windows ----------------------------------------------------------------------------------
 
 void CreateMainWindow() {
-    Plat().CreateWindow(1, 0, ShellTexts::kMainCaption, Rgb(0, 0, 0));
+    Plat().CreateWindow(1, 0, ViewTexts::kMainCaption, Rgb(0, 0, 0));
     Plat().SetVisible(1, true);
 }
 

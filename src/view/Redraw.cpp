@@ -11,11 +11,13 @@
 #include <utility>
 
 #include "common/Numbers.h"
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
 #include "state/Settings.h"
 #include "view/Canvas.h"
 #include "view/Information.h"
+#include "view/Texts.h"
 #include "view/View.h"
 
 namespace {
@@ -163,7 +165,20 @@ void DrawPointsInRectangle(int x1, int y1, int x2, int y2) {
     }
 }
 
+std::string MainWindowTitle() {
+    std::string title = CurrentFileName.empty() ? std::string(ViewTexts::kMainCaption)
+                                                : ViewTexts::kMainTitlePrefix + CurrentFileName;
+    if (UnsavedChanges) title += ViewTexts::kUnsavedMark;
+    return title;
+}
+
+void RefreshMainTitle() {
+    const std::string title = MainWindowTitle();
+    if (Plat().Caption(1) != title) Plat().SetCaption(1, title);
+}
+
 void RedrawMainWindow() {
+    RefreshMainTitle();
     EnsureCanvasSize();
     FillCanvas(0);
     if (IsOn(ToolSettings.GridVisible)) DrawGrid();

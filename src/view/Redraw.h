@@ -26,5 +26,13 @@ void DrawPointCentres();          // one pixel per point, current colour
 void DrawLinesLayer();            // every line in (255, 230, 150)
 void DrawPointsInRectangle(int x1, int y1, int x2, int y2);   // radius-4 disks, current colour
 
-// Rebuilds the whole picture into the canvas and copies it onto the main window.
+// Rebuilds the whole picture into the canvas and copies it onto the main window, and brings
+// the title up to date.
 void RedrawMainWindow();
+
+// --- Title ------------------------------------------------------------------------------------
+// "Tressalor", or "Tressalor - " + the file name, followed by " *" while there are unsaved
+// changes.
+std::string MainWindowTitle();
+// Sets the main window's title when it differs from the one shown.
+void RefreshMainTitle();

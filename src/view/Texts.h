@@ -3,6 +3,12 @@
 
 namespace ViewTexts {
 
+// The main window's title: the program's name, then " - " and the drawing's file, then " *"
+// while the drawing has unsaved changes.
+inline constexpr const char* kMainCaption = "Tressalor";
+inline constexpr const char* kMainTitlePrefix = "Tressalor - ";
+inline constexpr const char* kUnsavedMark = " *";
+
 // Information window: the pieces of its text, in their order.
 inline constexpr const char* kViewCentredOn = "Vue centrée sur ";
 inline constexpr const char* kZoom = " Zoom x ";

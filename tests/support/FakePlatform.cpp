@@ -110,6 +110,11 @@ void FakePlatform::SetCaption(int id, const std::string& caption) {
     if (Window* w = Get(id)) w->caption = caption;
 }
 
+std::string FakePlatform::Caption(int id) {
+    Window* w = Get(id);
+    return w ? w->caption : std::string();
+}
+
 void FakePlatform::SetVisible(int id, bool visible) {
     if (Window* w = Get(id)) w->visible = visible;
 }

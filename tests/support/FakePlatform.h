@@ -126,6 +126,7 @@ public:
     void CloseWindow(int id) override;
     bool WindowExists(int id) override;
     void SetCaption(int id, const std::string& caption) override;
+    std::string Caption(int id) override;
     void SetVisible(int id, bool visible) override;
     bool IsVisible(int id) override;
     void SetBackground(int id, Colour background) override;

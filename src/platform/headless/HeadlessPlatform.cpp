@@ -61,7 +61,7 @@ void HeadlessPlatform::SetCaption(int id, const std::string& caption) {
     if (Window* w = Get(id)) w->caption = caption;
 }
 
-std::string HeadlessPlatform::Caption(int id) const {
+std::string HeadlessPlatform::Caption(int id) {
     return id >= 1 && id <= 5 ? windows_[id].caption : std::string();
 }
 

@@ -380,6 +380,11 @@ void QtPlatform::SetCaption(int id, const std::string& caption) {
     if (Window* w = Get(id)) w->top->setWindowTitle(Q(caption));
 }
 
+std::string QtPlatform::Caption(int id) {
+    Window* w = Get(id);
+    return w ? S(w->top->windowTitle()) : std::string();
+}
+
 void QtPlatform::SetVisible(int id, bool visible) {
     if (Window* w = Get(id)) w->top->setVisible(visible);
 }
