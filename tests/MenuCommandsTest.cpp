@@ -40,11 +40,6 @@ protected:
         fs::remove_all(folder);
         EditorTest::TearDown();
     }
-    // Whether drawings can be written yet (the drawing files are built elsewhere).
-    bool SavingWorks() {
-        const fs::path probe = folder / "probe.Ent";
-        return SaveDrawing(probe.string()) && fs::exists(probe);
-    }
     int FilesIn(const fs::path& dir) {
         int n = 0;
         for (const auto& e : fs::directory_iterator(dir)) n += e.is_regular_file() ? 1 : 0;
@@ -110,7 +105,6 @@ TEST_F(MenuCommandsTest, NewOnADrawingWithAFileNameAsksAndCanBeUndone) {
     EXPECT_EQ(MessageButtons::YesNo, fake.messages[0].buttons);
     EXPECT_EQ("", CurrentFileName);
     EXPECT_EQ(0, Tables.pointCount);
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
     ASSERT_EQ(2u, fake.messages.size());
     EXPECT_EQ("Ecraser le fichier existant ?", fake.messages[1].text);
     Win_1_KeyDown('Z', kCtrlBit);
@@ -140,7 +134,6 @@ TEST_F(MenuCommandsTest, QuitWithAFileNameFollowsTheAnswer) {
 }
 
 TEST_F(MenuCommandsTest, QuitWithAFileNameSavesOnYes) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
     MakeDrawing({{0, 0}}, {});
     CurrentFileName = (folder / "neuf.Ent").string();
     fake.messageAnswers = {MessageAnswer::Yes};
@@ -158,7 +151,6 @@ TEST_F(MenuCommandsTest, QuitWithAnEmptyNeverSavedDrawingClosesAtOnce) {
 }
 
 TEST_F(MenuCommandsTest, QuitSavesANeverSavedDrawingInTheProgramFolder) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
     MakeDrawing({{3, 4}}, {});
     fake.secondsSinceMidnight = 36000.5;
     Win_1_MenuEvent(5);
@@ -172,7 +164,6 @@ TEST_F(MenuCommandsTest, QuitSavesANeverSavedDrawingInTheProgramFolder) {
 }
 
 TEST_F(MenuCommandsTest, AnUnwritableProgramFolderSendsTheSaveToTheDataFolderAndSaysSo) {
-    if (!SavingWorks()) GTEST_SKIP() << "drawing files not built yet";
     MakeDrawing({{3, 4}}, {{1, 1}});
     fake.programFolder = (folder / "missing").string();
     Win_1_MenuEvent(5);
