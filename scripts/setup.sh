@@ -1,5 +1,5 @@
-# scripts/setup.sh: sourced by ./run and ./test. Installs what is missing on Debian 12 and
-# configures the build folder.
+# scripts/setup.sh: sourced by ./run, ./test, bench/run and fuzz/monkey. Installs what is
+# missing on Debian 12 and configures the build folders.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang"
 
@@ -30,12 +30,41 @@ install_missing() {
     fi
 }
 
+# The project's options of a build folder unless its caller says otherwise: the program and the
+# tests, no benchmarks (bench/run builds those in its own folder), no sanitizers.
+PROJECT_OPTIONS=(-DTRESSALOR_APP=ON -DTRESSALOR_TESTS=ON -DTRESSALOR_BENCH=OFF
+  -DTRESSALOR_SANITIZE=OFF)
+
+# configure_build <folder> [-D options...]: configures the folder once, with the caller's options
+# after the defaults (the last value of a name wins, as with cmake). A folder configured before
+# with other project options (TRESSALOR_*), by an older script for instance, gets them set again,
+# so that each folder builds what its script expects; other settings of an existing folder stay.
 configure_build() {
     local dir="$1"; shift
+    local options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${PROJECT_OPTIONS[@]}" "$@")
     local generator=()
     command -v ninja >/dev/null && generator=(-G Ninja)
     if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
+        cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${options[@]}" || return 1
+        return 0
+    fi
+    local -A want=()
+    local option name stale=()
+    for option in "${options[@]}"; do
+        case "$option" in
+            -DTRESSALOR_*=*)
+                name=${option#-D}
+                name=${name%%=*}
+                want[${name%%:*}]=${option#*=} ;;
+        esac
+    done
+    for name in "${!want[@]}"; do
+        grep -qx "$name:[A-Z]*=${want[$name]}" "$dir/CMakeCache.txt" ||
+            stale+=("-D$name=${want[$name]}")
+    done
+    if [ ${#stale[@]} -gt 0 ]; then
+        echo "Reconfiguration de $dir : ${stale[*]}"
+        cmake -S "$ROOT" -B "$dir" "${stale[@]}" >/dev/null || return 1
     fi
 }
 

@@ -199,10 +199,8 @@ TEST_F(FusionTest, ProcessesEventsEvery15Ms) {
 TEST_F(FusionTest, MenuCommand) {
     MakeDrawing({{0, 0}, {4, 0}}, {});
     PushSnapshot();
-    const bool undoWorks = UndoHistory.snapshotCount == 1;
     Win_1_MenuEvent(330);
     EXPECT_EQ(Tables.pointCount, 1);
-    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
     EXPECT_EQ(UndoHistory.snapshotCount, 2);
 }
 
@@ -216,7 +214,6 @@ TEST_F(FusionTest, ProgressText) {
     for (const auto& t : fake.texts) {
         if (t.window == 4) shown += t.text + "\n";
     }
-    if (shown.empty()) GTEST_SKIP() << "the information window is not in yet";
     EXPECT_NE(shown.find("Fusion : Scan des points 33.33%"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Fusion : Scan des points 66.67%"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Fusions effectuées : 0"), std::string::npos) << shown;

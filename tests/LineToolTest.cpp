@@ -183,8 +183,7 @@ TEST_F(LineToolTest, TwoClicksWithFourCopies) {
     ToolSettings.SnapTargets = 0;
     ToolSettings.DuplicationMode = D_HV;
     MakeDrawing({{100, 100}}, {});
-    PushSnapshot();   // an earlier edit, to tell whether the history works here
-    const bool undoWorks = UndoHistory.snapshotCount == 1;
+    PushSnapshot();   // an earlier edit: the undo goes back to it
 
     ClickAt(-20, 10);
     EXPECT_EQ(Tools.FirstPointCount, 4);
@@ -204,7 +203,6 @@ TEST_F(LineToolTest, TwoClicksWithFourCopies) {
     EXPECT_EQ(Tables.pointCount, 11);
     for (int id : {1, 2, 3}) EXPECT_FALSE(fake.windows[id].locked);
 
-    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
     EXPECT_EQ(UndoHistory.snapshotCount, 2);
     Win_1_KeyDown('Z', kCtrlBit);
     EXPECT_EQ(Tables.lineCount, 0);
@@ -357,7 +355,6 @@ TEST_F(LineToolTest, ProgressText) {
     for (const auto& t : fake.texts) {
         if (t.window == 4) shown += t.text + "\n";
     }
-    if (shown.empty()) GTEST_SKIP() << "the information window is not in yet";
     EXPECT_NE(shown.find("Calcul intersections ligne 2"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Calcul intersections ligne 4"), std::string::npos) << shown;
 }

@@ -47,14 +47,6 @@ protected:
         Move(x2, y2, button);
         Up(x2, y2, button);
     }
-    // Whether the undo history is in (it is being written beside these tools).
-    static bool UndoWorks() {
-        const int32_t before = UndoHistory.snapshotCount;
-        PushSnapshot();
-        const bool works = UndoHistory.snapshotCount == before + 1;
-        if (works) PopSnapshot();
-        return works;
-    }
     static void Undo() { Win_1_KeyDown('Z', kCtrlBit); }
 };
 
@@ -99,7 +91,6 @@ TEST_F(ToolMouseTest, FuseZoneWhicheverWayItIsDragged) {
 TEST_F(ToolMouseTest, GroupDrag) {
     Tools.CurrentTool = kToolMovePoint;
     MakeDrawing({{10, 10}, {20, 10}, {100, 100}}, {{1, 2}});
-    const bool undoWorks = UndoWorks();
     Drag(0, 0, 30, 30, kRightButton);              // select 1 and 2
     const int32_t snapshotsAfterSelection = UndoHistory.snapshotCount;
     const double zoneX = Tools.SelectionZone.corner2X;
@@ -122,7 +113,6 @@ TEST_F(ToolMouseTest, GroupDrag) {
     EXPECT_DOUBLE_EQ(Tools.SelectionZone.corner2X, 0);
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
 
-    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
     EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);
     Undo();   // back to the end of the move: nothing visible changes
     EXPECT_DOUBLE_EQ(Tables.P[1].x, 20);
@@ -154,7 +144,7 @@ TEST_F(ToolMouseTest, CarryAPoint) {
 TEST_F(ToolMouseTest, PickUpDistanceIsInDrawingUnits) {
     Tools.CurrentTool = kToolMovePoint;
     ViewTransform.zoom = 2;
-    if (ScreenToWorldX(10) == 10) GTEST_SKIP() << "the view transform is not in yet";
+    ASSERT_DOUBLE_EQ(WorldToScreenX(10) - WorldToScreenX(0), 20);   // 10 units, 20 pixels
     MakeDrawing({{0, 0}}, {});
     Down(9.5, 0);   // 19 pixels away at zoom 2
     EXPECT_EQ(Tools.CarriedPoint, 1);
@@ -177,7 +167,6 @@ TEST_F(ToolMouseTest, StaleCarriedPointIsDropped) {
 TEST_F(ToolMouseTest, DeleteDragIsOneUndoStep) {
     Tools.CurrentTool = kToolDeletePoints;
     MakeDrawing({{0, 0}, {10, 0}, {20, 0}, {20, 50}}, {{1, 2}, {2, 3}, {3, 4}});
-    const bool undoWorks = UndoWorks();
     const int32_t snapshots = UndoHistory.snapshotCount;
     Down(1, 0);
     Move(11, 1, kLeftButton);
@@ -186,7 +175,6 @@ TEST_F(ToolMouseTest, DeleteDragIsOneUndoStep) {
     Up(20, 25);
     EXPECT_EQ(Tables.pointCount, 1);
     EXPECT_EQ(Tables.lineCount, 0);
-    if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
     EXPECT_EQ(UndoHistory.snapshotCount, snapshots + 1);
     Undo();
     EXPECT_EQ(Tables.pointCount, 4);
@@ -274,7 +262,6 @@ protected:
         const uint8_t* p = &CanvasBitmap.pixels[(row * CanvasBitmap.width + x) * 4];
         return Rgb(p[2], p[1], p[0]);
     }
-    static bool CanvasWorks() { return !CanvasBitmap.pixels.empty(); }
     void Draw() {
         FillCanvas(0);
         DrawToolOverlay();
@@ -284,7 +271,6 @@ protected:
 };
 
 TEST_F(ToolOverlayTest, PointToolCursor) {
-    if (!CanvasWorks()) GTEST_SKIP() << "the canvas is not in yet";
     Tools.CurrentTool = kToolCreatePoint;
     MakeDrawing({{0, 0}}, {});
     Tools.CursorPosition = {2, 0};   // too close: two red circles
@@ -305,7 +291,6 @@ TEST_F(ToolOverlayTest, PointToolCursor) {
 }
 
 TEST_F(ToolOverlayTest, ZonesAndEraser) {
-    if (!CanvasWorks()) GTEST_SKIP() << "the canvas is not in yet";
     Tools.CurrentTool = kToolMovePoint;
     Tools.SelectionZone = {100, 100, 50, 60};
     fake.mouseButtons = kRightButton;   // being dragged: blue

@@ -3,25 +3,44 @@
 //   draw_textures <program folder> [--sheet <file.png>]
 //
 // Writes <program folder>/Textures/ (the 49 bitmaps and the 5 cursors) and the pack
-// <program folder>/tressalor.res made from those bitmaps. --sheet also writes a contact sheet
-// of every picture enlarged four times, for looking at them.
+// <program folder>/tressalor.res made from those bitmaps, in the order of the list the program
+// asks for them by (state/PackEntries.h). --sheet also writes a contact sheet of every picture
+// enlarged four times, for looking at them.
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ImageFiles.h"
 #include "Pack.h"
 #include "Pictures.h"
+#include "state/PackEntries.h"
 
 namespace {
 
 using namespace tex;
 
-// Every picture x4 on the panel grey, a row per group; the cursors last, on a checkerboard so
-// that their transparency shows.
+// The drawn bitmaps in the pack's order. Every entry of the list must have been drawn and every
+// drawn bitmap must be in the list: the program asks for no other, and would miss a left-out one.
+std::vector<NamedPicture> InPackOrder(std::vector<NamedPicture> drawn) {
+    std::vector<NamedPicture> ordered;
+    for (const char* entry : kPackEntries) {
+        const auto it = std::find_if(drawn.begin(), drawn.end(), [&](const NamedPicture& b) {
+            return "/Textures/" + b.file == entry;
+        });
+        if (it == drawn.end()) throw std::runtime_error(std::string("no picture drawn for ") + entry);
+        ordered.push_back(std::move(*it));
+        drawn.erase(it);
+    }
+    if (!drawn.empty()) throw std::runtime_error(drawn.front().file + " is not in the pack's list");
+    return ordered;
+}
+
+// Every picture x4 on the panel grey, a row per group (bitmaps in pack order); the cursors last,
+// on a checkerboard so that their transparency shows.
 Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector<NamedCursor>& cursors) {
     constexpr int kScale = 4, kGap = 16, kWidth = 1600;
     struct Placed {
@@ -44,7 +63,10 @@ Picture ContactSheet(const std::vector<NamedPicture>& bitmaps, const std::vector
         rowHeight = std::max(rowHeight, p.height * kScale);
     };
     for (size_t k = 0; k < bitmaps.size(); ++k) {
-        if (k == 9 || k == 18 || (k >= 22 && (k - 22) % 9 == 0)) newRow();   // three tools a row
+        const int at = int(k);
+        if (at == kPackRenderButtons || at == kPackCheckBoxes ||
+            (at >= kPackToolButtons && (at - kPackToolButtons) % 9 == 0))   // three tools a row
+            newRow();
         place(bitmaps[k].picture, false);
     }
     newRow();
@@ -84,7 +106,7 @@ int main(int argc, char** argv) {
         const std::filesystem::path root(outDir), textures = root / "Textures";
         std::filesystem::create_directories(textures);
 
-        const std::vector<NamedPicture> bitmaps = DrawBitmaps();
+        const std::vector<NamedPicture> bitmaps = InPackOrder(DrawBitmaps());
         std::vector<std::string> files;
         for (const NamedPicture& b : bitmaps) {
             files.push_back((textures / b.file).string());

@@ -1,8 +1,8 @@
 // Pictures.h: every interface bitmap and cursor of the editor, drawn in code.
 //
-// The bitmaps come in the order the editor asks for them at start (the pack's entry order):
-// slider arrows, section background, intersection marker, slider knob, render window buttons,
-// check boxes, then the toolbox buttons with their normal, pointed-at and pressed looks.
+// The bitmaps: slider arrows, section background, intersection marker, slider knob, render
+// window buttons, check boxes, then the toolbox buttons with their normal, pointed-at and pressed
+// looks. Each is named by its file; the pack takes them in the order of state/PackEntries.h.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct NamedCursor {
     int hotX = 0, hotY = 0;
 };
 
-std::vector<NamedPicture> DrawBitmaps();   // the 49 bitmaps, in pack order
+std::vector<NamedPicture> DrawBitmaps();   // the 49 bitmaps
 std::vector<NamedCursor> DrawCursors();    // the 5 cursors
 
 }  // namespace tex

@@ -32,27 +32,28 @@ struct ToolboxEntry {
     int32_t ToolboxState::*number;   // where the item's number is kept
 };
 
-// The items in their order (it is also the order of their pictures in the resource pack).
+// The items in their order. Each picture button takes its pictures from the pack's list, in
+// the list's order: the n-th picture asked for is the pack's n-th entry.
 const ToolboxEntry kItems[] = {
-    {"CmdCreatePoint", "/Textures/CreatePoint.Bmp", "Créer nouveau point", 1, 1, "",
+    {"CmdCreatePoint", PackToolPicture(0), "Créer nouveau point", 1, 1, "",
      &ToolboxState::CmdCreatePoint},
-    {"CmdMovePoint", "/Textures/MovePoint.Bmp", "Déplacer un point", 1, 1, "",
+    {"CmdMovePoint", PackToolPicture(1), "Déplacer un point", 1, 1, "",
      &ToolboxState::CmdMovePoint},
-    {"CmdFusionPoint", "/Textures/FusionPoint.Bmp", "Fusionnner des points", 1, 1, "",
+    {"CmdFusionPoint", PackToolPicture(2), "Fusionnner des points", 1, 1, "",
      &ToolboxState::CmdFusionPoint},
-    {"CmdDeletePoint", "/Textures/DeletePoint.Bmp", "Supprimer un point", 1, 1, "",
+    {"CmdDeletePoint", PackToolPicture(3), "Supprimer un point", 1, 1, "",
      &ToolboxState::CmdDeletePoint},
     // The line button was given the point button's control name; nothing looks it up by name.
-    {"CmdCreatePoint", "/Textures/CreateLine.Bmp", "Créer une nouvelle Ligne", 1, 1, "",
+    {"CmdCreatePoint", PackToolPicture(4), "Créer une nouvelle Ligne", 1, 1, "",
      &ToolboxState::CmdCreateLine},
     {"", "", "", 0, 2, "", nullptr},
-    {"CmdMoveView", "/Textures/MoveView.Bmp", "Déplacer la vue", 1, 1, "",
+    {"CmdMoveView", PackToolPicture(5), "Déplacer la vue", 1, 1, "",
      &ToolboxState::CmdMoveView},
-    {"CmdZoom", "/Textures/Zoom.Bmp", "Agrandir ou Réduire la vue", 1, 1, "",
+    {"CmdZoom", PackToolPicture(6), "Agrandir ou Réduire la vue", 1, 1, "",
      &ToolboxState::CmdZoom},
-    {"CmdGrilleCalage", "/Textures/GrilleCalage.Bmp", "Afficher la grille", 2, 1,
+    {"CmdGrilleCalage", PackToolPicture(7), "Afficher la grille", 2, 1,
      "Masquer la grille", &ToolboxState::CmdGrilleCalage},
-    {"CmdDuplication", "/Textures/Duplication.Bmp", "Duplication", 1, 1, "",
+    {"CmdDuplication", PackToolPicture(8), "Duplication", 1, 1, "",
      &ToolboxState::CmdDuplication},
 };
 

@@ -45,22 +45,20 @@ void ResetSharedState() {
     RegisterPanelHooks();
 }
 
+// The pack's entries before the toolbox's, asked for in the order of their list.
 static void LoadNamedBitmaps() {
-    const char* arrows[] = {"Up.bmp", "Up2.bmp", "Up3.bmp", "Down.bmp", "Down2.bmp", "Down3.bmp"};
-    for (int s = 1; s <= 3; ++s) Resources.Up[s] = LoadPackedBitmap(std::string("/Textures/") + arrows[s - 1]);
-    for (int s = 1; s <= 3; ++s) Resources.Down[s] = LoadPackedBitmap(std::string("/Textures/") + arrows[s + 2]);
-    Resources.Section = LoadPackedBitmap("/Textures/Section.bmp");
-    Resources.RedPoint = LoadPackedBitmap("/Textures/RedPoint.bmp");
-    Resources.Slider = LoadPackedBitmap("/Textures/Slider.bmp");
-    const char* suffixes[] = {"", "_2", "_3"};
+    for (int s = 1; s <= 3; ++s) Resources.Up[s] = LoadPackedBitmap(kPackEntries[kPackUp + s - 1]);
+    for (int s = 1; s <= 3; ++s) Resources.Down[s] = LoadPackedBitmap(kPackEntries[kPackDown + s - 1]);
+    Resources.Section = LoadPackedBitmap(kPackEntries[kPackSection]);
+    Resources.RedPoint = LoadPackedBitmap(kPackEntries[kPackRedPoint]);
+    Resources.Slider = LoadPackedBitmap(kPackEntries[kPackSlider]);
     for (int s = 1; s <= 3; ++s) {
-        const std::string suffix = suffixes[s - 1];
-        Resources.CopierRendu[s] = LoadPackedBitmap("/Textures/CopierRendu" + suffix + ".bmp");
-        Resources.Agrandir[s] = LoadPackedBitmap("/Textures/Agrandir" + suffix + ".bmp");
-        Resources.Retrecir[s] = LoadPackedBitmap("/Textures/Retrecir" + suffix + ".bmp");
+        const int state = kPackRenderButtons + 3 * (s - 1);
+        Resources.CopierRendu[s] = LoadPackedBitmap(kPackEntries[state]);
+        Resources.Agrandir[s] = LoadPackedBitmap(kPackEntries[state + 1]);
+        Resources.Retrecir[s] = LoadPackedBitmap(kPackEntries[state + 2]);
     }
-    for (const char* name : {"Check.bmp", "Check2.bmp", "Uncheck.bmp", "Uncheck2.bmp"})
-        AddPicture(std::string("/Textures/") + name);
+    for (int k = 0; k < 4; ++k) AddPicture(kPackEntries[kPackCheckBoxes + k]);
 }
 
 bool StartUp() {

@@ -2,7 +2,8 @@
 //
 // Bitmaps are taken in a fixed order from the pack `tressalor.res` beside the program, entry
 // k for the k-th request; a bitmap the pack cannot give is loaded from its file in the
-// "Textures" folder beside the program. Depends on the platform (pictures, cursors, folder).
+// "Textures" folder beside the program. The requests follow the list of state/PackEntries.h,
+// which the pack is written from. Depends on the platform (pictures, cursors, folder).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "state/PackEntries.h"
 
 constexpr int32_t kPictureListCapacity = 1000;
 constexpr int32_t kPackIndexCapacity = 1000;
