@@ -81,11 +81,12 @@ bool WriteAll(std::FILE* f, const void* data, size_t n) {
 }
 
 bool WriteRecords(std::FILE* f, const LineRecord* lines, int32_t nL, const PointRecord* points,
-                  int32_t nP) {
+                  int32_t nP, const std::string& trailer) {
     const int32_t header[4] = {nL, kLineRecordSize, nP, kPointRecordSize};
     return WriteAll(f, header, sizeof header) &&
            WriteAll(f, lines, size_t(nL) * sizeof(LineRecord)) &&
-           WriteAll(f, points, size_t(nP) * sizeof(PointRecord)) && std::fflush(f) == 0 &&
+           WriteAll(f, points, size_t(nP) * sizeof(PointRecord)) &&
+           WriteAll(f, trailer.data(), trailer.size()) && std::fflush(f) == 0 &&
            ::fsync(::fileno(f)) == 0;
 }
 
@@ -111,7 +112,7 @@ bool LoadDrawing(const std::string& path, bool snapshotFirst) {
 // ---------------------------------------------------------------------------------------------
 
 SaveFailure WriteDrawingFile(const std::string& path, const LineRecord* lines, int32_t nL,
-                             const PointRecord* points, int32_t nP) {
+                             const PointRecord* points, int32_t nP, const std::string& trailer) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return SaveFailure::IsAFolder;
     const fs::path target = SaveTarget(path);
@@ -122,7 +123,7 @@ SaveFailure WriteDrawingFile(const std::string& path, const LineRecord* lines, i
     std::string temporary;
     FileHandle file = CreateTemporaryBeside(target, &temporary);
     if (!file) return SaveFailure::FolderRefuses;
-    bool written = WriteRecords(file.get(), lines, nL, points, nP);
+    bool written = WriteRecords(file.get(), lines, nL, points, nP, trailer);
     written = (std::fclose(file.release()) == 0) && written;
     if (written) {
         // The new file keeps the old one's permissions.

@@ -36,7 +36,10 @@ enum class SaveFailure { None, IsAFolder, ReadOnly, FolderRefuses, WriteFailed }
 // Writes a drawing file from records 1..nL and 1..nP through a temporary file beside `path`
 // that replaces it only once written whole, so a failure never costs the previous file; a
 // read-only file is never replaced. No platform and no global state: safe on any thread.
+// `trailer`: bytes written after the records (readers ignore them; the recovery copy keeps the
+// drawing's file name there).
 SaveFailure WriteDrawingFile(const std::string& path, const LineRecord* lines, int32_t nL,
-                             const PointRecord* points, int32_t nP);
+                             const PointRecord* points, int32_t nP,
+                             const std::string& trailer = std::string());
 // The refusal text of a failure, to be followed by the path.
 const char* SaveFailureText(SaveFailure failure);

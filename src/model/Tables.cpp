@@ -20,6 +20,7 @@ void ClearDrawing() {
         ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
     Tables.lineCount = 0;
     Tables.pointCount = 0;
+    ++Tables.revision;
 }
 
 void ReplaceDrawing(const void* lineRecords, int32_t lineCount, const void* pointRecords,
@@ -38,6 +39,7 @@ void ReplaceDrawing(const void* lineRecords, int32_t lineCount, const void* poin
         CopyBytes(&Tables.P[1], pointRecords, size_t(pointCount) * sizeof(PointRecord));
     Tables.lineCount = lineCount;
     Tables.pointCount = pointCount;
+    ++Tables.revision;
 }
 
 void CopyBytes(void* destination, const void* source, size_t n) {

@@ -80,6 +80,7 @@ struct DrawingTables {
     std::vector<LineRecord> L;    // the same for lines
     int32_t pointCount = 0;       // records 1..pointCount are the drawing
     int32_t lineCount = 0;
+    uint64_t revision = 0;        // +1 at every snapshot (before a change) and every replacement
 };
 
 extern DrawingTables Tables;

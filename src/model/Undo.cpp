@@ -125,6 +125,7 @@ void PushSnapshot() {
     if (h.snapshotCount == kUndoCapacity) DropOldest();
     UndoEntry entry = TakeEntry(1);   // the newest snapshot is never given up
     UnsavedChanges = true;
+    ++Tables.revision;
     if (!entry.block) {
         Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
         return;   // the coming change goes ahead without a snapshot

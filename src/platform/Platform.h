@@ -88,7 +88,7 @@ constexpr int kKeyDelete = 46;
 // Letters and digits use their upper-case ASCII codes ('Z' = 90).
 
 // Timers and picture buttons that exist in the editor.
-enum class TimerId { ParamOutilsTimer = 1, FenetreRenduTimer = 2 };
+enum class TimerId { ParamOutilsTimer = 1, FenetreRenduTimer = 2, RecoveryTimer = 3 };
 enum class ButtonId { cmdCopierRendu = 1, cmdAgrandir = 2, cmdRetrecir = 3 };
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "render/RenderWindow.h"
 #include "shell/MenuCommands.h"
+#include "shell/Recovery.h"
 #include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "tools/Tools.h"
@@ -51,6 +52,7 @@ void DispatchEvent(const PlatformEvent& e) {
         case EventKind::Timer:
             if (e.timer == TimerId::ParamOutilsTimer) ParamOutilsTimer_Timer();
             else if (e.timer == TimerId::FenetreRenduTimer) FenetreRenduTimer_Timer();
+            else if (e.timer == TimerId::RecoveryTimer) RecoveryTimer_Timer();
             return;
         default: break;
     }

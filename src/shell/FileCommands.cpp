@@ -12,6 +12,7 @@
 #include "model/DrawingFile.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "shell/Recovery.h"
 #include "shell/Texts.h"
 #include "view/Redraw.h"
 
@@ -38,6 +39,7 @@ bool SaveDrawingTo(const std::string& path) {
     // Every other drawing of this name in the history now differs from the file.
     MarkHistoryUnsaved(path);
     UnsavedChanges = false;
+    DropRecoveryCopy();
     SetCurrentFileName(path);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/Recovery.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
 #include "view/Texts.h"
@@ -107,7 +108,12 @@ bool StartUp() {
 int RunProgram(const std::string& drawingAtStart) {
     if (!StartUp()) return 1;
     RedrawMainWindow();
-    if (!drawingAtStart.empty()) OpenDrawingAtStart(drawingAtStart);
+    // What a crash or an automatic save left comes first; a drawing reopened that way wins
+    // over the one of the command line.
+    const bool recovered = OfferRecoveredDrawings();
+    StartRecovery();
+    if (!recovered && !drawingAtStart.empty()) OpenDrawingAtStart(drawingAtStart);
     Plat().RunEventLoop();
+    EndRecovery();
     return 0;
 }

@@ -77,6 +77,14 @@ inline constexpr const char* kAutoSavePrefix = "Tressalor_AutoSaveBeforeQuit_";
 inline constexpr const char* kAutoSaveExtension = ".TMP";
 inline constexpr const char* kAutoSaveCaption = "Sauvegarde automatique";
 inline constexpr const char* kAutoSaveFailed = "Le dessin n'a pu être sauvegardé dans :\r\n";
+// Reopening what a crash or an automatic save left.
+inline constexpr const char* kRecoveryCaption = "Dessin retrouvé";
+inline constexpr const char* kRecoveryCopy =
+    "Tressalor s'est arrêté sans que ce dessin soit sauvegardé :\r\n";
+inline constexpr const char* kRecoveryAutoSave =
+    "Ce dessin a été sauvegardé automatiquement en quittant Tressalor :\r\n";
+inline constexpr const char* kRecoveryUnnamed = "(dessin sans nom)";
+inline constexpr const char* kRecoveryReopen = "\r\n\r\nLe rouvrir ?";
 inline constexpr const char* kCloseAnyway = "\r\n\r\nFermer quand même et perdre le dessin ?";
 
 }  // namespace ShellTexts
