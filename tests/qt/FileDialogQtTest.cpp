@@ -102,8 +102,6 @@ private:
 
 // Types text into a widget key by key, then presses Return.
 void TypeAndReturn(QWidget* w, const QString& text) {
-    w->window()->activateWindow();
-    w->setFocus(Qt::OtherFocusReason);
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
@@ -124,6 +122,7 @@ struct Session {
     qint64 longestPauseMs = -1;      // longest wait between two ticks of a 20 ms timer
     bool reachedProc = false;
     bool timedOut = false;
+    std::string where;               // what the dialog showed when it was cancelled
 };
 
 // Catches the dialog when it shows (before it lists anything) and hooks the session to it.
@@ -200,15 +199,32 @@ protected:
             if (!d || !d->isVisible()) return;
             if (overall.elapsed() > 10000) {
                 s.timedOut = true;
+                std::string loaded;
+                for (const QString& path : s.loaded) loaded += " " + path.toStdString();
+                s.where = "stage " + std::to_string(stage) + ", in " +
+                          d->directory().absolutePath().toStdString() + ", name \"" +
+                          d->findChild<QLineEdit*>("fileNameEdit")->text().toStdString() +
+                          "\", listed:" + loaded;
                 d->reject();
             } else if (stage == 0 && s.loaded.count(here)) {
                 stage = 1;
                 if (!procReadable) d->reject();
-                else TypeAndReturn(d->findChild<QLineEdit*>("fileNameEdit"), "/proc/");
-            } else if (stage == 1 && s.loaded.count("/proc") &&
+            } else if (stage == 1) {
+                // Typed where the user types: the dialog active, the file name box focused
+                // (the dialog's own selection follows the typing only then).
+                QLineEdit* name = d->findChild<QLineEdit*>("fileNameEdit");
+                if (!d->isActiveWindow()) {
+                    d->activateWindow();
+                } else if (!name->hasFocus()) {
+                    name->setFocus(Qt::OtherFocusReason);
+                } else {
+                    TypeAndReturn(name, "/proc/");
+                    stage = 2;
+                }
+            } else if (stage == 2 && s.loaded.count("/proc") &&
                        d->directory().absolutePath() == "/proc") {
                 s.reachedProc = true;
-                stage = 2;
+                stage = 3;
                 d->reject();
             }
         });
@@ -246,7 +262,7 @@ TEST_F(FileDialogQtTest, ListingAFolderNeverReadsItsFiles) {
             Watchdog dog(30, std::string("the dialog \"") + c.title + "\"");
             s = Run(c.menuItem);
         }
-        EXPECT_FALSE(s.timedOut) << "the listings never finished";
+        EXPECT_FALSE(s.timedOut) << "the listings never finished: " << s.where;
         EXPECT_EQ(s.title, c.title);
         EXPECT_EQ(s.filters,
                   "Fichier Tressalor V5 (*.Ent *.ent *.ENT);;Autres fichiers...un peu risqué. (*)");
