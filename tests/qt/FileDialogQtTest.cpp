@@ -13,6 +13,8 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <sys/inotify.h>
@@ -165,8 +167,14 @@ protected:
         fs::create_directory(folder + "/sous-dossier");
         previousFolder = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(folder));   // where the dialogs open
+        // The dialogs keep their history and side bar in the user's settings: a place saved
+        // there by another run must not take part, and this run saves none there.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(folder + "/settings"));
     }
     void TearDown() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         QDir::setCurrent(previousFolder);
         for (int id = 5; id >= 1; --id)
             if (platform.WindowExists(id)) platform.CloseWindow(id);
