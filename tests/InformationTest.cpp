@@ -83,6 +83,21 @@ TEST_F(InformationTest, PaintsFortyCharacterLinesAndAClearingLine) {
     EXPECT_EQ(fake.windows[4].refreshes, 1);
 }
 
+TEST_F(InformationTest, AShorterTextLeavesNothingOfTheLongerOneBelowIt) {
+    fake.SetClientSize(4, 40 * 6 + 8, 10 * 12 + 8);   // the window's size at start-up
+    ShowInformation("\r\nCurseur libre\r\nx,y = 1,2");   // nine lines
+    ShowInformation("Calcul intersections ligne 3");       // seven
+    const Colour bg = fake.Background(4);
+    const uint32_t background =
+        uint32_t(ColourRed(bg)) << 16 | uint32_t(ColourGreen(bg)) << 8 | uint32_t(ColourBlue(bg));
+    int left = 0;
+    // Under the seven lines and their line of blanks (which the fake marks like any text).
+    for (int y = 8 * 12; y < 10 * 12 + 8; ++y)
+        for (int x = 0; x < 40 * 6 + 8; ++x) left += fake.PixelAt(4, x, y) != background;
+    EXPECT_EQ(left, 0) << "pixels of the older text under the last line";
+    EXPECT_NE(fake.PixelAt(4, 5, 6 * 12 + 6), background) << "the last line is drawn";
+}
+
 TEST_F(InformationTest, HiddenWindowIsNotPainted) {
     fake.SetVisible(4, false);
     ShowInformation("Calcul intersections ligne 3");

@@ -67,6 +67,15 @@ TEST(AutoSaveName, OnlyDigitsAndUnderscoresBetweenPrefixAndExtension) {
         {"15/12/2026", "10:00:00", 3.125, "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_2_5.TMP"},
         {"15/12/2026", "10:00:00", 60.0, "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_000.TMP"},
         {"2026-12-15", "10 h 05", 1.75, "Tressalor_AutoSaveBeforeQuit_2026_12_15_10___05_075.TMP"},
+        // As the millisecond clock gives them: 10:00:00.530 is not exactly 36000.53.
+        {"15/12/2026", "10:00:00", 36000530 / 1000.0,
+         "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_053.TMP"},
+        {"15/12/2026", "10:00:00", 36000537 / 1000.0,
+         "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_3_7.TMP"},
+        {"15/12/2026", "10:00:00", 36000001 / 1000.0,
+         "Tressalor_AutoSaveBeforeQuit_15_12_2026_10_00_00_0_1.TMP"},
+        {"15/12/2026", "23:59:59", 86399990 / 1000.0,
+         "Tressalor_AutoSaveBeforeQuit_15_12_2026_23_59_59_099.TMP"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, AutoSaveFileName(c.date, c.time, c.seconds));
 }

@@ -68,6 +68,44 @@ TEST_F(PanelInteractionTest, ARadioClickEndsOnTheClickedMode) {
     EXPECT_EQ(2, Tools.FirstPointCount);
 }
 
+TEST_F(PanelInteractionTest, AClickLeavesEveryChangedRowInTheLookOfItsState) {
+    // The pointer comes onto a row and clicks it without moving again: a checked label is
+    // black, an unchecked one grey, blue while pointed at.
+    constexpr Colour kBlackLabel = Rgb(0, 0, 0), kGreyLabel = Rgb(100, 100, 100),
+                     kPointedLabel = Rgb(0, 100, 200);
+    struct Case {
+        const char* name;
+        int tool;
+        const char* clicked;
+        Colour clickedLabel;
+        const char* released;   // the radio row that loses its mark, if any
+    };
+    const Case cases[] = {
+        {"check box checked", 1, "LDG", kBlackLabel, nullptr},
+        {"check box unchecked", 1, "ELS", kPointedLabel, nullptr},
+        {"radio button", 8, "D_HV", kBlackLabel, "D_H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolSettings.DuplicationMode = D_H;
+        Build(c.tool);
+        const PanelRow& r = Row(c.clicked);
+        const double x = r.X + 3, y = r.Y + r.Height / 2;
+        Win_3_MouseMove(0, 0, x, y);
+        Win_3_MouseUp(kLeftButton, 0, x, y);
+        // The label drawn last for a row (its text, trimmed) gives its look.
+        auto label = [&](const char* key) {
+            const std::string text = Trim(Row(key).Label);
+            for (auto t = fake.texts.rbegin(); t != fake.texts.rend(); ++t)
+                if (t->window == 3 && Trim(t->text) == text) return t->colour;
+            ADD_FAILURE() << "no label drawn for " << key;
+            return Colour(0xFFFFFFFF);
+        };
+        EXPECT_EQ(label(c.clicked), c.clickedLabel);
+        if (c.released) EXPECT_EQ(label(c.released), kGreyLabel);
+    }
+}
+
 TEST_F(PanelInteractionTest, ArrowsStepAndStopAtTheEnds) {
     ToolSettings.KN = 49;
     Build(8);

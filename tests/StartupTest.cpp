@@ -140,7 +140,7 @@ TEST_F(StartupTest, MenuTextsAndStartMarks) {
     }
     const auto& bar = fake.menus[fake.menuBars[1]];
     ASSERT_EQ(bar.size(), 5u);
-    const char* titles[] = {"&Fichier", "Duplication", "&Outils", "&Fenêtres", "&Rendu"};
+    const char* titles[] = {"&Fichier", "Duplication", "&Outils", "Fe&nêtres", "&Rendu"};
     for (size_t k = 0; k < 5; ++k) EXPECT_EQ(bar[k].text, titles[k]);
     const auto& duplication = fake.menus[Windows.duplicationMenu];
     ASSERT_EQ(duplication.size(), 3u);

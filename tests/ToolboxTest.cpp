@@ -117,7 +117,12 @@ TEST_F(ToolboxTest, TheGridButtonNamesWhatAClickWouldDo) {
     const int grid = Toolbox.CmdGrilleCalage;
     Win_2_MouseMove(0, 0, Cx(grid), Cy(grid));
     EXPECT_EQ("Afficher la grille", LastStripText());
-    Click(grid);
+    // Each click changes the text at once, the pointer still on the button.
+    for (const char* text : {"Masquer la grille", "Afficher la grille", "Masquer la grille"}) {
+        Click(grid);
+        EXPECT_EQ(text, LastStripText());
+        EXPECT_EQ(0x00F0F0D2u, StripPixel());
+    }
     Win_2_MouseMove(0, 0, 2, 2);
     Win_2_MouseMove(0, 0, Cx(grid), Cy(grid));
     EXPECT_EQ("Masquer la grille", LastStripText());

@@ -145,10 +145,13 @@ void Win_3_MouseUp(int button, int shift, double mx, double my) {
         if (InRow(Panel.rows[row], x, y)) hit = row;
     if (hit > 0) {
         PanelRow& r = Panel.rows[hit];
+        // A label's colour tells the row's state: the rows that change are drawn in the look
+        // of their new state at once (the clicked one still pointed at), not at the next move.
         if (r.Kind == kRowCheck && r.GroupSize <= 1) {
             r.Checked = r.Checked ? 0 : 1;
             Plat().DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
             CommitPanelRow(hit, r.Checked);
+            DrawCheckLook(hit, true);
         } else if (r.Kind == kRowCheck && !r.Checked) {
             // The rows that lose their mark are written first, the clicked one last, so the
             // group ends on the clicked row's value.
@@ -159,9 +162,10 @@ void Win_3_MouseUp(int button, int shift, double mx, double my) {
                 if (other == hit || o.Kind != kRowCheck || o.Group != r.Group) continue;
                 o.Checked = 0;
                 CommitPanelRow(other, 0);
-                Plat().DrawPicture(kWin, CheckPicture(3), o.X, o.CheckY);
+                DrawCheckLook(other, false);
             }
             CommitPanelRow(hit, 1);
+            DrawCheckLook(hit, true);
         } else if (r.Kind == kRowSlider) {
             if (OnUpArrow(r, x, y)) StepRow(hit, +1);
             else if (OnDownArrow(r, x, y)) StepRow(hit, -1);

@@ -228,6 +228,9 @@ void Win_2_MouseUp(int button, int shift, double mx, double my) {
         DrawButton(c, c.pressedPicture);
     }
     ApplyToolButton(clicked, newState);
+    // A strip naming the clicked button by its old state ("Masquer la grille" once the grid
+    // button is released) is written again for the new one, the pointer still on the button.
+    if (Toolbox.lastNamed == clicked && c.textFlags != 0) WriteStrip(c);
     Plat().Refresh(kWin);
 }
 

@@ -6,6 +6,8 @@
 #include "shell/MenuCommands.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
@@ -141,8 +143,13 @@ void Win_1_MenuEvent(int item) {
 
 std::string AutoSaveFileName(const std::string& date, const std::string& time, double seconds) {
     // The tail: the hundredths of the clock in their shortest form, the last three characters.
+    // The clock counts milliseconds; as a double, 36000.53 keeps a binary remainder
+    // (0.52999999999884...) whose digits would make the tail, so the fraction is taken back
+    // to whole milliseconds first: 530 ms gives 53, 537 ms gives 53.7.
     const double fraction = std::isfinite(seconds) ? seconds - std::floor(seconds) : 0.0;
-    const std::string hundredths = "00" + Trim(NumberText(fraction * 100.0));
+    const int64_t ms = std::llround(fraction * 1000.0) % 1000;
+    std::string hundredths = "00" + std::to_string(ms / 10);
+    if (ms % 10 != 0) hundredths += "." + std::to_string(ms % 10);
     const std::string tail = hundredths.substr(hundredths.size() - 3);
     std::string name = std::string(ShellTexts::kAutoSavePrefix) + date + "_" + time + "_" + tail;
     // Only digits and "_" between the prefix and the extension: the date and time separators

@@ -1,7 +1,8 @@
 // Information.cpp: the text of the information window and its painting.
 //
 // ShowInformation → InformationText → one opaque 40-character line per "\r\n" piece → one
-// line of blanks below the last (clears a line left by a longer text) → Refresh.
+// line of blanks below the last and the rest of the window cleared (what a longer text left
+// there) → Refresh.
 #include "view/Information.h"
 
 #include <cstdint>
@@ -67,5 +68,10 @@ void ShowInformation(const std::string& extra) {
     Plat().DrawText(4, kLeft, y, FitLine(text, kInformationLineLength), black, true, background);
     Plat().DrawText(4, kLeft, y + h, std::string(kInformationLineLength, ' '), black, true,
                     background);
+    // And everything under it: a text several lines shorter than the one before (a progress
+    // line after the snapping status) would leave that one's last lines showing.
+    const IntSize area = Plat().ClientSize(4);
+    if (y + 2 * h < area.height)
+        Plat().FillRect(4, 0, y + 2 * h, area.width - 1, area.height - 1, background);
     Plat().Refresh(4);
 }

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QTimer>
+
+#include <map>
 
 #include "platform/qt/QtPlatform.h"
 #include "shell/Startup.h"
@@ -40,6 +43,21 @@ TEST_F(QtSmokeTest, StartsWithItsWindowsAndMenu) {
     ASSERT_NE(platform.Action(100), nullptr);
     EXPECT_TRUE(platform.Action(100)->isChecked());
     EXPECT_EQ(platform.Action(320)->text(), QString::fromUtf8("Déplacer la vue (0,0)"));
+}
+
+TEST_F(QtSmokeTest, EachMenuOfTheBarHasAnAccessKeyOfItsOwn) {
+    // Two menus sharing Alt+F made the key alternate between them: "Alt+F, Down, Return" meant
+    // for "Ouvrir" chose an item of "Fenêtres" instead.
+    auto* bar = static_cast<QMainWindow*>(platform.TopLevel(1))->menuBar();
+    std::map<QKeySequence, QString> owners;
+    for (QAction* menu : bar->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->text());
+        if (key.isEmpty()) continue;
+        const auto [at, added] = owners.emplace(key, menu->text());
+        EXPECT_TRUE(added) << key.toString().toStdString() << " opens both "
+                           << at->second.toStdString() << " and " << menu->text().toStdString();
+    }
+    EXPECT_EQ(owners[QKeySequence(Qt::ALT | Qt::Key_F)], "&Fichier");
 }
 
 TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {

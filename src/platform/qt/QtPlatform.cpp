@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLayout>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -98,6 +101,43 @@ QString FilterText(const Platform::FileFilters& filters) {
         parts << QString("%1 (%2)").arg(Q(name), globs.join(' '));
     }
     return parts.join(";;");
+}
+
+// Icons and type names of the files a dialog lists, from their names and kinds alone. Qt's own
+// provider asks the MIME database, which opens and reads every file whose name does not settle
+// its type, on the interface thread: a file that never answers (/proc/kmsg, a stalled network
+// mount, a FUSE folder) froze the dialog for good. Nothing here opens a listed file.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    NameOnlyIconProvider()
+        : file_(QFileIconProvider::icon(File)),
+          folder_(QFileIconProvider::icon(Folder)),
+          drive_(QFileIconProvider::icon(Drive)) {}
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isRoot()) return drive_;
+        return info.isDir() ? folder_ : file_;
+    }
+    QString type(const QFileInfo& info) const override {
+        // The stock answer reads only regular files; folders, links, devices and FIFOs are
+        // named from what the listing already knows.
+        if (!info.isFile() || info.isRoot()) return QFileIconProvider::type(info);
+        const QMimeType mime =
+            QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    // Made once on the interface thread; copies share them.
+    QIcon file_, folder_, drive_;
+};
+
+// Qt's own dialog with the name-only icons (a desktop's native dialog would not use them).
+void ListByNameOnly(QFileDialog& dialog, NameOnlyIconProvider& icons) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setIconProvider(&icons);
+    dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
 }
 
 }  // namespace
@@ -593,7 +633,9 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
 
 std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, bool mustExist) {
+    NameOnlyIconProvider icons;   // outlives the dialog
     QFileDialog dialog(TopLevel(owner), Q(title), QDir::currentPath(), FilterText(filters));
+    ListByNameOnly(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
@@ -602,7 +644,9 @@ std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
 
 std::string QtPlatform::SaveFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters) {
+    NameOnlyIconProvider icons;   // outlives the dialog
     QFileDialog dialog(TopLevel(owner), Q(title), QDir::currentPath(), FilterText(filters));
+    ListByNameOnly(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog neither asks about overwriting (the editor does) nor adds an extension.

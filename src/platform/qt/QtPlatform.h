@@ -7,9 +7,10 @@
 //     window repaints itself when uncovered;
 //   - menus: QMenuBar/QMenu/QAction keyed by item number; a check mark is shown only on a
 //     checked item; submenu entries carry marks of their own;
-//   - QMessageBox (buttons translated by Qt's own French catalogue), QFileDialog with the
-//     file type filters (patterns matched whatever the case of the extension), QTimer,
-//     QClipboard, QCursor, the primary screen, /proc/meminfo;
+//   - QMessageBox (buttons translated by Qt's own French catalogue), QFileDialog (Qt's own,
+//     never the desktop's) with the file type filters (patterns matched whatever the case of
+//     the extension) and icons and types told from the names alone, so that listing a folder
+//     never reads its files; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
 //   - events: turned into PlatformEvent values and handed to DispatchEvent; locked windows drop
 //     their mouse and key events.
 // Not implemented: per-monitor HiDPI scaling of the back buffers (one device pixel a pixel).
