@@ -216,9 +216,12 @@ TEST_F(DrawingFileTest, UnreadableOrSpecialFileIsRefused) {
         SCOPED_TRACE(c.path);
         fake.messages.clear();
         EXPECT_FALSE(LoadDrawing(c.path));
+        EXPECT_FALSE(OpenDrawingAtStart(c.path));   // the command line's drawing
+        fake.dialogAnswers = {c.path};
+        OpenCommand();                               // a name typed in the dialog
         EXPECT_EQ(TableBytes(), before);
-        ASSERT_EQ(fake.messages.size(), 1u);
-        EXPECT_EQ(fake.messages[0].text, c.message + c.path);
+        ASSERT_EQ(fake.messages.size(), c.path == PathOf("absent.Ent") ? 2u : 3u);
+        for (const auto& m : fake.messages) EXPECT_EQ(m.text, c.message + c.path);
     }
 }
 
@@ -370,9 +373,18 @@ TEST_F(DrawingFileTest, SaveCommandsAndTheirTitles) {
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(fake.dialogTitles.size(), 1u);
 
-    // A cancelled "Sauver sous..." changes nothing.
+    // A cancelled "Sauver sous..." changes nothing; the dialog opens in the drawing's folder.
     SaveAsCommand();
     EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(fake.dialogFolders.back(), dir.string());
+    // A name typed without an extension gets ".Ent"; one with an extension keeps it.
+    for (const char* typed : {"sans-extension", "avec.ent"}) {
+        fake.dialogAnswers.push_back(PathOf(typed));
+        SaveAsCommand();
+    }
+    EXPECT_TRUE(fs::exists(PathOf("sans-extension.Ent")));
+    EXPECT_TRUE(fs::exists(PathOf("avec.ent")));
+    EXPECT_EQ(CurrentFileName, PathOf("avec.ent"));
 }
 
 TEST_F(DrawingFileTest, QuickSaveWritesTestEntAndKeepsTheTitle) {

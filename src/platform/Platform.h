@@ -186,8 +186,9 @@ public:
     using FileFilters = std::vector<std::pair<std::string, std::string>>;
     virtual std::string OpenFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, bool mustExist) = 0;
+    // `folder`: where the dialog opens (the current folder when empty).
     virtual std::string SaveFileDialog(int owner, const std::string& title,
-                                       const FileFilters& filters) = 0;
+                                       const FileFilters& filters, const std::string& folder) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that

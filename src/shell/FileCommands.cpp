@@ -50,7 +50,10 @@ bool SaveCurrentDrawing() {
 }
 
 bool SaveAsDialog() {
-    std::string name = Plat().SaveFileDialog(1, ShellTexts::kSaveTitle, DialogFilters());
+    // The dialog opens in the folder of the drawing's file, when it has one.
+    const std::string folder =
+        CurrentFileName.empty() ? std::string() : fs::path(CurrentFileName).parent_path().string();
+    std::string name = Plat().SaveFileDialog(1, ShellTexts::kSaveTitle, DialogFilters(), folder);
     if (name.empty()) return false;
     // A name typed without an extension gets the drawings' own.
     if (fs::path(name).extension().empty()) name += ShellTexts::kDrawingExtension;

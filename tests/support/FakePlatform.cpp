@@ -265,8 +265,10 @@ std::string FakePlatform::OpenFileDialog(int, const std::string& title, const Fi
     return answer;
 }
 
-std::string FakePlatform::SaveFileDialog(int, const std::string& title, const FileFilters&) {
+std::string FakePlatform::SaveFileDialog(int, const std::string& title, const FileFilters&,
+                                         const std::string& folder) {
     dialogTitles.push_back(title);
+    dialogFolders.push_back(folder);
     if (dialogAnswers.empty()) return "";
     std::string answer = dialogAnswers.front();
     dialogAnswers.pop_front();

@@ -87,6 +87,7 @@ public:
     std::vector<Message> messages;
     std::deque<MessageAnswer> messageAnswers;       // scripted answers, oldest first
     std::vector<std::string> dialogTitles;
+    std::vector<std::string> dialogFolders;   // the folder each save dialog opened in
     std::deque<std::string> dialogAnswers;          // scripted file names ("" = cancel)
     std::vector<TextDraw> texts;
     std::vector<PictureDraw> pictureDraws;
@@ -154,8 +155,8 @@ public:
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                bool mustExist) override;
-    std::string SaveFileDialog(int owner, const std::string& title,
-                               const FileFilters& filters) override;
+    std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
+                               const std::string& folder) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;

@@ -62,7 +62,10 @@ public:
     std::string OpenFileDialog(int, const std::string&, const FileFilters&, bool) override {
         return {};
     }
-    std::string SaveFileDialog(int, const std::string&, const FileFilters&) override { return {}; }
+    std::string SaveFileDialog(int, const std::string&, const FileFilters&,
+                               const std::string&) override {
+        return {};
+    }
 
     // Drawing: nothing is shown.
     void FillRect(int, int, int, int, int, Colour) override {}

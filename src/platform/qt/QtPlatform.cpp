@@ -643,9 +643,10 @@ std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
 }
 
 std::string QtPlatform::SaveFileDialog(int owner, const std::string& title,
-                                       const FileFilters& filters) {
+                                       const FileFilters& filters, const std::string& folder) {
     NameOnlyIconProvider icons;   // outlives the dialog
-    QFileDialog dialog(TopLevel(owner), Q(title), QDir::currentPath(), FilterText(filters));
+    QFileDialog dialog(TopLevel(owner), Q(title), folder.empty() ? QDir::currentPath() : Q(folder),
+                       FilterText(filters));
     ListByNameOnly(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -77,8 +77,8 @@ public:
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                bool mustExist) override;
-    std::string SaveFileDialog(int owner, const std::string& title,
-                               const FileFilters& filters) override;
+    std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
+                               const std::string& folder) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
