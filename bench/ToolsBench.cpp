@@ -1,8 +1,10 @@
 // ToolsBench.cpp: the editing tools on square lattices of about 1k, 10k and 100k lines: a mouse
 // move of the point tool (snapping, distance test, redraw of the main window), one line drawn
 // across the lattice with intersections on, the fusion of close points with a tenth of the
-// points in close pairs, an undo snapshot pushed and popped, and the drawing saved and loaded. Event processing is the fake platform's (a counter), so the figures are the tools'
-// own work; the drawing is put back between runs outside the timing.
+// points in close pairs, an undo snapshot pushed and popped, the drawing saved and loaded, and
+// the recovery copy's share of the interface thread. Event processing is the fake platform's
+// (a counter), so the figures are the tools' own work; the drawing is put back between runs
+// outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/Recovery.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "state/Settings.h"
@@ -189,6 +192,31 @@ void BM_LoadDrawing(benchmark::State& state) {
     state.counters["lines"] = Tables.lineCount;
 }
 
+// What the interface thread pays for the recovery copy when the drawing has changed: the copy
+// of the tables and the start of the writer (the write itself runs on the worker thread and
+// is waited for outside the timing).
+void BM_RecoveryCopyOnTheInterfaceThread(benchmark::State& state) {
+    FakePlatform& fake = Desktop();
+    Lattice(int32_t(state.range(0)), false).Put();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tressalor-recovery-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    fake.userDataFolder = folder.string();
+    StartRecovery();
+    UnsavedChanges = true;
+    for (auto _ : state) {
+        ++Tables.revision;   // a change since the last copy
+        RecoveryTimer_Timer();
+        state.PauseTiming();
+        WaitForRecoveryWrite();
+        state.ResumeTiming();
+    }
+    EndRecovery();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    state.counters["lines"] = Tables.lineCount;
+}
+
 }  // namespace
 
 #define TOOLS_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
@@ -198,3 +226,4 @@ BENCHMARK(BM_FuseClosePoints) TOOLS_SIZES;
 BENCHMARK(BM_SnapshotPushPop) TOOLS_SIZES;
 BENCHMARK(BM_SaveDrawing) TOOLS_SIZES;
 BENCHMARK(BM_LoadDrawing) TOOLS_SIZES;
+BENCHMARK(BM_RecoveryCopyOnTheInterfaceThread) TOOLS_SIZES;
