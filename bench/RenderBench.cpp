@@ -1,9 +1,10 @@
 // RenderBench.cpp: the render on square lattices of about 1k, 10k and 100k lines, on a
-// 1920 × 1080 screen with the windows of the fake platform (nothing shown): the whole render
-// (StartRender until RenderFinished), each phase, and the links and segments of the literal
-// scans against the indexed ones. The fake's event processing is a counter; its clock here is
-// the real one, so the render hands over to the event loop as often as it would in the
-// editor.
+// 1920 × 1080 screen: the editor's whole render (StartRender until RenderFinished, with the
+// windows of the fake platform, nothing shown), the pure render as the command line runs it
+// (RenderKnotwork, no stop check), each phase, and the links and segments of the literal scans
+// against the indexed ones. The phases run with the editor's stop check: the fake's event
+// processing is a counter, and its clock here is the real one, so the render hands over to the
+// event loop as often as it would in the editor.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,6 +82,27 @@ void BM_FullRender(benchmark::State& state) {
     state.counters["segments"] = Render.SegmentCount;
 }
 
+// The pure render on its own copy, as `--render` runs it: no events, no window.
+void BM_PureRender(benchmark::State& state) {
+    Load(int(state.range(0)));
+    const RenderDrawing drawing = TakeRenderCopy();
+    int32_t segments = 0;
+    for (auto _ : state) {
+        const KnotworkPicture picture = RenderKnotwork(drawing, {1920, 1080});
+        if (picture.outcome != RenderOutcome::Finished) state.SkipWithError("not finished");
+        segments = picture.geometry.segmentCount;
+    }
+    state.counters["lines"] = drawing.lineCount;
+    state.counters["segments"] = segments;
+}
+
+// The geometry alone (normalising, links, segments), as a caller without a picture runs it.
+void BM_PureGeometry(benchmark::State& state) {
+    Load(int(state.range(0)));
+    const RenderDrawing drawing = TakeRenderCopy();
+    for (auto _ : state) benchmark::DoNotOptimize(BuildKnotGeometry(drawing).segmentCount);
+}
+
 void BM_NormaliseLines(benchmark::State& state) {   // the tables' step before the render
     Load(int(state.range(0)));
     for (auto _ : state) NormaliseLines();
@@ -90,14 +112,18 @@ void BM_LinkPhase(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     RenderDrawing copy = p.copy;
     Render = p.render;
-    for (auto _ : state) benchmark::DoNotOptimize(RunLinkPhase(copy, Render.generation));
+    const RenderControl control = EditorRenderControl(Render.generation);
+    for (auto _ : state) benchmark::DoNotOptimize(LinkLines(copy, control));
     state.counters["lines"] = copy.lineCount;
 }
 
 void BM_SegmentPhase(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     Render = p.render;
-    for (auto _ : state) benchmark::DoNotOptimize(RunSegmentPhase(p.copy, Render.generation));
+    const RenderControl control = EditorRenderControl(Render.generation);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            BuildSegments(p.copy, control, Render.SegmentTable, Render.SegmentCount));
     state.counters["segments"] = Render.SegmentCount;
 }
 
@@ -105,10 +131,12 @@ void BM_SegmentPhase(benchmark::State& state) {
 void BM_LinksSegments(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     Render = p.render;
+    const RenderControl control = EditorRenderControl(Render.generation);
     for (auto _ : state) {
         RenderDrawing copy = p.copy;
-        RunLinkPhase(copy, Render.generation);
-        benchmark::DoNotOptimize(RunSegmentPhase(copy, Render.generation));
+        LinkLines(copy, control);
+        benchmark::DoNotOptimize(
+            BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount));
     }
 }
 
@@ -133,8 +161,7 @@ void BM_Bands(benchmark::State& state) {
     for (auto _ : state) {
         FillRenderBitmap(0);
         RenderRestartPacing();
-        benchmark::DoNotOptimize(threads ? DrawAllSegments(Render.generation, threads)
-                                         : DrawAllSegments(Render.generation));
+        benchmark::DoNotOptimize(DrawAllSegments(Render.generation, threads));
     }
     state.counters["segments"] = Render.SegmentCount;
     state.counters["eventsPerDrawing"] =
@@ -145,13 +172,17 @@ void BM_Bands(benchmark::State& state) {
 void BM_BandsLiteral(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     Render = p.render;
+    literal::Picture picture{Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight};
     for (auto _ : state) {
         FillRenderBitmap(0);
-        literal::DrawAllSegments();
+        literal::DrawAllSegments(picture, CurrentRenderFrame(), Render.SegmentTable,
+                                 Render.SegmentCount);
     }
 }
 
 BENCHMARK(BM_FullRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureGeometry)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormaliseLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkPhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SegmentPhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

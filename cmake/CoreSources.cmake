@@ -15,10 +15,10 @@ set(TRESSALOR_CORE_SOURCES
   src/panel/Selection.cpp
   src/panel/Toolbox.cpp
   src/platform/Platform.cpp
-  src/platform/headless/HeadlessPlatform.cpp
   src/render/Bands.cpp
   src/render/Geometry.cpp
   src/render/Headless.cpp
+  src/render/Knotwork.cpp
   src/render/Links.cpp
   src/render/Png.cpp
   src/render/Render.cpp

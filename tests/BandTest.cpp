@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/Numbers.h"
+#include "RenderLiteral.h"
+#include "render/Knotwork.h"
 #include "render/Render.h"
 #include "support/EditorFixture.h"
 
@@ -14,16 +16,20 @@ namespace {
 class BandTest : public EditorTest {
 protected:
     void Bitmap(int w, int h) {
-        Render.RenderWidth = w;
-        Render.RenderHeight = h;
-        Render.RenderBitmap.assign(size_t(w) * h * 4, 0);
+        bitmap.assign(size_t(w) * h * 4, 0);
+        target.frame.width = w;
+        target.frame.height = h;
+        target.pixels = bitmap.data();
+        target.bytes = bitmap.size();
     }
     // Pixel (x, y), y from the top, as (r, g, b) in 0x00RRGGBB.
     uint32_t Pixel(int x, int y) const {
-        const uint8_t* p =
-            &Render.RenderBitmap[4 * (size_t(x) + size_t(Render.RenderHeight - 1 - y) * Render.RenderWidth)];
+        const size_t row = size_t(target.frame.height - 1 - y);
+        const uint8_t* p = &bitmap[4 * (size_t(x) + row * size_t(target.frame.width))];
         return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
+    std::vector<uint8_t> bitmap;
+    RenderTarget target;
 };
 
 TEST_F(BandTest, BlendColourRoundsHalvesToEven) {
@@ -33,53 +39,63 @@ TEST_F(BandTest, BlendColourRoundsHalvesToEven) {
     EXPECT_EQ(BlendColour(Rgb(0, 0, 0), Rgb(5, 7, 1), 0.5), Rgb(2, 4, 0));
 }
 
+// The layout every painter and the oracle's pixel writers share.
 TEST_F(BandTest, PixelsAreStoredBottomUpAsBlueGreenRed) {
     Bitmap(3, 2);
-    FillRenderBitmap(Rgb(1, 2, 3));
-    EXPECT_EQ(Render.RenderBitmap[0], 3);
-    EXPECT_EQ(Render.RenderBitmap[1], 2);
-    EXPECT_EQ(Render.RenderBitmap[2], 1);
-    EXPECT_EQ(Render.RenderBitmap[3], 0);
-    Render.CurrentPixel = 0x00AABBCC;   // bytes CC, BB, AA: blue CC, green BB, red AA
-    PlotPixel(2, 0);                      // the top row is the last in memory
-    EXPECT_EQ(Render.RenderBitmap[4 * (2 + 3)], 0xCC);
+    FillBitmap(bitmap, Rgb(1, 2, 3));
+    EXPECT_EQ(bitmap[0], 3);
+    EXPECT_EQ(bitmap[1], 2);
+    EXPECT_EQ(bitmap[2], 1);
+    EXPECT_EQ(bitmap[3], 0);
+    literal::Picture picture{bitmap, 3, 2};
+    picture.currentPixel = 0x00AABBCC;   // bytes CC, BB, AA: blue CC, green BB, red AA
+    literal::PlotPixel(picture, 2, 0);   // the top row is the last in memory
+    EXPECT_EQ(bitmap[4 * (2 + 3)], 0xCC);
     EXPECT_EQ(Pixel(2, 0), 0xAABBCCu);
-    BlendPixel(0, 1, 0.5);                // halfway from (1, 2, 3) to (AA, BB, CC)
+    literal::BlendPixel(picture, 0, 1, 0.5);   // halfway from (1, 2, 3) to (AA, BB, CC)
     EXPECT_EQ(Pixel(0, 1), uint32_t(Nearest((1 + 0xAA) / 2.0)) << 16 |
                                uint32_t(Nearest((2 + 0xBB) / 2.0)) << 8 |
                                uint32_t(Nearest((3 + 0xCC) / 2.0)));
-    const std::vector<uint8_t> before = Render.RenderBitmap;
+    const std::vector<uint8_t> before = bitmap;
     for (auto [x, y] : {std::pair{-1, 0}, {3, 0}, {0, -1}, {0, 2}}) {
-        PlotPixel(x, y);
-        BlendPixel(x, y, 1);
+        literal::PlotPixel(picture, x, y);
+        literal::BlendPixel(picture, x, y, 1);
     }
-    EXPECT_EQ(Render.RenderBitmap, before);
+    EXPECT_EQ(bitmap, before);
 }
 
 TEST_F(BandTest, PieceOutsideThePicturePaintsNothing) {
     Bitmap(50, 50);
-    Render.RenderActive = 255;
-    const std::vector<uint8_t> before = Render.RenderBitmap;
-    EXPECT_TRUE(DrawSegment(-500, -500, 0, -400, -600, -300, -500, 1, 0.9, kBandWidth, 0, 1,
-                            kRimFraction, kRimColour, kCoreColour, Render.generation));
-    EXPECT_EQ(Render.RenderBitmap, before);
+    const std::vector<uint8_t> before = bitmap;
+    EXPECT_TRUE(PaintSegment(target, -500, -500, 0, -400, -600, -300, -500, 1, 0.9, kBandWidth, 0,
+                             1, kRimFraction, kRimColour, kCoreColour));
+    EXPECT_EQ(bitmap, before);
     // Half inside: only the inside is painted, and no byte outside the bitmap moves.
-    EXPECT_TRUE(DrawSegment(-20, 25, kPi / 2, 25, 25, 70, 25, 3 * kPi / 2, 0.2, kBandWidth, 0,
-                            1, kRimFraction, kRimColour, kCoreColour, Render.generation));
+    EXPECT_TRUE(PaintSegment(target, -20, 25, kPi / 2, 25, 25, 70, 25, 3 * kPi / 2, 0.2,
+                             kBandWidth, 0, 1, kRimFraction, kRimColour, kCoreColour));
     EXPECT_EQ(Pixel(25, 25), 0xFFFFFFu);
     EXPECT_EQ(Pixel(25, 40), 0u);
 }
 
 TEST_F(BandTest, BandCrossSectionIsCoreThenRimThenFringe) {
     Bitmap(60, 30);
-    Render.RenderActive = 255;
     // A straight horizontal piece along y = 15.
-    DrawSegment(5, 15, kPi / 2, 30, 15, 55, 15, 3 * kPi / 2, 0.25, kBandWidth, 0, 1,
-                kRimFraction, kRimColour, kCoreColour, Render.generation);
+    PaintSegment(target, 5, 15, kPi / 2, 30, 15, 55, 15, 3 * kPi / 2, 0.25, kBandWidth, 0, 1,
+                 kRimFraction, kRimColour, kCoreColour);
     EXPECT_EQ(Pixel(30, 15), 0xFFFFFFu);   // core
     EXPECT_EQ(Pixel(30, 17), 0x6464C8u);   // rim at 2 pixels
     EXPECT_EQ(Pixel(30, 13), 0x6464C8u);
     EXPECT_EQ(Pixel(30, 20), 0u);          // beyond the fringe
+}
+
+TEST_F(BandTest, AStopCheckThatSaysNoStopsThePieceAfterItsFirstStep) {
+    Bitmap(60, 30);
+    int asked = 0;
+    RenderControl control;
+    control.keepGoing = [&](RenderPause&) { return ++asked < 1; };
+    EXPECT_FALSE(PaintSegment(target, 5, 15, kPi / 2, 30, 15, 55, 15, 3 * kPi / 2, 0.25,
+                              kBandWidth, 0, 1, kRimFraction, kRimColour, kCoreColour, control));
+    EXPECT_EQ(asked, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -98,14 +114,16 @@ class CrossingTest : public BandTest, public testing::WithParamInterface<Figure>
 // under strand's centre line, where the over strand's rim passes, the rim shows; on the over
 // strand's centre line, where the under strand's rim passes, the over strand's core shows.
 TEST_P(CrossingTest, OverStrandCoversTheUnderStrand) {
-    fake.screen = {400, 400};
     GetParam().make();
-    StartRender();
-    ASSERT_EQ(Render.RenderFinished, 255);
-    for (int32_t line = 1; line <= Tables.lineCount; ++line) {
+    KnotworkPicture rendered = RenderKnotwork(TakeRenderCopy(), {400, 400});
+    ASSERT_EQ(rendered.outcome, RenderOutcome::Finished);
+    bitmap = rendered.bitmap;
+    target.frame = rendered.frame;
+    const RenderDrawing& linked = rendered.geometry.drawing;
+    for (int32_t line = 1; line <= linked.lineCount; ++line) {
         SCOPED_TRACE(testing::Message() << "crossing of line " << line);
-        const LineRecord& r = Tables.L[line];
-        const Vec2 m = ToRenderPixel(r.crossing1X, r.crossing1Y);
+        const LineRecord& r = linked.L[size_t(line)];
+        const Vec2 m = FramePixel(rendered.frame, r.crossing1X, r.crossing1Y);
         const Vec2 under = {std::sin(r.tangent1), std::cos(r.tangent1)};
         const Vec2 over = {std::sin(r.tangent2), std::cos(r.tangent2)};
         // Mean red of the pixels whose centre lies on the centre line of the strand `along`

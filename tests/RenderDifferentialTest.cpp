@@ -115,17 +115,20 @@ protected:
         if (damage) damage(slow);
         RenderDrawing fast = slow;
         literal::RunLinkPhase(slow);
-        ASSERT_EQ(RunLinkPhase(fast, Render.generation), fast.lineCount);
+        const RenderControl control = EditorRenderControl(Render.generation);
+        ASSERT_EQ(LinkLines(fast, control), fast.lineCount);
         ASSERT_EQ(std::memcmp(slow.L.data(), fast.L.data(), slow.L.size() * sizeof(LineRecord)), 0)
             << "line records after the link phase";
 
         std::vector<StrandSegment> table;
         int32_t count = 0;
         literal::RunSegmentPhase(slow, table, count);
-        ASSERT_TRUE(RunSegmentPhase(fast, Render.generation));
-        ASSERT_EQ(Render.SegmentCount, count);
+        std::vector<StrandSegment> fastTable;
+        int32_t fastCount = 0;
+        ASSERT_TRUE(BuildSegments(fast, control, fastTable, fastCount));
+        ASSERT_EQ(fastCount, count);
         EXPECT_GT(count, fast.lineCount) << "every line offers at least one piece";
-        EXPECT_EQ(std::memcmp(&table[1], &Render.SegmentTable[1], size_t(count) * sizeof(StrandSegment)), 0)
+        EXPECT_EQ(std::memcmp(&table[1], &fastTable[1], size_t(count) * sizeof(StrandSegment)), 0)
             << "segment tables";
     }
 };
@@ -160,7 +163,9 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom);
             Render.RenderScale = fitted * zoom;
             FillRenderBitmap(0);
-            literal::DrawAllSegments();
+            literal::Picture picture{Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight};
+            literal::DrawAllSegments(picture, CurrentRenderFrame(), Render.SegmentTable,
+                                     Render.SegmentCount);
             const std::vector<uint8_t> expected = Render.RenderBitmap;
             // Two painters with no events, and with the second painter held at every step
             // of the first while the events run.
@@ -182,31 +187,35 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
 // A band's width and rim fraction change which samples fall in which zone: the sure zones of
 // the painter must agree with the exact distances at every width.
 TEST_F(RenderDifferentialTest, PainterIsPixelExactAtOtherWidths) {
-    Render.RenderWidth = 120;
-    Render.RenderHeight = 90;
-    Render.RenderBitmap.assign(120 * 90 * 4, 0);
+    std::vector<uint8_t> bitmap(120 * 90 * 4, 0);
+    RenderTarget target;
+    target.frame.width = 120;
+    target.frame.height = 90;
+    target.pixels = bitmap.data();
+    target.bytes = bitmap.size();
+    literal::Picture picture{bitmap, 120, 90};
     const struct {
         double width, rim;
     } cases[] = {{0.3, 0.2}, {1, 0.2}, {2, 0.5}, {5, 0}, {5, -0.3}, {9.5, 0.35}, {14, 0.2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << ", rim " << c.rim);
         for (bool fast : {false, true}) {
-            FillRenderBitmap(Rgb(30, 60, 90));
+            FillBitmap(bitmap, Rgb(30, 60, 90));
             // A loop through a corner, a wide direct curve and a cap, some of it off the picture.
             const double pieces[][9] = {{20, 30, 0.4, 70, -10, 100, 40, 2.5, 0.8},
                                         {10, 80, 1.9, 60, 60, 115, 70, 4.4, 0.3},
                                         {60, 45, 0.9, 75, 60, 60, 45, 2.2, 1}};
             for (const auto& p : pieces) {
                 if (fast)
-                    DrawSegment(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], c.width, 0, 1,
-                                c.rim, kRimColour, kCoreColour, Render.generation);
+                    PaintSegment(target, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
+                                 c.width, 0, 1, c.rim, kRimColour, kCoreColour);
                 else
-                    literal::DrawSegment(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
-                                         c.width, 0, 1, c.rim, kRimColour, kCoreColour);
+                    literal::DrawSegment(picture, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                                         p[8], c.width, 0, 1, c.rim, kRimColour, kCoreColour);
             }
             static std::vector<uint8_t> expected;
-            if (!fast) expected = Render.RenderBitmap;
-            else EXPECT_TRUE(Render.RenderBitmap == expected);
+            if (!fast) expected = bitmap;
+            else EXPECT_TRUE(bitmap == expected);
         }
     }
 }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "model/DrawingFile.h"
 #include "platform/Platform.h"
 #include "render/Headless.h"
 #include "render/Png.h"
@@ -190,7 +192,6 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        SetPlatform(&fake);   // the command line leaves no platform behind
         std::error_code ignored;
         fs::remove_all(dir, ignored);
         EditorTest::TearDown();
@@ -210,44 +211,79 @@ protected:
     fs::path dir;
 };
 
-TEST_F(RenderHeadlessTest, RendersTheSquareLikeRenduSimpleOnAScreenOfThatSize) {
-    const fs::path drawing = Write("square.Ent", DrawingBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
-                                                              {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
-    const fs::path png = dir / "square.png";
-    ASSERT_EQ(Run({drawing.string(), png.string(), "--size", "300x200"}), 0);
-    const std::vector<uint8_t> headless = Render.RenderBitmap;
-    EXPECT_EQ(Render.RenderWidth, 200);   // the square's box is square: the height decides
-    EXPECT_EQ(Render.RenderHeight, 200);
-
-    Picture picture;
-    ASSERT_TRUE(ReadPng(ReadFile(png), picture));
-    ASSERT_EQ(picture.width, 200u);
-    ASSERT_EQ(picture.height, 200u);
-    for (uint32_t y = 0; y < 200; ++y) {
-        const uint8_t* row = &picture.rgbRows[y * (200 * 3 + 1)];
+// Every pixel of a PNG against a 32-bit bottom-up bitmap of the same size.
+void ExpectSamePicture(const Picture& picture, const std::vector<uint8_t>& bitmap, int32_t width,
+                       int32_t height) {
+    ASSERT_EQ(picture.width, uint32_t(width));
+    ASSERT_EQ(picture.height, uint32_t(height));
+    ASSERT_EQ(bitmap.size(), size_t(width) * size_t(height) * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = &picture.rgbRows[size_t(y) * (size_t(width) * 3 + 1)];
         ASSERT_EQ(row[0], 0);
-        for (uint32_t x = 0; x < 200; ++x) {
-            const uint8_t* px = &headless[4 * (x + (199 - y) * 200)];
+        for (int32_t x = 0; x < width; ++x) {
+            const uint8_t* px = &bitmap[4 * (size_t(x) + size_t(height - 1 - y) * size_t(width))];
             ASSERT_EQ(row[1 + 3 * x], px[2]) << x << ", " << y;
             ASSERT_EQ(row[2 + 3 * x], px[1]);
             ASSERT_EQ(row[3 + 3 * x], px[0]);
         }
     }
+}
+
+TEST_F(RenderHeadlessTest, RendersTheSquareLikeRenduSimpleOnAScreenOfThatSize) {
+    const fs::path drawing = Write("square.Ent", DrawingBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                                              {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
+    const fs::path png = dir / "square.png";
+    ASSERT_EQ(Run({drawing.string(), png.string(), "--size", "300x200"}), 0);
+    Picture picture;
+    ASSERT_TRUE(ReadPng(ReadFile(png), picture));
+    EXPECT_EQ(picture.width, 200u);   // the square's box is square: the height decides
+    EXPECT_EQ(picture.height, 200u);
 
     // The same drawing rendered by the menu command on a 300 × 200 screen.
-    SetPlatform(&fake);
-    ResetSharedState();
     fake.screen = {300, 200};
     MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     RenderSimpleCommand();
-    EXPECT_EQ(Render.RenderBitmap, headless);
+    ASSERT_EQ(Render.RenderFinished, 255);
+    ExpectSamePicture(picture, Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight);
 }
 
 TEST_F(RenderHeadlessTest, DefaultSizeIsFullHd) {
     const fs::path drawing = Write("wide.Ent", DrawingBytes({{0, 0}, {40, 0}}, {{1, 2}}));
     ASSERT_EQ(Run({drawing.string(), (dir / "wide.png").string()}), 0);
-    EXPECT_EQ(Render.RenderWidth, 1620);   // box 120 × 80 on 1920 × 1080: the height decides
-    EXPECT_EQ(Render.RenderHeight, 1080);
+    Picture picture;
+    ASSERT_TRUE(ReadPng(ReadFile(dir / "wide.png"), picture));
+    EXPECT_EQ(picture.width, 1620u);   // box 120 × 80 on 1920 × 1080: the height decides
+    EXPECT_EQ(picture.height, 1080u);
+}
+
+// The command line reads the file into records of its own and runs the pure render: the
+// editor's tables, its render state, its platform and its windows are left as they were.
+TEST_F(RenderHeadlessTest, LeavesTheEditorAlone) {
+    MakeDrawing({{0, 0}, {5, 5}, {9, 1}}, {{2, 1}, {2, 3}});
+    Tables.L[1].kindStartPos = 99;
+    Render.RenderWidth = 7;
+    Render.RenderBitmap.assign(4 * 7, 1);
+    Render.generation = 41;
+    const std::vector<LineRecord> lines(Tables.L.begin(), Tables.L.begin() + 4);
+    const std::vector<PointRecord> points(Tables.P.begin(), Tables.P.begin() + 5);
+    const std::string windowCaption = fake.windows[5].caption;
+
+    const fs::path drawing = Write("square.Ent", DrawingBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                                              {{1, 2}, {3, 2}, {3, 4}, {4, 1}}));
+    ASSERT_EQ(Run({drawing.string(), (dir / "square.png").string(), "--size", "64x64"}), 0);
+
+    EXPECT_EQ(&Plat(), &fake);
+    EXPECT_EQ(Tables.lineCount, 2);
+    EXPECT_EQ(Tables.pointCount, 3);
+    EXPECT_EQ(std::memcmp(lines.data(), Tables.L.data(), lines.size() * sizeof(LineRecord)), 0);
+    EXPECT_EQ(std::memcmp(points.data(), Tables.P.data(), points.size() * sizeof(PointRecord)), 0);
+    EXPECT_EQ(Render.RenderWidth, 7);
+    EXPECT_EQ(Render.RenderBitmap, std::vector<uint8_t>(4 * 7, 1));
+    EXPECT_EQ(Render.generation, 41u);
+    EXPECT_EQ(Render.RenderActive, 0);
+    EXPECT_EQ(fake.windows[5].caption, windowCaption);
+    EXPECT_FALSE(fake.windows[5].visible);
+    EXPECT_EQ(fake.processEventsCalls, 0);
 }
 
 TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
@@ -291,22 +327,33 @@ TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
     EXPECT_TRUE(fs::exists(png));
 }
 
-TEST_F(RenderHeadlessTest, SampleDrawingsRender) {
+TEST_F(RenderHeadlessTest, SampleDrawingsRenderAsTheMenuCommandRendersThem) {
     // The triangle has 6 pieces; a reversed copy whose corner size differs from its twin's in
-    // the last bit is kept and drawn twice, so up to 12 are stored.
+    // the last bit is kept and drawn twice, so up to 12 are stored. The trellis's 20 lines
+    // offer at most 80.
     const struct {
         const char* file;
         int fewest, most;
-    } samples[] = {{"lone-line.Ent", 2, 2}, {"triangle.Ent", 6, 12}, {"square.Ent", 8, 8}};
+    } samples[] = {{"lone-line.Ent", 2, 2},
+                   {"triangle.Ent", 6, 12},
+                   {"square.Ent", 8, 8},
+                   {"treillis.Ent", 40, 80}};
+    fake.screen = {240, 240};
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
+        const std::string file = std::string(TRESSALOR_TEST_DATA) + "/" + s.file;
         const fs::path png = dir / (std::string(s.file) + ".png");
-        ASSERT_EQ(Run({std::string(TRESSALOR_TEST_DATA) + "/" + s.file, png.string(), "--size",
-                       "240x240"}),
-                  0);
+        ASSERT_EQ(Run({file, png.string(), "--size", "240x240"}), 0);
+        Picture picture;
+        ASSERT_TRUE(ReadPng(ReadFile(png), picture));
+
+        ResetRenderState();
+        ASSERT_TRUE(LoadDrawing(file));
+        RenderSimpleCommand();
+        ASSERT_EQ(Render.RenderFinished, 255);
         EXPECT_GE(Render.SegmentCount, s.fewest);
         EXPECT_LE(Render.SegmentCount, s.most);
-        EXPECT_TRUE(fs::exists(png));
+        ExpectSamePicture(picture, Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight);
     }
 }
 

@@ -3,7 +3,8 @@
 //
 // The neighbour search reads every line of the table, AddSegment compares with every stored
 // piece, the painter takes each sample's distance and colour and writes it through
-// PlotPixel and BlendPixel. None of them processes events.
+// PlotPixel and BlendPixel (the program's first pixel writers, kept here only). None of them
+// processes events or stops.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 #include "common/Numbers.h"
 #include "render/Geometry.h"
-#include "render/Render.h"
+#include "render/Knotwork.h"
 
 namespace literal {
 
@@ -100,9 +101,42 @@ inline uint32_t PixelValue(Colour c) {
            (uint32_t(ColourRed(c)) << 16);
 }
 
-// One piece into RenderBitmap, sample by sample.
-inline void DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1,
-                        double y1, double a1, double frac, double width, double tFrom,
+// The picture the literal painter writes into (32-bit bottom-up BGR0, 4 × width × height
+// bytes) and the colour PlotPixel writes, bytes B, G, R, 0.
+struct Picture {
+    std::vector<uint8_t>& bitmap;
+    int32_t width = 0, height = 0;
+    uint32_t currentPixel = 0;
+};
+
+inline uint8_t* PixelAddress(Picture& p, int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= p.width || y >= p.height) return nullptr;
+    const size_t offset = 4 * (size_t(x) + size_t(p.height - 1 - y) * size_t(p.width));
+    if (offset + 4 > p.bitmap.size()) return nullptr;
+    return &p.bitmap[offset];
+}
+
+inline void PlotPixel(Picture& p, int32_t x, int32_t y) {
+    uint8_t* px = PixelAddress(p, x, y);
+    if (!px) return;
+    px[0] = uint8_t(p.currentPixel);
+    px[1] = uint8_t(p.currentPixel >> 8);
+    px[2] = uint8_t(p.currentPixel >> 16);
+    px[3] = 0;
+}
+
+inline void BlendPixel(Picture& p, int32_t x, int32_t y, double weight) {
+    uint8_t* px = PixelAddress(p, x, y);
+    if (!px) return;
+    for (int i = 0; i < 3; ++i) {
+        const int fresh = int((p.currentPixel >> (8 * i)) & 255);
+        px[i] = uint8_t(std::clamp(Nearest(px[i] + (fresh - px[i]) * weight), 0, 255));
+    }
+}
+
+// One piece (points in pixels), sample by sample.
+inline void DrawSegment(Picture& picture, double x0, double y0, double a0, double cx, double cy,
+                        double x1, double y1, double a1, double frac, double width, double tFrom,
                         double tTo, double rimFraction, Colour rimColour, Colour coreColour) {
     const double w = std::max(width, 1.0);
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
@@ -127,19 +161,20 @@ inline void DrawSegment(double x0, double y0, double a0, double cx, double cy, d
             if (delta > core) colour = rimColour;
             else if (delta > core - 1) colour = BlendColour(rimColour, coreColour, core - delta);
             else colour = coreColour;
-            Render.CurrentPixel = PixelValue(colour);
+            picture.currentPixel = PixelValue(colour);
             const int32_t px = Nearest(q.x), py = Nearest(q.y);
-            if (delta < half) PlotPixel(px, py);
-            else if (delta < half + 1) BlendPixel(px, py, delta - half);
+            if (delta < half) PlotPixel(picture, px, py);
+            else if (delta < half + 1) BlendPixel(picture, px, py, delta - half);
         }
     }
 }
 
-// Both passes over Render.SegmentTable, under halves first.
-inline void DrawAllSegments() {
+// Both passes over table[1..count], under halves first, mapped by `frame` into the picture.
+inline void DrawAllSegments(Picture& picture, const RenderFrame& frame,
+                            const std::vector<StrandSegment>& table, int32_t count) {
     for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t i = 1; i <= Render.SegmentCount; ++i) {
-            const StrandSegment g = Render.SegmentTable[i];
+        for (int32_t i = 1; i <= count; ++i) {
+            const StrandSegment g = table[size_t(i)];
             bool paint = true;
             double from = 0, to = 1;
             if (pass == 0) {
@@ -152,11 +187,11 @@ inline void DrawAllSegments() {
                 else if (g.over0 && !g.over1) to = 0.5;
             }
             if (!paint) continue;
-            const Vec2 p0 = ToRenderPixel(g.x0, g.y0);
-            const Vec2 pc = ToRenderPixel(g.cx, g.cy);
-            const Vec2 p1 = ToRenderPixel(g.x1, g.y1);
-            DrawSegment(p0.x, p0.y, g.a0, pc.x, pc.y, p1.x, p1.y, g.a1, g.frac, kBandWidth, from,
-                        to, kRimFraction, kRimColour, kCoreColour);
+            const Vec2 p0 = FramePixel(frame, g.x0, g.y0);
+            const Vec2 pc = FramePixel(frame, g.cx, g.cy);
+            const Vec2 p1 = FramePixel(frame, g.x1, g.y1);
+            DrawSegment(picture, p0.x, p0.y, g.a0, pc.x, pc.y, p1.x, p1.y, g.a1, g.frac,
+                        kBandWidth, from, to, kRimFraction, kRimColour, kCoreColour);
         }
     }
 }

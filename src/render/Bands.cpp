@@ -1,7 +1,7 @@
-// Bands.cpp: painting the pieces of strand into RenderBitmap as bands with a white core and a
+// Bands.cpp: painting the pieces of strand into a picture as bands with a white core and a
 // blue rim. Over and under come from the painting order: a first pass paints the halves of
 // pieces that lie under at their crossing, a second pass the halves that lie over.
-#include "render/Render.h"
+#include "render/Knotwork.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,21 +15,12 @@
 #include <thread>
 
 #include "common/Numbers.h"
-#include "render/Texts.h"
 
 namespace {
 
 uint32_t PixelValue(Colour c) {   // bytes blue, green, red, 0 in memory order
     return uint32_t(ColourBlue(c)) | (uint32_t(ColourGreen(c)) << 8) |
            (uint32_t(ColourRed(c)) << 16);
-}
-
-uint8_t* PixelAddress(int32_t x, int32_t y) {
-    if (x < 0 || y < 0 || x >= Render.RenderWidth || y >= Render.RenderHeight) return nullptr;
-    const size_t offset =
-        4 * (size_t(x) + size_t(Render.RenderHeight - 1 - y) * size_t(Render.RenderWidth));
-    if (offset + 4 > Render.RenderBitmap.size()) return nullptr;
-    return &Render.RenderBitmap[offset];
 }
 
 // Which part of a piece each pass paints, by (over0, over1).
@@ -56,24 +47,6 @@ Colour BlendColour(Colour c1, Colour c2, double t) {
     auto mix = [t](int a, int b) { return Nearest(a + (b - a) * t) & 255; };
     return Rgb(mix(ColourRed(c1), ColourRed(c2)), mix(ColourGreen(c1), ColourGreen(c2)),
                mix(ColourBlue(c1), ColourBlue(c2)));
-}
-
-void PlotPixel(int32_t x, int32_t y) {
-    uint8_t* px = PixelAddress(x, y);
-    if (!px) return;
-    px[0] = uint8_t(Render.CurrentPixel);
-    px[1] = uint8_t(Render.CurrentPixel >> 8);
-    px[2] = uint8_t(Render.CurrentPixel >> 16);
-    px[3] = 0;
-}
-
-void BlendPixel(int32_t x, int32_t y, double weight) {
-    uint8_t* px = PixelAddress(x, y);
-    if (!px) return;
-    for (int i = 0; i < 3; ++i) {
-        const int fresh = int((Render.CurrentPixel >> (8 * i)) & 255);
-        px[i] = uint8_t(std::clamp(Nearest(px[i] + (fresh - px[i]) * weight), 0, 255));
-    }
 }
 
 namespace {
@@ -255,9 +228,9 @@ bool PieceMayReach(const CurvePrep& c, const BandStyle& b, const Canvas& canvas)
 }
 
 // Paints steps kFrom..kTo of a prepared piece; `keepGoing` is the stop test after each step.
-template <class KeepGoing>
+template <class GoOn>
 bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle& b,
-                const Canvas& canvas, KeepGoing&& keepGoing) {
+                const Canvas& canvas, GoOn&& keepGoing) {
     const double half = b.half, reach = b.reach;
     const int32_t samples = b.samples;
     const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
@@ -295,59 +268,61 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle&
     return true;
 }
 
-template <class KeepGoing>
+template <class GoOn>
 bool PaintPiece(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
                 double a1, double frac, double tFrom, double tTo, const BandStyle& b,
-                const Canvas& canvas, KeepGoing&& keepGoing) {
+                const Canvas& canvas, GoOn&& keepGoing) {
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
     if (!PieceMayReach(c, b, canvas)) return true;
     const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
     return PaintSteps(c, kFrom, kTo, b, canvas, keepGoing);
 }
 
-Canvas WholeBitmap() {
+Canvas WholeCanvas(const RenderTarget& target) {
     Canvas c;
-    c.bits = Render.RenderBitmap.data();
-    c.bytes = Render.RenderBitmap.size();
-    c.width = Render.RenderWidth;
-    c.height = Render.RenderHeight;
+    c.bits = target.pixels;
+    c.bytes = target.bytes;
+    c.width = target.frame.width;
+    c.height = target.frame.height;
     c.rowFrom = 0;
-    c.rowTo = Render.RenderHeight;
+    c.rowTo = target.frame.height;
     return c;
 }
 
-// One drawing of the whole table, as one painter sees it: the table, the mapping and the
-// canvas are taken when the drawing starts and stay valid while it may go on (a render
-// started from the event processing, which replaces them, stops this one first).
+// One painting of the whole table, as one painter sees it: the table, the mapping and the
+// canvas are taken when the painting starts and stay valid while it may go on (a caller that
+// replaces them from its stop check says stop).
 struct Drawing {
     const StrandSegment* table = nullptr;
     int32_t count = 0;
     int32_t progressStep = 100;
-    double originX = 0, originY = 0, scale = 0;   // ToRenderPixel
+    double originX = 0, originY = 0, scale = 0;   // FramePixel
     BandStyle style;
 };
 
-Drawing TakeDrawing() {
+Drawing TakeDrawing(const StrandTable& strands, const RenderFrame& frame,
+                    const RenderControl& control) {
     Drawing d;
-    d.table = Render.SegmentTable.data();
-    d.count = std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1);
-    const int32_t byHundred = Render.renderedLines / 100;
-    d.progressStep = byHundred > 100 ? byHundred : 100;
-    d.originX = Render.RenderWidth / 2.0 + Render.RenderOffsetX;
-    d.originY = Render.RenderHeight / 2.0 + Render.RenderOffsetY;
-    d.scale = Render.RenderScale;
+    d.table = strands.pieces;
+    d.count = strands.count;
+    d.progressStep = control.progressStep > 0 ? control.progressStep : ProgressStep(strands.lines);
+    d.originX = frame.width / 2.0 + frame.offsetX;
+    d.originY = frame.height / 2.0 + frame.offsetY;
+    d.scale = frame.scale;
     d.style = MakeStyle(kBandWidth, kRimFraction, kRimColour, kCoreColour);
     return d;
 }
 
-// Both passes over the table into one canvas. `titles`: this painter reports the progress.
-template <class KeepGoing>
-bool PaintPasses(const Drawing& d, const Canvas& canvas, bool titles, KeepGoing&& keepGoing) {
+// Both passes over the table into one canvas. `reports`: the control whose progress this
+// painter reports (none for the second painter).
+template <class GoOn>
+bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* reports,
+                 GoOn&& keepGoing) {
+    const bool progress = reports && reports->progress;
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t i = 1; i <= d.count; ++i) {
-            if (titles && i % d.progressStep == 0)
-                Plat().SetCaption(5, ProgressTitle(RenderTexts::kDrawingTitle,
-                                                   i * 50.0 / d.count + 50 * pass));
+            if (progress && i % d.progressStep == 0)
+                reports->progress(RenderPhase::Drawing, i * 50.0 / d.count + 50 * pass);
             if (!keepGoing()) return false;
             const StrandSegment& g = d.table[i];
             const PassPart part = pass == 0 ? UnderPass(g.over0, g.over1) : OverPass(g.over0, g.over1);
@@ -366,10 +341,10 @@ bool PaintPasses(const Drawing& d, const Canvas& canvas, bool titles, KeepGoing&
 // ---------------------------------------------------------------------------------------------
 // Two painters
 //
-// The second painter takes the lower stripe of the bitmap on a thread of its own. The event
-// processing stays on the calling thread and happens only while the second painter waits at
-// a step boundary: the handlers that run then may read the bitmap, or start a render that
-// replaces it, without racing the painter.
+// The second painter takes the lower stripe of the bitmap on a thread of its own. The stop
+// check stays on the calling thread; when it does more than look (the editor's processes
+// events) it first holds the second painter at a step boundary: the handlers that run then
+// may read the bitmap, or start a render that replaces it, without racing the painter.
 // ---------------------------------------------------------------------------------------------
 
 class StripePainter {
@@ -417,65 +392,97 @@ private:
     bool finished_ = false;
 };
 
+// The pause the stop check gets while a second painter runs: holding it makes the second
+// painter wait at its next step boundary until the stop check has returned.
+class StripePause : public RenderPause {
+public:
+    explicit StripePause(StripePainter& painter) : painter_(painter) {}
+    void HoldPainters() override {
+        if (held_) return;
+        painter_.Hold();
+        held_ = true;
+    }
+    bool held() const { return held_; }
+
+private:
+    StripePainter& painter_;
+    bool held_ = false;
+};
+
 // Smaller pictures are not worth a thread.
 constexpr size_t kSmallestSplitPicture = 256 * 256;
+// How often the calling thread asks the stop check while it waits for the second painter.
+constexpr double kWaitingCheckInterval = 0.005;   // seconds
 
-bool PaintInStripes(const Drawing& d, uint64_t generation) {
-    Canvas upper = WholeBitmap();
+bool PaintOnOneThread(const Drawing& d, const RenderTarget& target, const RenderControl& control) {
+    RenderPause onePainter;
+    return PaintPasses(d, WholeCanvas(target), &control,
+                       [&] { return KeepGoing(control, onePainter); });
+}
+
+bool PaintInStripes(const Drawing& d, const RenderTarget& target, const RenderControl& control) {
+    Canvas upper = WholeCanvas(target);
     Canvas lower = upper;
     upper.rowTo = lower.rowFrom = upper.height / 2;
     StripePainter painter;
     std::thread thread;
     try {
         thread = std::thread([&] {
-            PaintPasses(d, lower, false, [&] { return painter.Checkpoint(); });
+            PaintPasses(d, lower, nullptr, [&] { return painter.Checkpoint(); });
             painter.Finish();
         });
     } catch (const std::system_error&) {
-        return PaintPasses(d, WholeBitmap(), true, [&] { return RenderPumpEvents(generation); });
+        return PaintOnOneThread(d, target, control);
     }
-    // The events, with the painter held; false once the render must stop (the painter is
-    // then told to stop).
-    auto handOver = [&] {
-        painter.Hold();
-        RenderProcessEventsNow();
-        const bool goOn = RenderMayGoOn(generation);
-        painter.Release(goOn);
+    // Whatever leaves this function (a stop check that throws too), the second painter is
+    // stopped and joined first: it must not outlive the table and the picture.
+    struct Joiner {
+        StripePainter& painter;
+        std::thread& thread;
+        ~Joiner() {
+            if (!thread.joinable()) return;
+            painter.Release(false);
+            thread.join();
+        }
+    } joiner{painter, thread};
+    // The stop check; a second painter it held goes on or stops with its answer.
+    auto check = [&] {
+        StripePause pause(painter);
+        const bool goOn = KeepGoing(control, pause);
+        if (pause.held()) painter.Release(goOn);
         return goOn;
     };
-    bool done = PaintPasses(d, upper, true, [&] {
-        if (RenderEventsDue()) return handOver();
-        return RenderMayGoOn(generation);
-    });
-    while (done && !painter.WaitFinished(kEventInterval / 3))
-        if (RenderEventsDue()) done = handOver();
+    bool done = PaintPasses(d, upper, &control, check);
+    while (done && !painter.WaitFinished(kWaitingCheckInterval)) done = check();
     if (!done) painter.Release(false);
     thread.join();
-    return done && RenderMayGoOn(generation);
+    return done;
 }
 
 }  // namespace
 
-bool DrawSegment(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
-                 double a1, double frac, double width, double tFrom, double tTo,
-                 double rimFraction, Colour rimColour, Colour coreColour, uint64_t generation) {
+bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, double cx,
+                  double cy, double x1, double y1, double a1, double frac, double width,
+                  double tFrom, double tTo, double rimFraction, Colour rimColour,
+                  Colour coreColour, const RenderControl& control) {
     const BandStyle style = MakeStyle(width, rimFraction, rimColour, coreColour);
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
     const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
-    return PaintSteps(c, kFrom, kTo, style, WholeBitmap(),
-                      [&] { return RenderPumpEvents(generation); });
+    RenderPause onePainter;
+    return PaintSteps(c, kFrom, kTo, style, WholeCanvas(target),
+                      [&] { return KeepGoing(control, onePainter); });
 }
 
-bool DrawAllSegments(uint64_t generation, int threads) {
-    const Drawing d = TakeDrawing();
-    if (threads >= 2 && Render.RenderHeight >= 2) return PaintInStripes(d, generation);
-    return PaintPasses(d, WholeBitmap(), true, [&] { return RenderPumpEvents(generation); });
+bool PaintBands(const StrandTable& strands, const RenderTarget& target,
+                const RenderControl& control, int threads) {
+    const Drawing d = TakeDrawing(strands, target.frame, control);
+    if (threads <= 0) {
+        const size_t pixels = size_t(std::max(0, target.frame.width)) *
+                              size_t(std::max(0, target.frame.height));
+        const bool split =
+            pixels >= kSmallestSplitPicture && std::thread::hardware_concurrency() >= 2;
+        threads = split ? 2 : 1;
+    }
+    if (threads >= 2 && target.frame.height >= 2) return PaintInStripes(d, target, control);
+    return PaintOnOneThread(d, target, control);
 }
-
-bool DrawAllSegments(uint64_t generation) {
-    const size_t pixels = size_t(std::max(0, Render.RenderWidth)) * size_t(std::max(0, Render.RenderHeight));
-    const bool split = pixels >= kSmallestSplitPicture && std::thread::hardware_concurrency() >= 2;
-    return DrawAllSegments(generation, split ? 2 : 1);
-}
-
-bool DrawAllSegments() { return DrawAllSegments(Render.generation); }

@@ -1,23 +1,22 @@
 // Headless.cpp: `--render drawing.Ent out.png [--size WxH]`, the render without a window.
 //
-// Runs the very render of "Rendu simple" on the headless platform, whose screen has the size
-// asked for, then writes RenderBitmap as PNG. The drawing file is read here with every count
-// and point number checked before the tables change: a command line meets files that the
-// editor never wrote.
+// Reads the drawing file into records of its own, runs the pure render (Knotwork.h) with the
+// size asked for as the screen, and writes the picture as PNG. No platform, no window and none
+// of the editor's state is involved. The drawing file is read here with every count and point
+// number checked: a command line meets files that the editor never wrote.
 #include "render/Headless.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Tables.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "render/Knotwork.h"
 #include "render/Png.h"
-#include "render/Render.h"
-#include "render/RenderWindow.h"
 #include "render/Texts.h"
-#include "model/Tables.h"
 
 namespace {
 
@@ -49,12 +48,19 @@ int32_t ReadInt32(const uint8_t* p) {
                    uint32_t(p[3]) << 24);
 }
 
+// A drawing as its file holds it, numbered from 1 (slot 0 zero).
+struct DrawingFileRecords {
+    std::vector<LineRecord> L;
+    std::vector<PointRecord> P;
+    int32_t lineCount = 0, pointCount = 0;
+};
+
 enum class ReadResult { Loaded, Missing, Refused };
 
-// The drawing file into the (empty) tables: the 16-byte header (lines, 256, points, 64), the
-// line records, the point records. Refused unless the counts fit the tables, the file holds
-// every record and every line joins two existing points.
-ReadResult ReadDrawingFile(const std::string& path) {
+// The drawing file into `drawing`: the 16-byte header (lines, 256, points, 64), the line
+// records, the point records. Refused unless the counts fit the editor's tables, the file
+// holds every record and every line joins two existing points; `drawing` is then unchanged.
+ReadResult ReadDrawingFile(const std::string& path, DrawingFileRecords& drawing) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return ReadResult::Missing;
     uint8_t header[kFileHeader];
@@ -75,47 +81,39 @@ ReadResult ReadDrawingFile(const std::string& path) {
     std::fclose(f);
     if (!complete) return ReadResult::Refused;
     for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = lineRecords[i];
+        const LineRecord& r = lineRecords[size_t(i)];
         if (r.startPoint < 1 || r.startPoint > points || r.endPoint < 1 || r.endPoint > points)
             return ReadResult::Refused;
     }
-    if (lines > 0) CopyBytes(&Tables.L[1], &lineRecords[1], size_t(lines) * sizeof(LineRecord));
-    if (points > 0)
-        CopyBytes(&Tables.P[1], &pointRecords[1], size_t(points) * sizeof(PointRecord));
-    Tables.lineCount = lines;
-    Tables.pointCount = points;
+    drawing.L = std::move(lineRecords);
+    drawing.P = std::move(pointRecords);
+    drawing.lineCount = lines;
+    drawing.pointCount = points;
     return ReadResult::Loaded;
 }
 
-int RenderToPng(const std::string& drawing, const std::string& picture, IntSize screen) {
-    HeadlessPlatform platform(screen);
-    SetPlatform(&platform);
-    struct Restore {
-        ~Restore() { SetPlatform(nullptr); }
-    } restore;
-
-    AllocateTables();
-    ResetRenderState();
-    platform.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
-    platform.SetVisible(1, true);
-    CreateRenderWindow();
-
-    switch (ReadDrawingFile(drawing)) {
-        case ReadResult::Missing: Fail(RenderTexts::kMissingFile, drawing); return 1;
-        case ReadResult::Refused: Fail(RenderTexts::kRefusedFile, drawing); return 1;
+int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
+    DrawingFileRecords file;
+    switch (ReadDrawingFile(drawingPath, file)) {
+        case ReadResult::Missing: Fail(RenderTexts::kMissingFile, drawingPath); return 1;
+        case ReadResult::Refused: Fail(RenderTexts::kRefusedFile, drawingPath); return 1;
         case ReadResult::Loaded: break;
     }
-    StartRender();
-    if (!(Render.RenderActive & 1)) {
-        Fail(RenderTexts::kNothingToRender, drawing);
-        return 1;
+    RenderDrawing drawing;
+    drawing.L = std::move(file.L);
+    drawing.P = std::move(file.P);
+    drawing.lineCount = file.lineCount;
+    drawing.pointCount = file.pointCount;
+    const KnotworkPicture picture = RenderKnotwork(std::move(drawing), screen);
+    switch (picture.outcome) {
+        case RenderOutcome::CannotBeFitted:
+            Fail(RenderTexts::kNothingToRender, drawingPath);
+            return 1;
+        case RenderOutcome::Stopped: Fail(RenderTexts::kRenderStopped, drawingPath); return 1;
+        case RenderOutcome::Finished: break;
     }
-    if (!(Render.RenderFinished & 1)) {
-        Fail(RenderTexts::kRenderStopped, drawing);
-        return 1;
-    }
-    if (!WritePng(picture, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight)) {
-        Fail(RenderTexts::kPngFailed, picture);
+    if (!WritePng(picturePath, picture.bitmap.data(), picture.frame.width, picture.frame.height)) {
+        Fail(RenderTexts::kPngFailed, picturePath);
         return 1;
     }
     return 0;

@@ -1,8 +1,8 @@
 // Links.cpp: the link phase. For every line, the neighbour each strand turns to at each end,
 // the corner points, the caps, the corner weights and the strand tangents at the crossing.
-#include "render/Render.h"
+#include "render/Knotwork.h"
 
-#include "render/Texts.h"
+#include <algorithm>
 
 namespace {
 
@@ -114,18 +114,20 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
     }
 }
 
-int32_t RunLinkPhase(RenderDrawing& copy, uint64_t generation) {
-    const DrawingView view = copy.View();
+int32_t LinkLines(RenderDrawing& drawing, const RenderControl& control) {
+    const DrawingView view = drawing.View();
     // The link fields written below are not point numbers: the index stays true.
     const LineAdjacency adjacency(view);
-    for (int32_t p = 1; p <= copy.lineCount; ++p) {
-        if (!RenderPumpEvents(generation)) return p - 1;
-        if (p % Render.ProgressStep == 0)
-            Plat().SetCaption(5, ProgressTitle(RenderTexts::kLinksTitle,
-                                               p * 100.0 / copy.lineCount));
+    const int32_t step = control.progressStep > 0 ? control.progressStep
+                                                  : ProgressStep(drawing.lineCount);
+    RenderPause onePainter;
+    for (int32_t p = 1; p <= drawing.lineCount; ++p) {
+        if (!KeepGoing(control, onePainter)) return p - 1;
+        if (p % step == 0 && control.progress)
+            control.progress(RenderPhase::Links, p * 100.0 / drawing.lineCount);
         // The searches read only the end point numbers of the other lines, so the fields of
-        // line p can be written into the copy while it is scanned.
-        LinkLine(view, adjacency, p, copy.L[p]);
+        // line p can be written into the drawing while it is scanned.
+        LinkLine(view, adjacency, p, drawing.L[size_t(p)]);
     }
-    return copy.lineCount;
+    return std::max(0, drawing.lineCount);
 }

@@ -1,9 +1,8 @@
-// Render.cpp: the render command, the fitting of the drawing into RenderBitmap, the private
-// copy of the drawing and the stop test shared by the three phases.
+// Render.cpp: the editor's render command, its copy of the tables, its stop check and its
+// progress titles; the computation is the pure render's (Knotwork.h).
 #include "render/Render.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "common/Numbers.h"
@@ -13,71 +12,11 @@ RenderState Render;
 
 void ResetRenderState() { Render = RenderState{}; }
 
-namespace {
-
-constexpr int32_t kLargestBitmapSide = 16384;   // bounds the allocation whatever the screen says
-
-struct RenderBox {
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;   // widened by the margin
-    bool usable = false;   // finite, with room on both axes
-};
-
-// The box of the points that lines use, widened on every side by the longest line.
-RenderBox ComputeRenderBox(const DrawingView& d) {
-    RenderBox box;
-    if (d.lineCount < 1) return box;
-    const double margin = LongestLine(d);
-    Vec2 first = LineStart(d, 1);
-    box.minX = box.maxX = first.x;
-    box.minY = box.maxY = first.y;
-    for (int32_t i = 1; i <= d.lineCount; ++i)
-        for (Vec2 p : {LineStart(d, i), LineEndPoint(d, i)}) {
-            box.minX = std::min(box.minX, p.x);
-            box.maxX = std::max(box.maxX, p.x);
-            box.minY = std::min(box.minY, p.y);
-            box.maxY = std::max(box.maxY, p.y);
-        }
-    box.minX -= margin;
-    box.maxX += margin;
-    box.minY -= margin;
-    box.maxY += margin;
-    // All lines of length 0 leave an empty box, and coordinates that are not finite (or so
-    // large that their squares overflow) a box of NaN or infinity: nothing can be fitted.
-    const double w = box.maxX - box.minX, h = box.maxY - box.minY;
-    box.usable = std::isfinite(margin) && std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 &&
-                 std::isfinite(box.minX + box.maxX) && std::isfinite(box.minY + box.maxY);
-    return box;
-}
-
-int32_t BitmapSide(int32_t v) { return std::clamp(v, 1, kLargestBitmapSide); }
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // The copy of the drawing
 // ---------------------------------------------------------------------------------------------
 
-DrawingView RenderDrawing::View() const {
-    DrawingView d;
-    d.P = P.data();
-    d.L = L.data();
-    d.pointCount = pointCount;
-    d.lineCount = lineCount;
-    return d;
-}
-
-RenderDrawing TakeRenderCopy() {
-    RenderDrawing copy;
-    copy.pointCount = std::max(0, Tables.pointCount);
-    copy.lineCount = std::max(0, Tables.lineCount);
-    copy.P.assign(size_t(copy.pointCount) + 1, PointRecord{});
-    copy.L.assign(size_t(copy.lineCount) + 1, LineRecord{});
-    if (copy.pointCount > 0)
-        CopyBytes(&copy.P[1], &Tables.P[1], size_t(copy.pointCount) * sizeof(PointRecord));
-    if (copy.lineCount > 0)
-        CopyBytes(&copy.L[1], &Tables.L[1], size_t(copy.lineCount) * sizeof(LineRecord));
-    return copy;
-}
+RenderDrawing TakeRenderCopy() { return CopyDrawing(LiveTables()); }
 
 bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo) {
     // The same drawing: the same counts, the same point numbers at the ends of every line and
@@ -102,7 +41,7 @@ bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shared helpers of the phases
+// The stop check and the titles
 // ---------------------------------------------------------------------------------------------
 
 bool RenderMayGoOn(uint64_t generation) {
@@ -123,8 +62,13 @@ void RenderProcessEventsNow() {
     Render.eventsAt = Plat().MonotonicSeconds();
 }
 
-bool RenderPumpEvents(uint64_t generation) {
-    if (RenderEventsDue()) RenderProcessEventsNow();
+bool RenderPumpEvents(uint64_t generation, RenderPause& pause) {
+    if (RenderEventsDue()) {
+        // The handlers may read RenderBitmap or start a render that replaces it and the
+        // segment table: no painter may run meanwhile.
+        pause.HoldPainters();
+        RenderProcessEventsNow();
+    }
     return RenderMayGoOn(generation);
 }
 
@@ -132,16 +76,52 @@ std::string ProgressTitle(const char* prefix, double percent) {
     return std::string(prefix) + RoundedText(percent, 2) + RenderTexts::kPercent;
 }
 
-void FillRenderBitmap(uint32_t colour) {
-    const uint8_t pixel[4] = {uint8_t(ColourBlue(colour)), uint8_t(ColourGreen(colour)),
-                              uint8_t(ColourRed(colour)), 0};
-    std::vector<uint8_t>& bitmap = Render.RenderBitmap;
-    for (size_t i = 0; i + 4 <= bitmap.size(); i += 4) std::memcpy(&bitmap[i], pixel, 4);
+RenderControl EditorRenderControl(uint64_t generation) {
+    RenderControl control;
+    control.keepGoing = [generation](RenderPause& pause) {
+        return RenderPumpEvents(generation, pause);
+    };
+    control.progress = [](RenderPhase phase, double percent) {
+        const char* prefix = phase == RenderPhase::Links    ? RenderTexts::kLinksTitle
+                             : phase == RenderPhase::Curves ? RenderTexts::kCurvesTitle
+                                                            : RenderTexts::kDrawingTitle;
+        Plat().SetCaption(5, ProgressTitle(prefix, percent));
+    };
+    return control;
 }
 
-Vec2 ToRenderPixel(double x, double y) {
-    return {Render.RenderWidth / 2.0 + Render.RenderOffsetX + x * Render.RenderScale,
-            Render.RenderHeight / 2.0 + Render.RenderOffsetY + y * Render.RenderScale};
+// ---------------------------------------------------------------------------------------------
+// The picture of the state
+// ---------------------------------------------------------------------------------------------
+
+void FillRenderBitmap(uint32_t colour) { FillBitmap(Render.RenderBitmap, colour); }
+
+RenderFrame CurrentRenderFrame() {
+    RenderFrame frame;
+    frame.width = Render.RenderWidth;
+    frame.height = Render.RenderHeight;
+    frame.scale = Render.RenderScale;
+    frame.offsetX = Render.RenderOffsetX;
+    frame.offsetY = Render.RenderOffsetY;
+    return frame;
+}
+
+Vec2 ToRenderPixel(double x, double y) { return FramePixel(CurrentRenderFrame(), x, y); }
+
+bool DrawAllSegments(uint64_t generation, int threads) {
+    // The table, the bitmap and the mapping are read once here: a render started from the
+    // events replaces them, but it also makes the stop check say stop before the painters
+    // touch them again.
+    StrandTable strands;
+    strands.pieces = Render.SegmentTable.data();
+    strands.count = int32_t(
+        std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1));
+    strands.lines = Render.renderedLines;
+    RenderTarget target;
+    target.frame = CurrentRenderFrame();
+    target.pixels = Render.RenderBitmap.data();
+    target.bytes = Render.RenderBitmap.size();
+    return PaintBands(strands, target, EditorRenderControl(generation), threads);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,12 +130,11 @@ Vec2 ToRenderPixel(double x, double y) {
 
 void StartRender() {
     if (Tables.lineCount <= 0) return;
-    const int32_t byHundred = Tables.lineCount / 100;
-    Render.ProgressStep = byHundred > 100 ? byHundred : 100;
+    Render.ProgressStep = ProgressStep(Tables.lineCount);
     if (Render.RenderActive & 1) return;
     // A drawing that cannot be fitted (every line of length 0, coordinates not finite) gives
     // no picture; leaving before the flags change keeps the render window as it was.
-    if (!ComputeRenderBox(LiveTables()).usable) return;
+    if (!DrawingFits(LiveTables())) return;
 
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
@@ -164,37 +143,32 @@ void StartRender() {
 
     NormaliseLines();
     RenderDrawing copy = TakeRenderCopy();
-    const DrawingView view = copy.View();
     Render.renderedLines = copy.lineCount;
 
-    const RenderBox box = ComputeRenderBox(view);
-    const double boxWidth = box.maxX - box.minX, boxHeight = box.maxY - box.minY;
-    const double aspect = boxWidth / boxHeight;
-    const IntSize screen = Plat().ScreenSize();
-    int32_t width = BitmapSide(screen.width);
-    int32_t height = BitmapSide(Nearest(width / aspect));
-    if (screen.height < height) {
-        height = BitmapSide(screen.height);
-        width = BitmapSide(Nearest(height * aspect));
-    }
-    Render.RenderWidth = width;
-    Render.RenderHeight = height;
-    Render.RenderScale = std::min(width / boxWidth, height / boxHeight);
-    Render.RenderOffsetX = -Render.RenderScale * (box.minX + box.maxX) / 2;
-    Render.RenderOffsetY = -Render.RenderScale * (box.minY + box.maxY) / 2;
+    // NormaliseLines keeps every end point: the copy fits as the tables did.
+    RenderFrame frame;
+    FitPicture(copy.View(), Plat().ScreenSize(), frame);
+    Render.RenderWidth = frame.width;
+    Render.RenderHeight = frame.height;
+    Render.RenderScale = frame.scale;
+    Render.RenderOffsetX = frame.offsetX;
+    Render.RenderOffsetY = frame.offsetY;
 
-    Plat().SetClientSize(5, width, height);
+    Plat().SetClientSize(5, frame.width, frame.height);
     Plat().SetVisible(5, true);
     Plat().BringToFront(5);
 
-    Render.RenderBitmap = std::vector<uint8_t>(size_t(width) * size_t(height) * 4);
+    // The render paints in place here, where the window's timer shows the picture growing.
+    Render.RenderBitmap = std::vector<uint8_t>(size_t(frame.width) * size_t(frame.height) * 4);
     if (copy.pointCount <= 0) return;
     FillRenderBitmap(0);
 
-    const int32_t linked = RunLinkPhase(copy, generation);
+    RenderControl control = EditorRenderControl(generation);
+    control.progressStep = Render.ProgressStep;   // of the tables before NormaliseLines
+    const int32_t linked = LinkLines(copy, control);
     if (generation == Render.generation) StoreLinkFields(copy, linked);
     if (linked < copy.lineCount) return;
-    if (!RunSegmentPhase(copy, generation)) return;
+    if (!BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount)) return;
     if (!DrawAllSegments(generation)) return;
 
     Render.RenderFinished = 255;

@@ -1,13 +1,12 @@
 // Segments.cpp: the segment phase (the pieces of strand of every line, without the copies
 // the neighbours offer) and the curve of a piece.
-#include "render/Render.h"
+#include "render/Knotwork.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "common/Numbers.h"
-#include "render/Texts.h"
 
 // ---------------------------------------------------------------------------------------------
 // The table of pieces
@@ -181,21 +180,24 @@ void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>
     for (int k = 0; k < n; ++k) AddSegment(table, count, index, pieces[k]);
 }
 
-bool RunSegmentPhase(const RenderDrawing& copy, uint64_t generation) {
-    const DrawingView view = copy.View();
-    Render.SegmentCount = 0;
+bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
+                   std::vector<StrandSegment>& table, int32_t& count) {
+    const DrawingView view = drawing.View();
+    count = 0;
     // Room for every piece, but only the pieces stored are touched (and take memory).
-    const size_t room = size_t(copy.lineCount) * kSegmentsPerLine + 1;
-    Render.SegmentTable.assign(1, StrandSegment{});
-    Render.SegmentTable.reserve(room);
+    const size_t room = size_t(std::max(0, drawing.lineCount)) * kSegmentsPerLine + 1;
+    table.assign(1, StrandSegment{});
+    table.reserve(room);
     SegmentIndex index;
     index.Reset(room / 2);
-    for (int32_t p = 1; p <= copy.lineCount; ++p) {
-        if (p % Render.ProgressStep == 0)
-            Plat().SetCaption(5, ProgressTitle(RenderTexts::kCurvesTitle,
-                                               p * 100.0 / copy.lineCount));
-        if (!RenderPumpEvents(generation)) return false;
-        AddLineSegments(view, p, Render.SegmentTable, Render.SegmentCount, index);
+    const int32_t step = control.progressStep > 0 ? control.progressStep
+                                                  : ProgressStep(drawing.lineCount);
+    RenderPause onePainter;
+    for (int32_t p = 1; p <= drawing.lineCount; ++p) {
+        if (p % step == 0 && control.progress)
+            control.progress(RenderPhase::Curves, p * 100.0 / drawing.lineCount);
+        if (!KeepGoing(control, onePainter)) return false;
+        AddLineSegments(view, p, table, count, index);
     }
     return true;
 }
