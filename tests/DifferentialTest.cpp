@@ -112,7 +112,7 @@ TEST_F(DifferentialTest, NormaliseLines) {
         SCOPED_TRACE(seed);
         MakeMessyDrawing(seed, MessFor(seed));
         const int32_t before = Tables.lineCount;
-        ExpectSameTables(literal::NormaliseLines, NormaliseLines);
+        ExpectSameTables(literal::NormaliseLines, [] { NormaliseLines(); });
         removed += before - Tables.lineCount;
     }
     EXPECT_GT(removed, int32_t(kSeeds));
@@ -123,7 +123,7 @@ TEST_F(DifferentialTest, NormaliseLines) {
         ClearDrawing();
         for (int k = 0; k < 6; ++k) AppendPoint(r.Below(3), r.Below(3));
         for (int k = 0; k < 200; ++k) AppendLine(1 + r.Below(6), 1 + r.Below(6));
-        ExpectSameTables(literal::NormaliseLines, NormaliseLines);
+        ExpectSameTables(literal::NormaliseLines, [] { NormaliseLines(); });
     }
 }
 

@@ -311,6 +311,8 @@ TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
         {"count beyond the tables", {Write("h.Ent", hugeCount).string(), png.string()}, 1},
         {"line to a missing point", {Write("m.Ent", DrawingBytes({{0, 0}, {1, 0}}, {{1, 3}})).string(), png.string()}, 1},
         {"empty file", {Write("e.Ent", {}).string(), png.string()}, 1},
+        {"coordinate not a number", {Write("c.Ent", DrawingBytes({{0, 0}, {1e308 * 10, 0}}, {{1, 2}})).string(), png.string()}, 1},
+        {"a folder", {dir.string(), png.string()}, 1},
         {"no lines", {Write("n.Ent", DrawingBytes({{0, 0}}, {})).string(), png.string()}, 1},
         {"picture not writable", {good.string(), (dir / "no-such-folder" / "x.png").string()}, 1},
     };

@@ -1,5 +1,6 @@
 #include "model/Tables.h"
 
+#include <algorithm>
 #include <cassert>
 #include <set>
 #include <unordered_map>
@@ -96,42 +97,63 @@ uint64_t PairKey(const LineRecord& line) {
 // the slots that hold each repeated pair: scanning slot j upwards, the next copy it meets is
 // always the lowest such slot above it, since the slots in between hold other pairs and a
 // move only ever fills the slot being looked at.
-void NormaliseLines() {
+void NormaliseLines(const PointRecord* P, int32_t pointCount, LineRecord* L, int32_t& lineCount) {
+    const PointRecord zero{};
+    auto point = [&](int32_t n) -> const PointRecord& {
+        return n >= 1 && n <= pointCount ? P[n] : zero;
+    };
+    auto orderEnds = [&](int32_t i) {
+        LineRecord& line = L[i];
+        const double sy = point(line.startPoint).y, ey = point(line.endPoint).y;
+        if (sy < ey || (sy == ey && point(line.startPoint).x <= point(line.endPoint).x)) return;
+        std::swap(line.startPoint, line.endPoint);
+    };
+    auto removeLine = [&](int32_t i) {   // the last line moves into the freed slot
+        const int32_t last = lineCount;
+        if (i != last) CopyBytes(&L[i], &L[last], sizeof(LineRecord));
+        ClearBytes(&L[last], sizeof(LineRecord));
+        lineCount = last - 1;
+    };
+
     std::unordered_map<uint64_t, std::set<int32_t>> copies;   // pairs held by 2 lines or more
     {
         std::unordered_map<uint64_t, int32_t> firstSlot;
-        firstSlot.reserve(size_t(Tables.lineCount));
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            const auto [it, added] = firstSlot.try_emplace(PairKey(Tables.L[i]), i);
+        firstSlot.reserve(size_t(std::max(0, lineCount)));
+        for (int32_t i = 1; i <= lineCount; ++i) {
+            const auto [it, added] = firstSlot.try_emplace(PairKey(L[i]), i);
             if (added) continue;
             std::set<int32_t>& slots = copies[it->first];
             slots.insert(it->second);
             slots.insert(i);
         }
     }
-    for (int32_t i = 1; i <= Tables.lineCount - 1; ++i) {
-        OrderLineEnds(i);
+    for (int32_t i = 1; i <= lineCount - 1; ++i) {
+        orderEnds(i);
         if (copies.empty()) continue;
-        const auto found = copies.find(PairKey(Tables.L[i]));
+        const auto found = copies.find(PairKey(L[i]));
         if (found == copies.end()) continue;
         std::set<int32_t>& later = found->second;
         later.erase(i);   // nothing below i holds the pair: earlier lines removed their copies
         while (!later.empty()) {
             const int32_t j = *later.begin();
             later.erase(later.begin());
-            const int32_t last = Tables.lineCount;
+            const int32_t last = lineCount;
             if (last != j) {
-                const auto moved = copies.find(PairKey(Tables.L[last]));
+                const auto moved = copies.find(PairKey(L[last]));
                 if (moved != copies.end()) {
                     moved->second.erase(last);
                     moved->second.insert(j);   // the same pair as i: looked at again at once
                 }
             }
-            RemoveLineRecord(j);
+            removeLine(j);
         }
         copies.erase(found);
     }
-    if (Tables.lineCount > 0) OrderLineEnds(Tables.lineCount);
+    if (lineCount > 0) orderEnds(lineCount);
+}
+
+void NormaliseLines() {
+    NormaliseLines(Tables.P.data(), Tables.pointCount, Tables.L.data(), Tables.lineCount);
 }
 
 void RemoveSelfLines() {

@@ -110,6 +110,9 @@ void RemoveLineRecord(int32_t i);
 bool LineEndsInOrder(int32_t i);     // start has the smaller y, or equal y and x not larger
 void OrderLineEnds(int32_t i);       // exchanges the ends of line i when out of order
 void NormaliseLines();               // orders every line's ends and removes duplicate lines
+// The same on any drawing numbered from 1 (a render's own copy): a line naming a point that
+// does not exist sees it at (0, 0).
+void NormaliseLines(const PointRecord* P, int32_t pointCount, LineRecord* L, int32_t& lineCount);
 void RemoveSelfLines();              // removes every line that joins a point to itself
 void OrderLineEndsByX();             // exchanges the ends of every line whose start x is larger
 

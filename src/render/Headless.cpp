@@ -1,9 +1,9 @@
 // Headless.cpp: `--render drawing.Ent out.png [--size WxH]`, the render without a window.
 //
-// Reads the drawing file into records of its own, runs the pure render (Knotwork.h) with the
-// size asked for as the screen, and writes the picture as PNG. No platform, no window and none
-// of the editor's state is involved. The drawing file is read here with every count and point
-// number checked: a command line meets files that the editor never wrote.
+// Reads the drawing file into records of its own with the editor's reader (every count, point
+// number and coordinate checked: a command line meets files that the editor never wrote), runs
+// the pure render (Knotwork.h) with the size asked for as the screen, and writes the picture
+// as PNG. No platform, no window and none of the editor's state is involved.
 #include "render/Headless.h"
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "render/Knotwork.h"
 #include "render/Png.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int32_t kLargestSide = 8192;   // 256 MB of picture at most
-constexpr int32_t kFileHeader = 16;
 
 void Fail(const char* text, const std::string& detail) {
     std::fprintf(stderr, "%s%s\n", text, detail.c_str());
@@ -43,61 +43,21 @@ bool ParseSize(const std::string& text, IntSize& size) {
     return true;
 }
 
-int32_t ReadInt32(const uint8_t* p) {
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                   uint32_t(p[3]) << 24);
-}
-
-// A drawing as its file holds it, numbered from 1 (slot 0 zero).
-struct DrawingFileRecords {
-    std::vector<LineRecord> L;
-    std::vector<PointRecord> P;
-    int32_t lineCount = 0, pointCount = 0;
-};
-
-enum class ReadResult { Loaded, Missing, Refused };
-
-// The drawing file into `drawing`: the 16-byte header (lines, 256, points, 64), the line
-// records, the point records. Refused unless the counts fit the editor's tables, the file
-// holds every record and every line joins two existing points; `drawing` is then unchanged.
-ReadResult ReadDrawingFile(const std::string& path, DrawingFileRecords& drawing) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return ReadResult::Missing;
-    uint8_t header[kFileHeader];
-    const bool headerRead = std::fread(header, 1, kFileHeader, f) == size_t(kFileHeader);
-    const int32_t lines = headerRead ? ReadInt32(header) : -1;
-    const int32_t points = headerRead ? ReadInt32(header + 8) : -1;
-    if (!headerRead || ReadInt32(header + 4) != int32_t(sizeof(LineRecord)) ||
-        ReadInt32(header + 12) != int32_t(sizeof(PointRecord)) || lines < 0 ||
-        lines > kTableCapacity || points < 0 || points > kTableCapacity) {
-        std::fclose(f);
-        return ReadResult::Refused;
-    }
-    std::vector<LineRecord> lineRecords(size_t(lines) + 1);
-    std::vector<PointRecord> pointRecords(size_t(points) + 1);
-    const bool complete =
-        std::fread(&lineRecords[1], sizeof(LineRecord), size_t(lines), f) == size_t(lines) &&
-        std::fread(&pointRecords[1], sizeof(PointRecord), size_t(points), f) == size_t(points);
-    std::fclose(f);
-    if (!complete) return ReadResult::Refused;
-    for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = lineRecords[size_t(i)];
-        if (r.startPoint < 1 || r.startPoint > points || r.endPoint < 1 || r.endPoint > points)
-            return ReadResult::Refused;
-    }
-    drawing.L = std::move(lineRecords);
-    drawing.P = std::move(pointRecords);
-    drawing.lineCount = lines;
-    drawing.pointCount = points;
-    return ReadResult::Loaded;
+// A refusal of the drawing reader, as a line of the terminal: its "\r\n" breaks become
+// blanks.
+std::string OnOneLine(std::string text) {
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.replace(at, 2, " ");
+    return text;
 }
 
 int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
-    DrawingFileRecords file;
-    switch (ReadDrawingFile(drawingPath, file)) {
-        case ReadResult::Missing: Fail(RenderTexts::kMissingFile, drawingPath); return 1;
-        case ReadResult::Refused: Fail(RenderTexts::kRefusedFile, drawingPath); return 1;
-        case ReadResult::Loaded: break;
+    // The editor's own reader: the command line accepts and refuses exactly what "Ouvrir" does.
+    DrawingRecords file;
+    const std::string refusal = ReadDrawingFile(drawingPath, file);
+    if (!refusal.empty()) {
+        Fail(OnOneLine(refusal).c_str(), drawingPath);
+        return 1;
     }
     RenderDrawing drawing;
     drawing.L = std::move(file.L);

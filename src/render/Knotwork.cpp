@@ -48,73 +48,11 @@ void KeepCountsInRecords(RenderDrawing& d) {
     d.lineCount = int32_t(std::clamp<int64_t>(d.lineCount, 0, int64_t(d.L.size()) - 1));
 }
 
-// A line's two point numbers as one unordered key: two lines are duplicates when their keys
-// are equal, whichever way round they are stored.
-uint64_t PairKey(const LineRecord& line) {
-    const uint32_t a = uint32_t(line.startPoint), b = uint32_t(line.endPoint);
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-}
-
 }  // namespace
 
-// NormaliseLines (model/Tables.cpp) step for step, on the copy: OrderLineEnds, and
-// RemoveLineRecord moving the last line into the freed slot.
 void NormaliseDrawing(RenderDrawing& d) {
     KeepCountsInRecords(d);
-    const PointRecord zero{};
-    auto point = [&](int32_t n) -> const PointRecord& {
-        return n >= 1 && n <= d.pointCount ? d.P[size_t(n)] : zero;
-    };
-    auto orderEnds = [&](int32_t i) {
-        LineRecord& line = d.L[size_t(i)];
-        const PointRecord& s = point(line.startPoint);
-        const PointRecord& e = point(line.endPoint);
-        const double sy = s.y, ey = e.y;
-        if (sy < ey || (sy == ey && s.x <= e.x)) return;
-        std::swap(line.startPoint, line.endPoint);
-    };
-    auto removeLine = [&](int32_t i) {
-        const int32_t last = d.lineCount;
-        if (i != last) d.L[size_t(i)] = d.L[size_t(last)];
-        d.L[size_t(last)] = LineRecord{};
-        d.lineCount = last - 1;
-    };
-
-    std::unordered_map<uint64_t, std::set<int32_t>> copies;   // pairs held by 2 lines or more
-    {
-        std::unordered_map<uint64_t, int32_t> firstSlot;
-        firstSlot.reserve(size_t(d.lineCount));
-        for (int32_t i = 1; i <= d.lineCount; ++i) {
-            const auto [it, added] = firstSlot.try_emplace(PairKey(d.L[size_t(i)]), i);
-            if (added) continue;
-            std::set<int32_t>& slots = copies[it->first];
-            slots.insert(it->second);
-            slots.insert(i);
-        }
-    }
-    for (int32_t i = 1; i <= d.lineCount - 1; ++i) {
-        orderEnds(i);
-        if (copies.empty()) continue;
-        const auto found = copies.find(PairKey(d.L[size_t(i)]));
-        if (found == copies.end()) continue;
-        std::set<int32_t>& later = found->second;
-        later.erase(i);
-        while (!later.empty()) {
-            const int32_t j = *later.begin();
-            later.erase(later.begin());
-            const int32_t last = d.lineCount;
-            if (last != j) {
-                const auto moved = copies.find(PairKey(d.L[size_t(last)]));
-                if (moved != copies.end()) {
-                    moved->second.erase(last);
-                    moved->second.insert(j);
-                }
-            }
-            removeLine(j);
-        }
-        copies.erase(found);
-    }
-    if (d.lineCount > 0) orderEnds(d.lineCount);
+    NormaliseLines(d.P.data(), d.pointCount, d.L.data(), d.lineCount);
     d.L.resize(size_t(d.lineCount) + 1);
 }
 

@@ -24,8 +24,6 @@ inline constexpr const char* kUsage =
     "Usage : tressalor --render dessin.Ent image.png [--size LxH]";
 inline constexpr const char* kBadSize =
     "Taille incorrecte (attendu LxH, de 1x1 à 8192x8192) : ";
-inline constexpr const char* kMissingFile = "Fichier introuvable ou illisible : ";
-inline constexpr const char* kRefusedFile = "Fichier refusé (pas un dessin Tressalor valide) : ";
 inline constexpr const char* kNothingToRender =
     "Rien à dessiner : le dessin n'a aucune ligne de longueur non nulle : ";
 inline constexpr const char* kRenderStopped = "Le rendu s'est arrêté avant la fin : ";
