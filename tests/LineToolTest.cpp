@@ -71,6 +71,49 @@ static void ExpectLinesNameExistingPoints() {
     }
 }
 
+// The drawing's segments with their coordinates rounded, for copies computed by rotation.
+static std::multiset<Segment> RoundedSegments() {
+    std::multiset<Segment> out;
+    auto round = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
+    for (auto [x1, y1, x2, y2] : Segments()) {
+        const Segment s{round(x1), round(y1), round(x2), round(y2)};
+        out.insert(std::min(s, Segment{std::get<2>(s), std::get<3>(s), std::get<0>(s), std::get<1>(s)}));
+    }
+    return out;
+}
+
+// No two lines share a stretch, and two lines that cross do so at an end of both.
+static void ExpectEachStretchHeldOnce() {
+    constexpr double kNearEnd = 1e-3;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        const PointRecord& a1 = Tables.P[Tables.L[i].startPoint];
+        const PointRecord& a2 = Tables.P[Tables.L[i].endPoint];
+        const double ax = a2.x - a1.x, ay = a2.y - a1.y, la = std::hypot(ax, ay);
+        for (int32_t j = i + 1; j <= Tables.lineCount; ++j) {
+            const PointRecord& b1 = Tables.P[Tables.L[j].startPoint];
+            const PointRecord& b2 = Tables.P[Tables.L[j].endPoint];
+            const double bx = b2.x - b1.x, by = b2.y - b1.y, lb = std::hypot(bx, by);
+            const double cross = ax * by - ay * bx;
+            const double wx = b1.x - a1.x, wy = b1.y - a1.y;
+            if (std::fabs(cross) > 1e-6 * la * lb) {
+                const double t = (wx * by - wy * bx) / cross, u = (wx * ay - wy * ax) / cross;
+                const bool inside = t * la > kNearEnd && (1 - t) * la > kNearEnd &&
+                                    u * lb > kNearEnd && (1 - u) * lb > kNearEnd;
+                EXPECT_FALSE(inside) << "lines " << i << " and " << j << " cross inside both";
+                continue;
+            }
+            // Parallel: along each other when both ends of j lie on the line through i.
+            const double off1 = std::fabs(ax * wy - ay * wx) / la;
+            const double off2 = std::fabs(ax * (b2.y - a1.y) - ay * (b2.x - a1.x)) / la;
+            if (!(off1 < 1e-6 && off2 < 1e-6)) continue;
+            const double s1 = (ax * wx + ay * wy) / la;
+            const double s2 = (ax * (b2.x - a1.x) + ay * (b2.y - a1.y)) / la;
+            const double shared = std::min(la, std::max(s1, s2)) - std::max(0.0, std::min(s1, s2));
+            EXPECT_LE(shared, kNearEnd) << "lines " << i << " and " << j << " share a stretch";
+        }
+    }
+}
+
 TEST_F(LineToolTest, SegmentIntersection) {
     struct Case {
         const char* name;
@@ -160,6 +203,17 @@ TEST_F(LineToolTest, CutsWhereLinesMeet) {
     EXPECT_EQ(Tables.pointCount, 5);
 }
 
+// Pieces a fifth of a unit long cross as long lines do.
+TEST_F(LineToolTest, ShortPiecesCross) {
+    ToolSettings.SnapTargets = 0;
+    MakeDrawing({{-0.1, 0}, {0.1, 0}}, {{1, 2}});
+    ClickAt(0, -0.1);
+    ClickAt(0, 0.1);
+    EXPECT_EQ(Tables.lineCount, 4);
+    EXPECT_EQ(Tables.pointCount, 5);
+    ExpectEachStretchHeldOnce();
+}
+
 TEST_F(LineToolTest, CrossingThreeLinesInAnyTableOrder) {
     const std::multiset<Segment> want = {
         {0, 0, 10, 0},   {10, 0, 20, 0},   {20, 0, 30, 0}, {30, 0, 40, 0},
@@ -230,49 +284,6 @@ TEST_F(LineToolTest, TwoClicksWithFourCopies) {
     Win_1_KeyDown('Z', kCtrlBit);
     EXPECT_EQ(Tables.lineCount, 0);
     EXPECT_EQ(Tables.pointCount, 1);
-}
-
-// The drawing's segments with their coordinates rounded, for copies computed by rotation.
-static std::multiset<Segment> RoundedSegments() {
-    std::multiset<Segment> out;
-    auto round = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
-    for (auto [x1, y1, x2, y2] : Segments()) {
-        const Segment s{round(x1), round(y1), round(x2), round(y2)};
-        out.insert(std::min(s, Segment{std::get<2>(s), std::get<3>(s), std::get<0>(s), std::get<1>(s)}));
-    }
-    return out;
-}
-
-// No two lines share a stretch, and two lines that cross do so at an end of both.
-static void ExpectEachStretchHeldOnce() {
-    constexpr double kNearEnd = 1e-3;
-    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-        const PointRecord& a1 = Tables.P[Tables.L[i].startPoint];
-        const PointRecord& a2 = Tables.P[Tables.L[i].endPoint];
-        const double ax = a2.x - a1.x, ay = a2.y - a1.y, la = std::hypot(ax, ay);
-        for (int32_t j = i + 1; j <= Tables.lineCount; ++j) {
-            const PointRecord& b1 = Tables.P[Tables.L[j].startPoint];
-            const PointRecord& b2 = Tables.P[Tables.L[j].endPoint];
-            const double bx = b2.x - b1.x, by = b2.y - b1.y, lb = std::hypot(bx, by);
-            const double cross = ax * by - ay * bx;
-            const double wx = b1.x - a1.x, wy = b1.y - a1.y;
-            if (std::fabs(cross) > 1e-6 * la * lb) {
-                const double t = (wx * by - wy * bx) / cross, u = (wx * ay - wy * ax) / cross;
-                const bool inside = t * la > kNearEnd && (1 - t) * la > kNearEnd &&
-                                    u * lb > kNearEnd && (1 - u) * lb > kNearEnd;
-                EXPECT_FALSE(inside) << "lines " << i << " and " << j << " cross inside both";
-                continue;
-            }
-            // Parallel: along each other when both ends of j lie on the line through i.
-            const double off1 = std::fabs(ax * wy - ay * wx) / la;
-            const double off2 = std::fabs(ax * (b2.y - a1.y) - ay * (b2.x - a1.x)) / la;
-            if (!(off1 < 1e-6 && off2 < 1e-6)) continue;
-            const double s1 = (ax * wx + ay * wy) / la;
-            const double s2 = (ax * (b2.x - a1.x) + ay * (b2.y - a1.y)) / la;
-            const double shared = std::min(la, std::max(s1, s2)) - std::max(0.0, std::min(s1, s2));
-            EXPECT_LE(shared, kNearEnd) << "lines " << i << " and " << j << " share a stretch";
-        }
-    }
 }
 
 // Strokes that run along their own mirror image or rotation: the copies are cut where they
