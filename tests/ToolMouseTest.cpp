@@ -123,11 +123,13 @@ TEST_F(ToolMouseTest, GroupDrag) {
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
 
     if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
-    EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);
-    Undo();   // back to the end of the move: nothing visible changes
-    EXPECT_DOUBLE_EQ(Tables.P[1].x, 20);
-    Undo();   // back to the selection
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);   // the drag: one step
+    Undo();   // back to the selection, before the drag
     EXPECT_DOUBLE_EQ(Tables.P[1].x, 10);
+    EXPECT_DOUBLE_EQ(Tables.P[2].moveOriginX, 20);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+    Undo();   // back to before the selection
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{}));
 }
 
 TEST_F(ToolMouseTest, CarryAPoint) {
@@ -145,7 +147,7 @@ TEST_F(ToolMouseTest, CarryAPoint) {
     Down(98, 3);     // put down
     EXPECT_EQ(Tools.CarriedPoint, 0);
     EXPECT_EQ(Tools.HoverPoint, 2);
-    EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshots + 1);   // the carry is one step
 
     Down(110, 0);    // exactly 10 units away: not picked up
     EXPECT_EQ(Tools.CarriedPoint, 0);

@@ -11,6 +11,7 @@
 #include "model/DrawingFile.h"
 #include "platform/Platform.h"
 #include "shell/Texts.h"
+#include "tools/Tools.h"
 #include "view/Redraw.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,10 @@ void OpenCommand() {
         Plat().OpenFileDialog(1, ShellTexts::kOpenTitle, DialogFilters(), true);
     std::error_code ec;
     if (name.empty() || !fs::exists(name, ec)) return;
-    if (LoadDrawing(name)) SetCurrentFileName(name);
+    if (LoadDrawing(name)) {
+        SetCurrentFileName(name);
+        ResetTransientToolState();   // the tools' point numbers named the drawing that went
+    }
     RedrawMainWindow();
 }
 
@@ -62,6 +66,7 @@ bool OpenDrawingAtStart(const std::string& path) {
     const std::string name = ec ? path : full.lexically_normal().string();
     const bool loaded = LoadDrawing(name);
     if (loaded) SetCurrentFileName(name);
+    if (loaded) ResetTransientToolState();
     RedrawMainWindow();
     return loaded;
 }

@@ -41,7 +41,7 @@ void NewDrawing() {
     p.SetCaption(1, ShellTexts::kMainCaption);
     PushSnapshot();   // Ctrl+Z brings the old drawing back
     ClearDrawing();
-    Tools.FirstPointCount = 0;
+    ResetTransientToolState();   // a half-made line, a zone, point numbers: all of the old drawing
     ResetViewState();
     Tools.DuplicationCentre = WorldPosition{0.0, 0.0};
     RedrawMainWindow();

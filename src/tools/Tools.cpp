@@ -2,8 +2,10 @@
 #include "tools/Tools.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/Tables.h"
+#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "tools/Snapping.h"
 #include "tools/Texts.h"
@@ -36,9 +38,56 @@ int32_t NearestPointWithin(double x, double y, double limit) {
 
 void ResetTransientToolState() {
     Tools.FirstPointCount = 0;
-    Tools.GroupDragActive = false;
     Tools.SelectionZone = {};
+    ForgetPointReferences();
+}
+
+void ForgetPointReferences() {
     Tools.CarriedPoint = 0;
+    Tools.HoverPoint = 0;
+    Tools.GroupDragActive = false;
+    Tools.GroupDragPoints.clear();
+    Tools.GroupDragOrigins.clear();
+}
+
+namespace {
+
+const void* NewestSnapshot() {
+    const int32_t n = UndoHistory.snapshotCount;
+    return n > 0 ? UndoHistory.entries[n].block.get() : nullptr;
+}
+
+// The tables hold exactly what the newest snapshot holds.
+bool TablesAsInNewestSnapshot() {
+    const UndoEntry& e = UndoHistory.entries[UndoHistory.snapshotCount];
+    const uint8_t* in = e.block.get();
+    int32_t nL = 0, nP = 0;
+    std::memcpy(&nL, in, 4);
+    std::memcpy(&nP, in + 4, 4);
+    if (nL != Tables.lineCount || nP != Tables.pointCount) return false;
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    const size_t pointBytes = size_t(nP) * sizeof(PointRecord);
+    return (nL == 0 || std::memcmp(in + 8, &Tables.L[1], lineBytes) == 0) &&
+           (nP == 0 || std::memcmp(in + 8 + lineBytes, &Tables.P[1], pointBytes) == 0);
+}
+
+}  // namespace
+
+UndoStep BeginUndoStep() {
+    const void* before = NewestSnapshot();
+    PushSnapshot();
+    const void* taken = NewestSnapshot();
+    // A refused snapshot (memory full) leaves an older one newest: that one is not ours.
+    return {taken != before ? taken : nullptr, UndoHistory.snapshotCount};
+}
+
+void EndUndoStep(const UndoStep& step) {
+    // Events processed during the action (a fusion's) may have undone or added steps: only
+    // our own snapshot, still the newest, is taken back.
+    if (!step.block || NewestSnapshot() != step.block ||
+        UndoHistory.snapshotCount != step.count)
+        return;
+    if (TablesAsInNewestSnapshot()) PopSnapshot();   // puts back the same bytes
 }
 
 void NoteTableFull() { Tools.TableFull = true; }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // `CurrentTool` values.
 constexpr int32_t kToolCreatePoint = 1;
@@ -46,6 +47,16 @@ struct ToolState {
     WorldPosition GroupDragStartWorld;   // CursorPosition when the group drag began
     int32_t GroupDragStartMouseX = 0;    // mouse pixel when the group drag began
     int32_t GroupDragStartMouseY = 0;
+    // The points a group drag moves (selected and inside the zone when it began) and their
+    // positions then; set by the press that begins it, emptied when it ends.
+    std::vector<int32_t> GroupDragPoints;
+    std::vector<WorldPosition> GroupDragOrigins;
+
+    // Undo steps of gestures that change the drawing bit by bit: set by the first change of
+    // the gesture (which takes the step), cleared when the next gesture begins.
+    bool CarryStepTaken = false;      // the carried point has moved since it was picked up
+    bool GroupDragStepTaken = false;  // the group drag has moved its points
+    bool DeleteStepTaken = false;     // the delete tool's press or drag has deleted a point
 
     // Duplication (point creation and line tools).
     WorldPosition DuplicationCentre;  // placed by tool 8, (0, 0) after "Nouveau"
@@ -70,9 +81,25 @@ void ResetToolState();
 // The point nearest to (x, y) closer than `limit`, lowest number on a tie; 0 when none.
 int32_t NearestPointWithin(double x, double y, double limit);
 
-// Forgets the tools' transient state (first points, zone, carried point, group drag): what
-// undo and every replacement of the drawing call, since these refer to the drawing that went.
+// Forgets the tools' transient state (first points, zone, carried and hovered point, group
+// drag): what undo and every replacement of the drawing call, since these refer to the drawing
+// that went.
 void ResetTransientToolState();
+// Forgets every point number the tools hold (the carried and the hovered point, the group
+// drag's points): what every change that removes or renumbers points calls, so that no number
+// names another point afterwards.
+void ForgetPointReferences();
+
+// --- Undo steps -----------------------------------------------------------------------------
+// One user action, one step. An action that may turn out to change nothing opens its step with
+// BeginUndoStep (a snapshot) and closes it with EndUndoStep, which takes the snapshot back when
+// the tables are still exactly what it holds: such an action leaves no step.
+struct UndoStep {
+    const void* block = nullptr;   // the snapshot taken, null when none could be
+    int32_t count = 0;             // the number of snapshots with it
+};
+UndoStep BeginUndoStep();
+void EndUndoStep(const UndoStep& step);
 
 // What the current tool draws over the main window's picture, above the lines.
 void DrawToolOverlay();
