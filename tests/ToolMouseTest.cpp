@@ -510,11 +510,15 @@ TEST_F(ToolMouseTest, UndoForgetsTheGesture) {
     Tools.GroupDragActive = true;
     Tools.SelectionZone = {1, 2, 3, 4};
     Tools.CarriedPoint = 2;
+    Tools.HoverPoint = 3;
+    Tools.GroupDragPoints = {1, 2};
     ResetTransientToolState();
     EXPECT_EQ(Tools.FirstPointCount, 0);
     EXPECT_FALSE(Tools.GroupDragActive);
     EXPECT_DOUBLE_EQ(Tools.SelectionZone.corner2Y, 0);
     EXPECT_EQ(Tools.CarriedPoint, 0);
+    EXPECT_EQ(Tools.HoverPoint, 0);
+    EXPECT_TRUE(Tools.GroupDragPoints.empty());
 }
 
 // --- Overlays -------------------------------------------------------------------------------

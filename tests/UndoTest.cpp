@@ -8,6 +8,7 @@
 #include "model/Undo.h"
 #include "shell/Keys.h"
 #include "support/EditorFixture.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -143,4 +144,37 @@ TEST_F(UndoTest, CtrlZOnlyWithCtrlAndAHistory) {
     EXPECT_EQ(Tables.pointCount, 1);
     EXPECT_EQ(fake.windows[1].presents, presents + 1);
     EXPECT_TRUE(fake.messages.empty());
+}
+
+// An action that changed nothing gives its own snapshot back, and never another: not an older
+// one when its own was refused, nor the one left newest by an undo during the action.
+TEST_F(UndoTest, AnActionThatChangesNothingGivesBackOnlyItsOwnStep) {
+    MakeDrawing({{0, 0}, {100, 0}}, {});
+    PushSnapshot();   // an earlier step: it holds the drawing as it is
+    UndoStep step = BeginUndoStep();
+    EXPECT_EQ(UndoHistory.snapshotCount, 2);
+    EndUndoStep(step);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+
+    step = BeginUndoStep();
+    AppendPoint(50, 50);
+    EndUndoStep(step);   // a change: the step stays
+    EXPECT_EQ(UndoHistory.snapshotCount, 2);
+    Win_1_KeyDown(90, kCtrlBit);
+
+    SetUndoBudget(1);    // no room: the snapshot is refused
+    step = BeginUndoStep();
+    EndUndoStep(step);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    SetUndoBudget(0);
+
+    // The fusion command lets events through; one of them is Ctrl+Z.
+    MakeDrawing({{0, 0}, {4, 0}}, {});
+    ResetUndoHistory();
+    PushSnapshot();
+    fake.onProcessEvents = [] { Win_1_KeyDown(90, kCtrlBit); };
+    FuseClosePointsCommand();
+    fake.onProcessEvents = nullptr;
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    EXPECT_EQ(Tables.pointCount, 2);
 }

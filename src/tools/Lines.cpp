@@ -111,8 +111,9 @@ void RemoveRepeatedLines(const LineEnds& before) {
 SegmentHit SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
                                double x4, double y4) {
     const double d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
-    const double lengths = std::hypot(x2 - x1, y2 - y1) * std::hypot(x4 - x3, y4 - y3);
-    if (std::fabs(d) > kParallelSine * lengths) {
+    const double length1 = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const double length2 = std::sqrt((x4 - x3) * (x4 - x3) + (y4 - y3) * (y4 - y3));
+    if (std::fabs(d) > kParallelSine * length1 * length2) {
         const double ua = ((x4 - x3) * (y1 - y3) - (y4 - y3) * (x1 - x3)) / d;
         const double ub = ((x2 - x1) * (y1 - y3) - (y2 - y1) * (x1 - x3)) / d;
         if (ua >= 0 && ua <= 1 && ub >= 0 && ub <= 1) {
