@@ -446,6 +446,20 @@ TEST_F(ToolMouseTest, DeleteDragIsOneUndoStep) {
     EXPECT_EQ(Tables.lineCount, 3);
 }
 
+// Ctrl+Z in the middle of a delete drag: what the drag deletes afterwards is a step of its own.
+TEST_F(ToolMouseTest, DeletionsAfterAnUndoInsideTheDragCanBeUndone) {
+    Tools.CurrentTool = kToolDeletePoints;
+    MakeDrawing({{0, 0}, {10, 0}, {20, 0}}, {{1, 2}, {2, 3}});
+    Down(0, 0);
+    Undo();
+    Move(10, 0, kLeftButton);
+    Up(10, 0);
+    ASSERT_EQ(Tables.pointCount, 2);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    Undo();
+    EXPECT_EQ(Tables.pointCount, 3);
+}
+
 TEST_F(ToolMouseTest, CreatePoint) {
     Tools.CurrentTool = kToolCreatePoint;
     MakeDrawing({{0, 0}}, {});

@@ -40,6 +40,8 @@ void ResetTransientToolState() {
     Tools.FirstPointCount = 0;
     Tools.SelectionZone = {};
     ForgetPointReferences();
+    // A gesture that goes on after an undo (a delete drag) takes a step of its own again.
+    Tools.CarryStepTaken = Tools.GroupDragStepTaken = Tools.DeleteStepTaken = false;
 }
 
 void ForgetPointReferences() {

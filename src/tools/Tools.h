@@ -40,7 +40,10 @@ struct ToolState {
                                       // and a carried point), drawing units; never reset
     struct {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
-    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside
+    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside;
+                                      // a right press of tool 2 starts it afresh
+    // Point numbers: dropped (ForgetPointReferences) whenever points are removed or the
+    // drawing is replaced.
     int32_t CarriedPoint = 0;         // point following the mouse with tool 2, 0 none
     int32_t HoverPoint = 0;           // point under the mouse with tool 2, 0 none
     bool GroupDragActive = false;     // selected points follow the left drag of tool 2
@@ -53,7 +56,7 @@ struct ToolState {
     std::vector<WorldPosition> GroupDragOrigins;
 
     // Undo steps of gestures that change the drawing bit by bit: set by the first change of
-    // the gesture (which takes the step), cleared when the next gesture begins.
+    // the gesture (which takes the step), cleared when the next gesture begins and by undo.
     bool CarryStepTaken = false;      // the carried point has moved since it was picked up
     bool GroupDragStepTaken = false;  // the group drag has moved its points
     bool DeleteStepTaken = false;     // the delete tool's press or drag has deleted a point
