@@ -131,8 +131,8 @@ TEST_F(ToolMouseTest, GroupDrag) {
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
 
     if (!undoWorks) GTEST_SKIP() << "the undo history is not in yet";
-    EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);   // the drag: one step
-    Undo();   // back to the selection, before the drag
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);
+    Undo();   // the drag is one step: back to the selection, before it
     EXPECT_DOUBLE_EQ(Tables.P[1].x, 10);
     EXPECT_DOUBLE_EQ(Tables.P[2].moveOriginX, 20);
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
