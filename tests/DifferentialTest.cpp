@@ -201,6 +201,8 @@ TEST_F(DifferentialTest, LinesAcrossALattice) {
     const WorldPosition lines[][2] = {
         {{-10, 110}, {410, 110}},   // between two rows
         {{-10, 100}, {410, 100}},   // along a row, through its points
+        {{5, 100}, {395, 100}},     // along a row, from inside one of its lines to another
+        {{200, 395}, {200, 5}},     // the same up a column
         {{-10, -10}, {410, 410}},   // the diagonal, through every point on it
         {{5, 395}, {395, 5}},       // the other way, off the points
     };

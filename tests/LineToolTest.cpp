@@ -14,6 +14,7 @@
 #include "shell/Keys.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
+#include "support/GeneratedDrawings.h"
 #include "tools/Duplication.h"
 #include "tools/Lines.h"
 #include "tools/Tools.h"
@@ -70,32 +71,86 @@ static void ExpectLinesNameExistingPoints() {
     }
 }
 
+// The drawing's segments with their coordinates rounded, for copies computed by rotation.
+static std::multiset<Segment> RoundedSegments() {
+    std::multiset<Segment> out;
+    auto round = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
+    for (auto [x1, y1, x2, y2] : Segments()) {
+        const Segment s{round(x1), round(y1), round(x2), round(y2)};
+        out.insert(std::min(s, Segment{std::get<2>(s), std::get<3>(s), std::get<0>(s), std::get<1>(s)}));
+    }
+    return out;
+}
+
+// No two lines share a stretch, and two lines that cross do so at an end of both.
+static void ExpectEachStretchHeldOnce() {
+    constexpr double kNearEnd = 1e-3;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        const PointRecord& a1 = Tables.P[Tables.L[i].startPoint];
+        const PointRecord& a2 = Tables.P[Tables.L[i].endPoint];
+        const double ax = a2.x - a1.x, ay = a2.y - a1.y, la = std::hypot(ax, ay);
+        for (int32_t j = i + 1; j <= Tables.lineCount; ++j) {
+            const PointRecord& b1 = Tables.P[Tables.L[j].startPoint];
+            const PointRecord& b2 = Tables.P[Tables.L[j].endPoint];
+            const double bx = b2.x - b1.x, by = b2.y - b1.y, lb = std::hypot(bx, by);
+            const double cross = ax * by - ay * bx;
+            const double wx = b1.x - a1.x, wy = b1.y - a1.y;
+            if (std::fabs(cross) > 1e-6 * la * lb) {
+                const double t = (wx * by - wy * bx) / cross, u = (wx * ay - wy * ax) / cross;
+                const bool inside = t * la > kNearEnd && (1 - t) * la > kNearEnd &&
+                                    u * lb > kNearEnd && (1 - u) * lb > kNearEnd;
+                EXPECT_FALSE(inside) << "lines " << i << " and " << j << " cross inside both";
+                continue;
+            }
+            // Parallel: along each other when both ends of j lie on the line through i.
+            const double off1 = std::fabs(ax * wy - ay * wx) / la;
+            const double off2 = std::fabs(ax * (b2.y - a1.y) - ay * (b2.x - a1.x)) / la;
+            if (!(off1 < 1e-6 && off2 < 1e-6)) continue;
+            const double s1 = (ax * wx + ay * wy) / la;
+            const double s2 = (ax * (b2.x - a1.x) + ay * (b2.y - a1.y)) / la;
+            const double shared = std::min(la, std::max(s1, s2)) - std::max(0.0, std::min(s1, s2));
+            EXPECT_LE(shared, kNearEnd) << "lines " << i << " and " << j << " share a stretch";
+        }
+    }
+}
+
 TEST_F(LineToolTest, SegmentIntersection) {
     struct Case {
         const char* name;
         double s[8];
         bool hit;
         double qx, qy;
+        bool along;       // segments along each other: (rx, ry) is the shared stretch's other end
+        double rx, ry;
     };
     const Case cases[] = {
-        {"cross", {0, -10, 0, 10, -10, 0, 10, 0}, true, 0, 0},
-        {"apart", {0, -10, 0, 10, 5, 0, 10, 0}, false, 0, 0},
-        {"end on the other (T)", {0, 0, 0, 10, -10, 0, 10, 0}, true, 0, 0},
-        {"parallel apart", {0, 0, 10, 0, 0, 1, 10, 1}, false, 0, 0},
-        {"collinear: P1 first", {5, 0, 15, 0, 0, 0, 10, 0}, true, 5, 0},
-        {"collinear: P2 when P1 is off", {-5, 0, 8, 0, 2, 0, 20, 0}, true, 8, 0},
-        {"collinear: P3 when P1, P2 are off", {-5, 0, 8, 0, 2, 0, 6, 0}, true, 2, 0},
-        {"nearly parallel: P4", {0, 0, 10, 0, -5, 0.01, 5, 0}, true, 5, 0},
-        {"tiny crossing counts as parallel", {0, -0.1, 0, 0.1, -0.1, 0, 0.1, 0}, false, 0, 0},
+        {"cross", {0, -10, 0, 10, -10, 0, 10, 0}, true, 0, 0, false, 0, 0},
+        {"apart", {0, -10, 0, 10, 5, 0, 10, 0}, false, 0, 0, false, 0, 0},
+        {"end on the other (T)", {0, 0, 0, 10, -10, 0, 10, 0}, true, 0, 0, false, 0, 0},
+        {"parallel apart", {0, 0, 10, 0, 0, 1, 10, 1}, false, 0, 0, false, 0, 0},
+        {"collinear, ends touching", {0, 0, 10, 0, 10, 0, 20, 0}, true, 10, 0, false, 0, 0},
+        {"collinear: P1, then P4", {5, 0, 15, 0, 0, 0, 10, 0}, true, 5, 0, true, 10, 0},
+        {"collinear: P2, then P3", {-5, 0, 8, 0, 2, 0, 20, 0}, true, 8, 0, true, 2, 0},
+        {"collinear: P3, then P4", {-5, 0, 8, 0, 2, 0, 6, 0}, true, 2, 0, true, 6, 0},
+        {"collinear, the same ends", {0, 0, 10, 0, 10, 0, 0, 0}, true, 0, 0, true, 10, 0},
+        {"shallow crossing at an end", {0, 0, 10, 0, -5, 0.01, 5, 0}, true, 5, 0, false, 0, 0},
+        {"tiny crossing", {0, -0.1, 0, 0.1, -0.1, 0, 0.1, 0}, true, 0, 0, false, 0, 0},
+        {"long, nearly parallel crossing", {0, 0, 1000, 0, 0, -0.00005, 1000, 0.00005}, true, 500, 0,
+         false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto& s = c.s;
         const SegmentHit h = SegmentIntersection(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]);
         EXPECT_EQ(h.hit, c.hit);
+        EXPECT_EQ(h.alongEachOther, c.along);
         if (c.hit) {
-            EXPECT_NEAR(h.qx, c.qx, 1e-12);
+            EXPECT_NEAR(h.qx, c.qx, 1e-9);
             EXPECT_NEAR(h.qy, c.qy, 1e-12);
+        }
+        if (c.along) {
+            EXPECT_EQ(h.rx, c.rx);
+            EXPECT_EQ(h.ry, c.ry);
         }
     }
 }
@@ -107,25 +162,34 @@ TEST_F(LineToolTest, CutsWhereLinesMeet) {
         std::multiset<Segment> want;
         size_t markers;
     };
-    // The existing line runs from (-10, 0) to (10, 0).
+    // The existing line runs from (-10, 0) to (10, 0). Along it, both lines are cut at every
+    // end point of either that lies on the other, and each shared stretch is kept once.
     const Case cases[] = {
         {"cross", {0, -10, 0, 10},
          {{-10, 0, 0, 0}, {0, 0, 10, 0}, {0, -10, 0, 0}, {0, 0, 0, 10}}, 1},
         {"T: only the crossed line is cut", {0, 0, 0, 10},
          {{-10, 0, 0, 0}, {0, 0, 10, 0}, {0, 0, 0, 10}}, 0},
         {"shared end", {10, 0, 10, 10}, {{-10, 0, 10, 0}, {10, 0, 10, 10}}, 0},
-        {"collinear overlap: the end on the other line", {5, 0, 15, 0},
-         {{-10, 0, 5, 0}, {5, 0, 10, 0}, {5, 0, 15, 0}}, 0},
+        {"along it, sharing an end", {10, 0, 20, 0}, {{-10, 0, 10, 0}, {10, 0, 20, 0}}, 0},
+        {"along it, overlapping", {5, 0, 15, 0}, {{-10, 0, 5, 0}, {5, 0, 10, 0}, {10, 0, 15, 0}}, 1},
+        {"along it, overlapping the other way", {15, 0, 5, 0},
+         {{-10, 0, 5, 0}, {5, 0, 10, 0}, {10, 0, 15, 0}}, 1},
+        {"along it, inside", {-5, 0, 5, 0}, {{-10, 0, -5, 0}, {-5, 0, 5, 0}, {5, 0, 10, 0}}, 0},
+        {"along it, past both ends", {-20, 0, 20, 0},
+         {{-20, 0, -10, 0}, {-10, 0, 10, 0}, {10, 0, 20, 0}}, 2},
+        {"over it from end to end", {10, 0, -10, 0}, {{-10, 0, 10, 0}}, 0},
         {"apart", {20, -10, 20, 10}, {{-10, 0, 10, 0}, {20, -10, 20, 10}}, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MakeDrawing({{-10, 0}, {10, 0}}, {{1, 2}});
-        fake.pictureDraws.clear();
-        DrawLine(c.newLine[0], c.newLine[1], c.newLine[2], c.newLine[3]);
-        EXPECT_EQ(Segments(), c.want);
-        EXPECT_EQ(fake.pictureDraws.size(), c.markers);
-        ExpectLinesNameExistingPoints();
+        for (bool reversed : {false, true}) {   // the existing line stored either way round
+            SCOPED_TRACE(testing::Message() << c.name << (reversed ? ", reversed" : ""));
+            MakeDrawing({{-10, 0}, {10, 0}}, {reversed ? std::pair{2, 1} : std::pair{1, 2}});
+            fake.pictureDraws.clear();
+            DrawLine(c.newLine[0], c.newLine[1], c.newLine[2], c.newLine[3]);
+            EXPECT_EQ(Segments(), c.want);
+            EXPECT_EQ(fake.pictureDraws.size(), c.markers);
+            ExpectLinesNameExistingPoints();
+        }
     }
     // The marker of the cross: the red point picture, 4 × 4, centred on the crossing.
     MakeDrawing({{-10, 0}, {10, 0}}, {{1, 2}});
@@ -137,6 +201,17 @@ TEST_F(LineToolTest, CutsWhereLinesMeet) {
     EXPECT_EQ(fake.pictureDraws[0].width, 4);
     EXPECT_EQ(fake.pictureDraws[0].height, 4);
     EXPECT_EQ(Tables.pointCount, 5);
+}
+
+// Pieces a fifth of a unit long cross as long lines do.
+TEST_F(LineToolTest, ShortPiecesCross) {
+    ToolSettings.SnapTargets = 0;
+    MakeDrawing({{-0.1, 0}, {0.1, 0}}, {{1, 2}});
+    ClickAt(0, -0.1);
+    ClickAt(0, 0.1);
+    EXPECT_EQ(Tables.lineCount, 4);
+    EXPECT_EQ(Tables.pointCount, 5);
+    ExpectEachStretchHeldOnce();
 }
 
 TEST_F(LineToolTest, CrossingThreeLinesInAnyTableOrder) {
@@ -209,6 +284,59 @@ TEST_F(LineToolTest, TwoClicksWithFourCopies) {
     EXPECT_EQ(Tables.pointCount, 1);
 }
 
+// Strokes that run along their own mirror image or rotation: the copies are cut where they
+// meet, and each stretch is one line.
+TEST_F(LineToolTest, SymmetricStrokesAlongThemselves) {
+    struct Case {
+        const char* name;
+        int32_t mode, kn;
+        double from[2], to[2];
+        std::multiset<Segment> want;
+    };
+    const Case cases[] = {
+        {"mirrored across the axis it crosses", D_H, 8, {-100, 0}, {50, 0},
+         {{-100, 0, -50, 0}, {-50, 0, 50, 0}, {50, 0, 100, 0}}},
+        {"reflected through the centre on its own line", D_DIAGO, 8, {-30, -30}, {10, 10},
+         {{-30, -30, -10, -10}, {-10, -10, 10, 10}, {10, 10, 30, 30}}},
+        {"four rotations through the centre", D_KALEIDOSCOPE, 4, {0, -10}, {0, 10},
+         {{-10, 0, 0, 0}, {0, 0, 10, 0}, {0, -10, 0, 0}, {0, 0, 0, 10}}},
+    };
+    ToolSettings.SnapTargets = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDrawing({}, {});
+        ToolSettings.DuplicationMode = c.mode;
+        ToolSettings.KN = c.kn;
+        ClickAt(c.from[0], c.from[1]);
+        ClickAt(c.to[0], c.to[1]);
+        EXPECT_EQ(RoundedSegments(), c.want);
+        ExpectEachStretchHeldOnce();
+        ExpectLinesNameExistingPoints();
+    }
+}
+
+// Strokes between the nodes of a coarse grid under every symmetry run along each other and
+// cross at every angle.
+TEST_F(LineToolTest, RandomSymmetricDrawingsHoldEachStretchOnce) {
+    ToolSettings.SnapTargets = 0;
+    const int32_t modes[] = {D_H, D_V, D_HV, D_DIAGO, D_KALEIDOSCOPE};
+    DrawingRandom r(4043);
+    for (int drawing = 0; drawing < 40; ++drawing) {
+        SCOPED_TRACE(drawing);
+        MakeDrawing({}, {});
+        ToolSettings.DuplicationMode = modes[r.Below(5)];
+        ToolSettings.KN = 3 + r.Below(6);
+        auto node = [&r] { return 10.0 * (r.Below(21) - 10); };
+        for (int stroke = 0; stroke < 8; ++stroke) {
+            ClickAt(node(), node());
+            ClickAt(node(), node());
+        }
+        ExpectEachStretchHeldOnce();
+        ExpectLinesNameExistingPoints();
+        if (HasFailure()) break;
+    }
+}
+
 TEST_F(LineToolTest, KaleidoscopeFromItsCentre) {
     ToolSettings.SnapTargets = 0;
     ToolSettings.DuplicationMode = D_KALEIDOSCOPE;
@@ -275,6 +403,26 @@ TEST_F(LineToolTest, FullLineTable) {
 
 // The cutting procedure written as the plain recursion it describes: the oracle of the
 // version that keeps its nested calls on a list.
+struct Meeting {
+    double x, y;
+    int32_t n;
+};
+
+// Of the meetings inside the line from s (at sx, sy) to t, the nearest to s; -1 when none.
+static int CutOf(const std::vector<Meeting>& at, int32_t s, int32_t t, double sx, double sy) {
+    int best = -1;
+    for (int k = 0; k < int(at.size()); ++k) {
+        const int32_t n = at[size_t(k)].n;
+        if (n == s || n == t || SamePlace(n, s) || SamePlace(n, t)) continue;
+        auto distance = [&](int j) {
+            const double dx = at[size_t(j)].x - sx, dy = at[size_t(j)].y - sy;
+            return dx * dx + dy * dy;
+        };
+        if (best < 0 || distance(k) < distance(best)) best = k;
+    }
+    return best;
+}
+
 static void SplitByRecursion(int32_t a) {
     int32_t c = Tables.L[a].startPoint, b = Tables.L[a].endPoint;
     double a1x = Tables.P[c].x, a1y = Tables.P[c].y;
@@ -283,23 +431,26 @@ static void SplitByRecursion(int32_t a) {
     do {
         ++i;
         const int32_t d = Tables.L[i].startPoint, e = Tables.L[i].endPoint;
+        const double b1x = Tables.P[d].x, b1y = Tables.P[d].y;
         const double b2x = Tables.P[e].x, b2y = Tables.P[e].y;
         if (i == a) continue;
-        const SegmentHit h =
-            SegmentIntersection(a1x, a1y, a2x, a2y, Tables.P[d].x, Tables.P[d].y, b2x, b2y);
+        const SegmentHit h = SegmentIntersection(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y);
         if (!h.hit) continue;
-        const int32_t n = FindOrAddPoint(h.qx, h.qy);
-        if (n != d && n != e) {
-            Tables.L[i].endPoint = n;
-            FindOrAddLine(h.qx, h.qy, b2x, b2y);
+        std::vector<Meeting> at = {{h.qx, h.qy, FindOrAddPoint(h.qx, h.qy)}};
+        if (h.alongEachOther) at.push_back({h.rx, h.ry, FindOrAddPoint(h.rx, h.ry)});
+        if (const int k = CutOf(at, d, e, b1x, b1y); k >= 0) {
+            Tables.L[i].endPoint = at[size_t(k)].n;
+            FindOrAddLine(at[size_t(k)].x, at[size_t(k)].y, b2x, b2y);
         }
-        if (n == c || n == b) continue;
-        Tables.L[a].endPoint = n;
-        const int32_t f = FindOrAddLine(h.qx, h.qy, a2x, a2y);
+        const int k = CutOf(at, c, b, a1x, a1y);
+        if (k < 0) continue;
+        const Meeting m = at[size_t(k)];
+        Tables.L[a].endPoint = m.n;
+        const int32_t f = FindOrAddLine(m.x, m.y, a2x, a2y);
         if (f > 0) SplitByRecursion(f);
-        a2x = h.qx;
-        a2y = h.qy;
-        b = n;
+        a2x = m.x;
+        a2y = m.y;
+        b = m.n;
     } while (i != Tables.lineCount);
 }
 

@@ -209,6 +209,27 @@ struct SplitFrame {
     int32_t i = 0;
 };
 
+struct Meeting {
+    double x = 0, y = 0;
+    int32_t n = 0;
+};
+
+// Of the meetings inside the line from s (at sx, sy) to t, the nearest to s; -1 when none.
+int CutOf(const Meeting* at, int count, int32_t s, int32_t t, double sx, double sy) {
+    int best = -1;
+    double bestDistance = 0;
+    for (int k = 0; k < count; ++k) {
+        const int32_t n = at[k].n;
+        if (n == s || n == t || SamePlace(n, s) || SamePlace(n, t)) continue;
+        const double distance = (at[k].x - sx) * (at[k].x - sx) + (at[k].y - sy) * (at[k].y - sy);
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 SplitFrame BeginSplit(int32_t a) {
     SplitFrame f;
     f.a = a;
@@ -241,48 +262,73 @@ void SplitAtIntersections(int32_t a) {
         const SegmentHit hit = SegmentIntersection(f.a1x, f.a1y, f.a2x, f.a2y, b1x, b1y, b2x, b2y);
         if (!hit.hit) continue;
         const int32_t pointsBefore = Tables.pointCount;
-        const int32_t n = literal::FindOrAddPoint(hit.qx, hit.qy);
-        if (n == 0) break;
-        if (n != d && n != e && !SamePlace(n, d) && !SamePlace(n, e)) {
-            Tables.L[i].endPoint = n;
-            literal::FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
+        Meeting at[2];
+        int count = 0;
+        at[count++] = {hit.qx, hit.qy, literal::FindOrAddPoint(hit.qx, hit.qy)};
+        if (at[0].n == 0) break;
+        if (hit.alongEachOther) {
+            at[count++] = {hit.rx, hit.ry, literal::FindOrAddPoint(hit.rx, hit.ry)};
+            if (at[1].n == 0) break;
+        }
+        if (const int k = CutOf(at, count, d, e, b1x, b1y); k >= 0) {
+            Tables.L[i].endPoint = at[k].n;
+            literal::FindOrAddLine(at[k].x, at[k].y, b2x, b2y);
             if (Tools.TableFull) {
                 Tables.L[i].endPoint = e;
                 if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
                 break;
             }
         }
-        // An end of line a: nothing to cut on it. Another point at the same place counts as
-        // that end: cutting there would leave a piece of no length and a rest that starts at
-        // the same place again, to be cut again, until the line table is full.
-        if (n == f.c || n == f.b || SamePlace(n, f.c) || SamePlace(n, f.b)) continue;
-        Tables.L[f.a].endPoint = n;
-        const int32_t rest = literal::FindOrAddLine(hit.qx, hit.qy, f.a2x, f.a2y);
+        const int k = CutOf(at, count, f.c, f.b, f.a1x, f.a1y);
+        if (k < 0) continue;
+        const Meeting& m = at[k];
+        Tables.L[f.a].endPoint = m.n;
+        const int32_t rest = literal::FindOrAddLine(m.x, m.y, f.a2x, f.a2y);
         if (Tools.TableFull) {
             Tables.L[f.a].endPoint = f.b;
             break;
         }
-        f.a2x = hit.qx;
-        f.a2y = hit.qy;
-        f.b = n;
+        f.a2x = m.x;
+        f.a2y = m.y;
+        f.b = m.n;
         if (rest > 0) calls.push_back(BeginSplit(rest));
     }
+}
+
+void RemoveRepeatedLines(const LineEnds& before) {
+    const int32_t linesBefore = int32_t(before.start.size()) - 1;
+    auto changed = [&](int32_t i) {
+        return i > linesBefore || Tables.L[i].startPoint != before.start[size_t(i)] ||
+               Tables.L[i].endPoint != before.end[size_t(i)];
+    };
+    std::vector<int32_t> repeated;
+    for (int32_t j = 1; j <= Tables.lineCount; ++j) {
+        for (int32_t k = 1; k < j; ++k) {
+            if (SamePointPair(Tables.L[j], Tables.L[k]) && (changed(j) || changed(k))) {
+                repeated.push_back(j);
+                break;
+            }
+        }
+    }
+    for (auto j = repeated.rbegin(); j != repeated.rend(); ++j) RemoveLineRecord(*j);
 }
 
 void CreatePendingLines() {
     Tools.TableFull = false;
     if (Tools.FirstPointCount != Tools.EndPointCount) return;
+    const LineEnds before = TakeLineEnds();
     for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
         const WorldPosition& first = Tools.FirstPoints[k];
         const WorldPosition& end = Tools.EndPoints[k];
         const int32_t f = literal::FindOrAddLine(first.x, first.y, end.x, end.y);
-        if (Tools.TableFull) return;
+        if (Tools.TableFull) break;
         if (f > 0 && IsOn(ToolSettings.IA)) {
             literal::SplitAtIntersections(f);
-            if (Tools.TableFull) return;
+            if (Tools.TableFull) break;
         }
     }
-    if (IsOn(ToolSettings.FADPP)) literal::FuseClosePoints();
+    literal::RemoveRepeatedLines(before);
+    if (!Tools.TableFull && IsOn(ToolSettings.FADPP)) literal::FuseClosePoints();
 }
 
 void CreatePointsAtDuplicatedPositions() {

@@ -16,6 +16,7 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2);
 void FuseClosePoints();
 void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool allInOne);
 void SplitAtIntersections(int32_t a);
+void RemoveRepeatedLines(const LineEnds& before);   // compares every pair of lines
 void CreatePendingLines();
 void CreatePointsAtDuplicatedPositions();
 

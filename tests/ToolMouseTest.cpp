@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
+#include "shell/FileCommands.h"
 #include "shell/Keys.h"
+#include "shell/MenuCommands.h"
+#include "state/Windows.h"
 #include "panel/Panel.h"
 #include "state/Settings.h"
 #include "panel/Toolbox.h"
@@ -114,10 +122,12 @@ TEST_F(ToolMouseTest, GroupDrag) {
     EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
 
     EXPECT_EQ(UndoHistory.snapshotCount, snapshotsAfterSelection + 1);
-    Undo();   // back to the end of the move: nothing visible changes
-    EXPECT_DOUBLE_EQ(Tables.P[1].x, 20);
-    Undo();   // back to the selection
+    Undo();   // the drag is one step: back to the selection, before it
     EXPECT_DOUBLE_EQ(Tables.P[1].x, 10);
+    EXPECT_DOUBLE_EQ(Tables.P[2].moveOriginX, 20);
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{1, 2}));
+    Undo();   // back to before the selection
+    EXPECT_EQ(Selected(), (std::vector<int32_t>{}));
 }
 
 TEST_F(ToolMouseTest, CarryAPoint) {
@@ -135,10 +145,257 @@ TEST_F(ToolMouseTest, CarryAPoint) {
     Down(98, 3);     // put down
     EXPECT_EQ(Tools.CarriedPoint, 0);
     EXPECT_EQ(Tools.HoverPoint, 2);
-    EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshots + 1);   // the carry is one step
 
     Down(110, 0);    // exactly 10 units away: not picked up
     EXPECT_EQ(Tools.CarriedPoint, 0);
+}
+
+static std::vector<WorldPosition> Positions() {
+    std::vector<WorldPosition> out;
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) out.push_back({Tables.P[k].x, Tables.P[k].y});
+    return out;
+}
+
+static bool operator==(const WorldPosition& a, const WorldPosition& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// Both tables, byte for byte.
+static std::vector<uint8_t> DrawingBytes() {
+    const size_t lines = size_t(Tables.lineCount) * sizeof(LineRecord);
+    const size_t points = size_t(Tables.pointCount) * sizeof(PointRecord);
+    std::vector<uint8_t> b(8 + lines + points);
+    std::memcpy(&b[0], &Tables.lineCount, 4);
+    std::memcpy(&b[4], &Tables.pointCount, 4);
+    if (lines > 0) std::memcpy(&b[8], &Tables.L[1], lines);
+    if (points > 0) std::memcpy(&b[8 + lines], &Tables.P[1], points);
+    return b;
+}
+
+// A point is carried (and hovered) when points are removed or renumbered, or the drawing is
+// replaced: the tools keep no number of it, and the next move carries nothing.
+TEST_F(ToolMouseTest, PointNumbersDoNotOutliveTheirPoints) {
+    namespace fs = std::filesystem;
+    const std::string file =
+        (fs::temp_directory_path() /
+         ("tressalor-tools-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+          ".Ent"))
+            .string();
+    MakeDrawing({{200, 200}, {300, 300}, {400, 300}}, {{1, 2}});
+    ASSERT_TRUE(SaveDrawing(file));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"deleted with the delete tool", [&] {
+             Tools.CurrentTool = kToolDeletePoints;
+             Down(0, 0);
+             Up(0, 0);
+         }},
+        {"fused with the fuse tool", [&] {
+             Tools.CurrentTool = kToolFusePoints;
+             Drag(-5, -5, 6, 5, kLeftButton);
+         }},
+        {"fused by the menu command", [] { Win_1_MenuEvent(kItemFuseClosePoints); }},
+        {"undone", [] { Undo(); }},
+        {"Nouveau", [&] {
+             fake.messageAnswers.push_back(MessageAnswer::No);   // the edit not saved
+             Win_1_MenuEvent(kItemNouveau);
+         }},
+        {"Ouvrir", [&] {
+             fake.messageAnswers.push_back(MessageAnswer::No);
+             fake.dialogAnswers.push_back(file);
+             Win_1_MenuEvent(kItemOuvrir);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCurrentFileName("");
+        MakeDrawing({{0, 0}, {4, 0}, {50, 0}, {100, 0}}, {{1, 3}, {2, 4}});
+        PushSnapshot();   // an earlier edit, for the undo
+        Tools.SelectionZone = {};
+        Tools.CarriedPoint = Tools.HoverPoint = 0;
+        Tools.CurrentTool = kToolMovePoint;
+        Move(1, 1, 0);    // hovers point 1
+        Down(0, 0);       // picks it up
+        Up(0, 0);
+        ASSERT_EQ(Tools.CarriedPoint, 1);
+        ASSERT_EQ(Tools.HoverPoint, 1);
+
+        c.change();
+        Tools.CurrentTool = kToolMovePoint;
+        EXPECT_EQ(Tools.CarriedPoint, 0);
+        EXPECT_EQ(Tools.HoverPoint, 0);
+        const std::vector<WorldPosition> before = Positions();
+        Move(30, 30, 0);
+        EXPECT_TRUE(Positions() == before) << "a point followed the mouse";
+    }
+    fs::remove(file);
+}
+
+// A group drag moves the selected points inside the zone shown, from where they are.
+TEST_F(ToolMouseTest, GroupDragMovesTheSelectionFromWhereItIs) {
+    // Two selected points fused into one: the fused point moves from its new place.
+    MakeDrawing({{10, 10}, {14, 10}, {100, 100}}, {{1, 3}, {2, 3}});
+    Tools.CurrentTool = kToolMovePoint;
+    Drag(0, 0, 20, 20, kRightButton);
+    Tools.CurrentTool = kToolFusePoints;
+    Drag(0, 0, 20, 20, kLeftButton);
+    ASSERT_EQ(Tables.pointCount, 2);
+    ASSERT_DOUBLE_EQ(Tables.P[1].x, 12);
+    Tools.CurrentTool = kToolMovePoint;   // the fusion's zone shows as the green zone
+    Move(12, 10, 0);
+    Down(12, 10);
+    Move(22, 20, kLeftButton);
+    Up(22, 20);
+    EXPECT_DOUBLE_EQ(Tables.P[1].x, 22);
+    EXPECT_DOUBLE_EQ(Tables.P[1].y, 20);
+
+    // Points marked by an older selection outside the zone shown stay where they are.
+    MakeDrawing({{10, 10}, {14, 10}, {100, 100}}, {{1, 3}, {2, 3}});
+    Tools.SelectionZone = {};
+    Drag(0, 0, 20, 20, kRightButton);      // marks 1 and 2
+    Tools.CurrentTool = kToolFusePoints;
+    Drag(90, 90, 110, 110, kLeftButton);   // a zone around point 3 alone: nothing fused
+    Tools.CurrentTool = kToolMovePoint;
+    const std::vector<WorldPosition> before = Positions();
+    const int32_t snapshots = UndoHistory.snapshotCount;
+    Move(100, 100, 0);
+    Down(100, 100);
+    Move(105, 95, kLeftButton);
+    Up(105, 95);
+    EXPECT_TRUE(Positions() == before) << "a point outside the zone moved";
+    EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+}
+
+// The move tool drags with the left button alone.
+TEST_F(ToolMouseTest, GroupDragOnlyWithTheLeftButtonAlone) {
+    for (int buttons : {kLeftButton | kRightButton, kLeftButton | kMiddleButton}) {
+        SCOPED_TRACE(buttons);
+        MakeDrawing({{10, 10}, {20, 10}}, {{1, 2}});
+        Tools.CurrentTool = kToolMovePoint;
+        Tools.SelectionZone = {};
+        Drag(0, 0, 30, 30, kRightButton);
+        Move(15, 15, 0);
+        Down(15, 15);
+        ASSERT_TRUE(Tools.GroupDragActive);
+        const std::vector<WorldPosition> before = Positions();
+        Move(25, 20, buttons);
+        EXPECT_TRUE(Positions() == before) << "the points were dragged";
+        Up(25, 20);
+    }
+}
+
+// Each action takes one undo step, which Ctrl+Z takes back whole; an action that changes
+// nothing takes none.
+TEST_F(ToolMouseTest, OneActionOneUndoStep) {
+    struct Case {
+        const char* name;
+        int32_t tool;
+        std::function<void()> before, action;
+        int32_t steps;
+    };
+    auto nothing = [] {};
+    const Case cases[] = {
+        {"a carry after a line", kToolMovePoint,
+         [&] {
+             Tools.CurrentTool = kToolCreateLine;
+             Down(0, 50);
+             Up(0, 50);
+             Down(50, 50);
+             Up(50, 50);
+             Tools.CurrentTool = kToolMovePoint;
+         },
+         [&] {
+             Down(50, 0);
+             Up(50, 0);
+             Move(60, 10, 0);
+             Move(70, 20, 0);
+             Down(70, 20);
+             Up(70, 20);
+         },
+         1},
+        {"a carry that goes nowhere", kToolMovePoint, nothing,
+         [&] {
+             Down(50, 0);
+             Up(50, 0);
+             Move(50, 0, 0);
+             Down(50, 0);
+             Up(50, 0);
+         },
+         0},
+        {"a group drag", kToolMovePoint, [&] { Drag(-10, -10, 60, 10, kRightButton); },
+         [&] {
+             Move(20, 0, 0);
+             Down(20, 0);
+             Move(25, 5, kLeftButton);
+             Move(30, 10, kLeftButton);
+             Up(30, 10);
+         },
+         1},
+        {"a group drag that goes nowhere", kToolMovePoint,
+         [&] { Drag(-10, -10, 60, 10, kRightButton); },
+         [&] {
+             Move(20, 0, 0);
+             Down(20, 0);
+             Up(20, 0);
+         },
+         0},
+        {"the same selection again", kToolMovePoint,
+         [&] { Drag(-10, -10, 60, 10, kRightButton); },
+         [&] {
+             Down(100, 100);   // drops the zone; the points stay marked
+             Up(100, 100);
+             Drag(-10, -10, 60, 10, kRightButton);
+         },
+         0},
+        {"a right click", kToolMovePoint, nothing, [&] {
+             Down(30, 30, kRightButton);
+             Up(30, 30, kRightButton);
+         },
+         0},
+        {"a point on a line", kToolCreatePoint, nothing, [&] { Down(25, 0); }, 1},
+        {"a point tool click off the lines", kToolCreatePoint, nothing, [&] { Down(25, 30); }, 0},
+        {"a delete tool click by no point", kToolDeletePoints, nothing, [&] {
+             Down(25, 30);
+             Up(25, 30);
+         },
+         0},
+        {"a delete drag", kToolDeletePoints, nothing, [&] {
+             Down(25, 30);
+             Move(50, 1, kLeftButton);
+             Move(0, 1, kLeftButton);
+             Up(0, 1);
+         },
+         1},
+        {"a fuse zone with nothing to fuse", kToolFusePoints, nothing,
+         [&] { Drag(-10, -10, 10, 10, kLeftButton); }, 0},
+        {"the fusion command with nothing close", 0, nothing,
+         [] { Win_1_MenuEvent(kItemFuseClosePoints); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDrawing({{0, 0}, {50, 0}}, {{1, 2}});
+        ToolSettings.PFL = kOn;
+        Tools.SelectionZone = {};
+        Tools.CarriedPoint = 0;
+        Tools.CurrentTool = c.tool;
+        c.before();
+        const int32_t snapshots = UndoHistory.snapshotCount;
+        const std::vector<uint8_t> start = DrawingBytes();
+        c.action();
+        EXPECT_EQ(UndoHistory.snapshotCount, snapshots + c.steps);
+        if (UndoHistory.snapshotCount != snapshots + c.steps) continue;
+        if (c.steps == 0) {
+            EXPECT_TRUE(DrawingBytes() == start) << "the drawing changed";
+            continue;
+        }
+        EXPECT_FALSE(DrawingBytes() == start) << "the drawing did not change";
+        Undo();
+        EXPECT_TRUE(DrawingBytes() == start) << "Ctrl+Z did not take the action back whole";
+    }
 }
 
 TEST_F(ToolMouseTest, PickUpDistanceIsInDrawingUnits) {
@@ -179,6 +436,20 @@ TEST_F(ToolMouseTest, DeleteDragIsOneUndoStep) {
     Undo();
     EXPECT_EQ(Tables.pointCount, 4);
     EXPECT_EQ(Tables.lineCount, 3);
+}
+
+// Ctrl+Z in the middle of a delete drag: what the drag deletes afterwards is a step of its own.
+TEST_F(ToolMouseTest, DeletionsAfterAnUndoInsideTheDragCanBeUndone) {
+    Tools.CurrentTool = kToolDeletePoints;
+    MakeDrawing({{0, 0}, {10, 0}, {20, 0}}, {{1, 2}, {2, 3}});
+    Down(0, 0);
+    Undo();
+    Move(10, 0, kLeftButton);
+    Up(10, 0);
+    ASSERT_EQ(Tables.pointCount, 2);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    Undo();
+    EXPECT_EQ(Tables.pointCount, 3);
 }
 
 TEST_F(ToolMouseTest, CreatePoint) {
@@ -245,11 +516,15 @@ TEST_F(ToolMouseTest, UndoForgetsTheGesture) {
     Tools.GroupDragActive = true;
     Tools.SelectionZone = {1, 2, 3, 4};
     Tools.CarriedPoint = 2;
+    Tools.HoverPoint = 3;
+    Tools.GroupDragPoints = {1, 2};
     ResetTransientToolState();
     EXPECT_EQ(Tools.FirstPointCount, 0);
     EXPECT_FALSE(Tools.GroupDragActive);
     EXPECT_DOUBLE_EQ(Tools.SelectionZone.corner2Y, 0);
     EXPECT_EQ(Tools.CarriedPoint, 0);
+    EXPECT_EQ(Tools.HoverPoint, 0);
+    EXPECT_TRUE(Tools.GroupDragPoints.empty());
 }
 
 // --- Overlays -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "model/Undo.h"
 #include "shell/Keys.h"
 #include "support/EditorFixture.h"
+#include "tools/Tools.h"
 
 namespace {
 
@@ -203,4 +205,59 @@ TEST_F(UndoTest, RedoCarriesTheNameAndSharesTheBudget) {
     EXPECT_TRUE(UndoHistory.redo.empty());
     EXPECT_EQ(UndoHistory.snapshotCount, 1);
     EXPECT_EQ(UndoHistory.snapshotBytes, SnapshotSize(0, 1));
+}
+
+// An action that changed nothing gives its own snapshot back, and never another: not an older
+// one when its own was refused, nor the one left newest by an undo during the action.
+TEST_F(UndoTest, AnActionThatChangesNothingGivesBackOnlyItsOwnStep) {
+    MakeDrawing({{0, 0}, {100, 0}}, {});
+    PushSnapshot();   // an earlier step: it holds the drawing as it is
+    ActionStep step = BeginUndoStep();
+    EXPECT_EQ(UndoHistory.snapshotCount, 2);
+    EndUndoStep(step);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+
+    step = BeginUndoStep();
+    AppendPoint(50, 50);
+    EndUndoStep(step);   // a change: the step stays
+    EXPECT_EQ(UndoHistory.snapshotCount, 2);
+    Win_1_KeyDown(90, kCtrlBit);
+
+    SetUndoBudget(1);    // no room: the snapshot is refused
+    step = BeginUndoStep();
+    EndUndoStep(step);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    SetUndoBudget(0);
+
+    // An action that changed nothing keeps the redo list, and a full history its oldest step.
+    MakeDrawing({{0, 0}, {100, 0}}, {});
+    ResetUndoHistory();
+    for (int k = 0; k < kUndoCapacity; ++k) {
+        PushSnapshot();
+        AppendPoint(200 + k, 0);
+    }
+    const std::vector<uint8_t> oldest(UndoHistory.entries[1].block.get(),
+                                      UndoHistory.entries[1].block.get() + UndoHistory.entries[1].size);
+    Win_1_KeyDown(90, kCtrlBit);
+    step = BeginUndoStep();
+    EndUndoStep(step);
+    EXPECT_EQ(UndoHistory.redo.size(), 1u);
+    EXPECT_EQ(UndoHistory.snapshotCount, kUndoCapacity - 1);
+    Win_1_KeyDown(89, kCtrlBit);
+    step = BeginUndoStep();
+    EXPECT_EQ(UndoHistory.snapshotCount, kUndoCapacity + 1);   // pending
+    EndUndoStep(step);
+    ASSERT_EQ(UndoHistory.snapshotCount, kUndoCapacity);
+    EXPECT_TRUE(std::equal(oldest.begin(), oldest.end(), UndoHistory.entries[1].block.get()));
+    EXPECT_EQ(UndoHistory.snapshotBytes, SumOfBlocks());
+
+    // The fusion command lets events through; one of them is Ctrl+Z.
+    MakeDrawing({{0, 0}, {4, 0}}, {});
+    ResetUndoHistory();
+    PushSnapshot();
+    fake.onProcessEvents = [] { Win_1_KeyDown(90, kCtrlBit); };
+    FuseClosePointsCommand();
+    fake.onProcessEvents = nullptr;
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    EXPECT_EQ(Tables.pointCount, 2);
 }

@@ -110,11 +110,24 @@ void RestoreEntry(UndoEntry& entry) {
     entry = UndoEntry{};
 }
 
-void PushEntry(UndoEntry entry) {
+void PushEntry(UndoEntry entry, int32_t capacity = kUndoCapacity) {
     UndoHistoryState& h = UndoHistory;
-    if (h.snapshotCount == kUndoCapacity) DropOldest();
+    while (h.snapshotCount >= capacity) DropOldest();
     ++h.snapshotCount;
     h.entries[h.snapshotCount] = std::move(entry);
+}
+
+// The tables hold exactly the drawing of `entry`.
+bool TablesHold(const UndoEntry& entry) {
+    const uint8_t* in = entry.block.get();
+    int32_t nL = 0, nP = 0;
+    std::memcpy(&nL, in, 4);
+    std::memcpy(&nP, in + 4, 4);
+    if (nL != Tables.lineCount || nP != Tables.pointCount) return false;
+    const size_t lineBytes = size_t(nL) * sizeof(LineRecord);
+    const size_t pointBytes = size_t(nP) * sizeof(PointRecord);
+    return (nL == 0 || std::memcmp(in + 8, &Tables.L[1], lineBytes) == 0) &&
+           (nP == 0 || std::memcmp(in + 8 + lineBytes, &Tables.P[1], pointBytes) == 0);
 }
 
 }  // namespace
@@ -122,7 +135,7 @@ void PushEntry(UndoEntry entry) {
 void PushSnapshot() {
     UndoHistoryState& h = UndoHistory;
     ClearRedo();
-    if (h.snapshotCount == kUndoCapacity) DropOldest();
+    while (h.snapshotCount >= kUndoCapacity) DropOldest();
     UndoEntry entry = TakeEntry(1);   // the newest snapshot is never given up
     UnsavedChanges = true;
     ++Tables.revision;
@@ -159,6 +172,34 @@ bool RedoStep() {
     RestoreEntry(next);
     if (current.block) PushEntry(std::move(current));
     return true;
+}
+
+uint64_t BeginTentativeSnapshot() {
+    UndoHistoryState& h = UndoHistory;
+    while (h.snapshotCount > kUndoCapacity) DropOldest();   // an earlier one left pending
+    UndoEntry entry = TakeEntry(1);
+    UnsavedChanges = true;
+    ++Tables.revision;
+    if (!entry.block) {
+        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
+        return 0;
+    }
+    entry.serial = ++h.lastSerial;
+    const uint64_t serial = entry.serial;
+    PushEntry(std::move(entry), kUndoCapacity + 1);
+    return serial;
+}
+
+void EndTentativeSnapshot(uint64_t serial) {
+    UndoHistoryState& h = UndoHistory;
+    const bool newest = serial != 0 && h.snapshotCount > 0 &&
+                        h.entries[h.snapshotCount].serial == serial;
+    if (newest && TablesHold(h.entries[h.snapshotCount])) {
+        PopSnapshot();   // the same bytes back, with the name and the mark from before
+    } else if (newest || serial == 0) {
+        ClearRedo();     // the action changed the drawing
+    }
+    while (h.snapshotCount > kUndoCapacity) DropOldest();
 }
 
 void MarkHistoryUnsaved(const std::string& fileName) {

@@ -29,11 +29,15 @@ struct UndoEntry {
     int64_t size = 0;                   // bytes of `block`
     std::string fileName;               // `CurrentFileName` of the drawing in the block
     bool unsaved = false;               // its `UnsavedChanges` mark
+    uint64_t serial = 0;                // names a tentative snapshot (BeginTentativeSnapshot)
 };
 
 struct UndoHistoryState {
-    UndoEntry entries[kUndoCapacity + 1];   // 1 = oldest .. snapshotCount = newest; 0 unused
-    int32_t snapshotCount = 0;              // 0..1000
+    // 1 = oldest .. snapshotCount = newest; 0 unused. A tentative snapshot may hold slot 1001
+    // until its action ends.
+    UndoEntry entries[kUndoCapacity + 2];
+    int32_t snapshotCount = 0;              // 0..1000 (1001 during a tentative snapshot)
+    uint64_t lastSerial = 0;                // the serial of the last tentative snapshot
     std::vector<UndoEntry> redo;            // what undo took away, the next redo last
     int64_t snapshotBytes = 0;              // sum of the held blocks' sizes, redo included
     int64_t budgetBytes = 0;                // most bytes the blocks may hold; 0: the default
@@ -60,6 +64,17 @@ bool UndoStep();
 // The undone drawing comes back from the redo list and the drawing it replaces becomes the
 // newest snapshot again. False when there is nothing to redo.
 bool RedoStep();
+// --- Actions that may change nothing ---------------------------------------------------------
+// Like PushSnapshot, for an action that may turn out to change nothing: the redo list, and at
+// 1000 snapshots the oldest one, stay until EndTentativeSnapshot knows. Returns the snapshot's
+// serial, 0 when it was refused (memory full).
+uint64_t BeginTentativeSnapshot();
+// When that snapshot is still the newest and the tables hold exactly its bytes, it is given
+// back: the history, the redo list, the file name and the mark are as they were. Otherwise it
+// is an ordinary step (the redo list empties) unless events processed meanwhile moved the
+// history on, which then keeps what they made of it. Never more than 1000 snapshots after.
+void EndTentativeSnapshot(uint64_t serial);
+
 // After a save under `fileName`: every drawing of that name in the history differs from the
 // file now, so each is marked as changed.
 void MarkHistoryUnsaved(const std::string& fileName);

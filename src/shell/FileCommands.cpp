@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "shell/Recovery.h"
 #include "shell/Texts.h"
+#include "tools/Tools.h"
 #include "view/Redraw.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,7 @@ void OpenCommand() {
     if (LoadDrawing(name, /*snapshotFirst=*/true)) {
         UnsavedChanges = false;
         SetCurrentFileName(name);
+        ResetTransientToolState();   // the tools' point numbers named the drawing that went
     }
     RedrawMainWindow();
 }
@@ -97,6 +99,7 @@ bool OpenDrawingAtStart(const std::string& path) {
     if (loaded) {
         UnsavedChanges = false;
         SetCurrentFileName(name);
+        ResetTransientToolState();
     }
     RedrawMainWindow();
     return loaded;

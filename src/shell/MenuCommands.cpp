@@ -39,7 +39,7 @@ void NewDrawing() {
     ClearDrawing();
     UnsavedChanges = false;
     SetCurrentFileName("");
-    Tools.FirstPointCount = 0;
+    ResetTransientToolState();   // a half-made line, a zone, point numbers: all of the old drawing
     ResetViewState();
     Tools.DuplicationCentre = WorldPosition{0.0, 0.0};
     RedrawMainWindow();

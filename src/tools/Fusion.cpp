@@ -1,8 +1,8 @@
 // Fusion.cpp: merging close points, and deleting points with the lines that use them.
 //
-// FuseClosePointsCommand → PushSnapshot → FuseClosePoints → (passes: every 15 ms
+// FuseClosePointsCommand → BeginUndoStep → FuseClosePoints → (passes: every 15 ms
 // ProcessEvents and progress; grid search, Merge ...; RedrawMainWindow) → RemoveSelfLines →
-// NormaliseLines → OrderLineEndsByX.
+// NormaliseLines → OrderLineEndsByX → EndUndoStep.
 #include "tools/Fusion.h"
 
 #include <cmath>
@@ -30,11 +30,13 @@ void ReplacePointInLines(int32_t from, int32_t to) {
     }
 }
 
-// Point c leaves the table: the last point takes its number, in the lines too.
+// Point c leaves the table: the last point takes its number, in the lines too. The numbers
+// the tools hold no longer name the points they named.
 void RemovePointRenumbering(int32_t c) {
     const int32_t last = Tables.pointCount;
     if (c != last) ReplacePointInLines(last, c);
     RemovePointRecord(c);
+    ForgetPointReferences();
 }
 
 bool InZone(int32_t k, double xmin, double ymin, double xmax, double ymax) {
@@ -138,6 +140,7 @@ private:
             grid_.Renumber(last, c);
         }
         RemovePointRecord(c);
+        ForgetPointReferences();
     }
 
     PointGrid grid_;
@@ -265,7 +268,8 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
 }
 
 void FuseClosePointsCommand() {
-    PushSnapshot();
+    const ActionStep step = BeginUndoStep();   // no step when no points were close
     FuseClosePoints();
+    EndUndoStep(step);
     RedrawMainWindow();
 }

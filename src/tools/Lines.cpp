@@ -2,11 +2,12 @@
 //
 // CreatePendingLines → (EditBatch: point and line grids) FindOrAddLine → SplitAtIntersections
 // (→ itself on every cut-off piece) → SegmentIntersection, FindOrAddPoint, MarkIntersection;
-// then FuseClosePoints (FADPP).
+// then RemoveRepeatedLines, and FuseClosePoints (FADPP).
 #include "tools/Lines.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Numbers.h"
@@ -41,40 +42,111 @@ void CreatePendingLines() {
         Plat().MessageBox(ToolTexts::kLineCountsDiffer, "", MessageButtons::Ok);
         return;
     }
+    const LineEnds before = TakeLineEnds();
     {
         EditBatch batch;   // closed before the fusion, which changes the tables its own way
         for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
             const WorldPosition& first = Tools.FirstPoints[k];
             const WorldPosition& end = Tools.EndPoints[k];
             const int32_t f = FindOrAddLine(first.x, first.y, end.x, end.y);
-            if (Tools.TableFull) return;
+            if (Tools.TableFull) break;
             if (f > 0 && IsOn(ToolSettings.IA)) {
                 SplitAtIntersections(f);
-                if (Tools.TableFull) return;
+                if (Tools.TableFull) break;
             }
         }
     }
-    if (IsOn(ToolSettings.FADPP)) FuseClosePoints();
+    // A copy drawn over another copy (a symmetry through the line), or along a line that was
+    // there, is now cut into the same pieces as that line: each piece is kept once.
+    RemoveRepeatedLines(before);
+    if (!Tools.TableFull && IsOn(ToolSettings.FADPP)) FuseClosePoints();
+}
+
+LineEnds TakeLineEnds() {
+    LineEnds ends;
+    ends.start.resize(size_t(Tables.lineCount) + 1);
+    ends.end.resize(size_t(Tables.lineCount) + 1);
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        ends.start[size_t(i)] = Tables.L[i].startPoint;
+        ends.end[size_t(i)] = Tables.L[i].endPoint;
+    }
+    return ends;
+}
+
+void RemoveRepeatedLines(const LineEnds& before) {
+    const int32_t linesBefore = int32_t(before.start.size()) - 1;
+    auto changed = [&](int32_t i) {
+        return i > linesBefore || Tables.L[i].startPoint != before.start[size_t(i)] ||
+               Tables.L[i].endPoint != before.end[size_t(i)];
+    };
+    auto pairOf = [](int32_t i) {
+        const uint32_t s = uint32_t(Tables.L[i].startPoint), e = uint32_t(Tables.L[i].endPoint);
+        return (uint64_t(std::min(s, e)) << 32) | std::max(s, e);
+    };
+    // Only the pairs of the changed lines can repeat in a way that matters here. For each:
+    // whether a line with it was met yet in the scan below, and whether a changed one was.
+    struct Seen {
+        bool any = false, changed = false;
+    };
+    std::unordered_map<uint64_t, Seen> pairs;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        if (changed(i)) pairs[pairOf(i)];
+    }
+    if (pairs.empty()) return;
+    std::vector<int32_t> repeated;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        const auto found = pairs.find(pairOf(i));
+        if (found == pairs.end()) continue;
+        Seen& seen = found->second;
+        const bool mine = changed(i);
+        if (seen.any && (mine || seen.changed)) repeated.push_back(i);
+        seen.any = true;
+        seen.changed = seen.changed || mine;
+    }
+    // From the highest number down: the last line moving into a freed slot is never one to
+    // remove.
+    for (auto i = repeated.rbegin(); i != repeated.rend(); ++i) RemoveLineRecord(*i);
 }
 
 SegmentHit SegmentIntersection(double x1, double y1, double x2, double y2, double x3, double y3,
                                double x4, double y4) {
     const double d = (y4 - y3) * (x2 - x1) - (x4 - x3) * (y2 - y1);
-    // Nearly parallel segments (the raw cross product, not divided by the lengths) fall
-    // through to the end-point tests.
-    if (std::fabs(d) > 0.1) {
+    const double length1 = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    const double length2 = std::sqrt((x4 - x3) * (x4 - x3) + (y4 - y3) * (y4 - y3));
+    if (std::fabs(d) > kParallelSine * length1 * length2) {
         const double ua = ((x4 - x3) * (y1 - y3) - (y4 - y3) * (x1 - x3)) / d;
         const double ub = ((x2 - x1) * (y1 - y3) - (y2 - y1) * (x1 - x3)) / d;
         if (ua >= 0 && ua <= 1 && ub >= 0 && ub <= 1) {
             return {true, x1 + ua * (x2 - x1), y1 + ua * (y2 - y1)};
         }
     }
+    // Parallel, or crossing outside one of them: the end points that lie on the other
+    // segment. Segments along each other share a stretch whose two ends are such points; both
+    // are given, since each must cut the line it lies inside.
     constexpr double kOnSegment = 0.000001;
-    if (ProjectOnSegment(x3, y3, x4, y4, x1, y1).distance < kOnSegment) return {true, x1, y1};
-    if (ProjectOnSegment(x3, y3, x4, y4, x2, y2).distance < kOnSegment) return {true, x2, y2};
-    if (ProjectOnSegment(x1, y1, x2, y2, x3, y3).distance < kOnSegment) return {true, x3, y3};
-    if (ProjectOnSegment(x1, y1, x2, y2, x4, y4).distance < kOnSegment) return {true, x4, y4};
-    return {};
+    const bool on[4] = {
+        ProjectOnSegment(x3, y3, x4, y4, x1, y1).distance < kOnSegment,
+        ProjectOnSegment(x3, y3, x4, y4, x2, y2).distance < kOnSegment,
+        ProjectOnSegment(x1, y1, x2, y2, x3, y3).distance < kOnSegment,
+        ProjectOnSegment(x1, y1, x2, y2, x4, y4).distance < kOnSegment,
+    };
+    const double ends[4][2] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    SegmentHit hit;
+    for (int k = 0; k < 4; ++k) {
+        if (!on[k]) continue;
+        const double x = ends[k][0], y = ends[k][1];
+        if (!hit.hit) {
+            hit.hit = true;
+            hit.qx = x;
+            hit.qy = y;
+        } else if (!SameCoordinate(x, hit.qx) || !SameCoordinate(y, hit.qy)) {
+            hit.alongEachOther = true;
+            hit.rx = x;
+            hit.ry = y;
+            break;
+        }
+    }
+    return hit;
 }
 
 void MarkIntersection(int32_t n) {
@@ -103,6 +175,32 @@ struct SplitFrame {
     size_t nextNear = 0;
     int32_t listedLines = 0;      // the number of lines when `near` was made
 };
+
+// A place where two lines meet, and the point there.
+struct Meeting {
+    double x = 0, y = 0;
+    int32_t n = 0;
+};
+
+// Which meeting cuts the line from point s (at sx, sy) to point t: of those inside it, the
+// nearest to its start, so that the piece left in the line's slot holds no other; -1 when
+// none is inside. A point at the same place as an end counts as that end: a cut there would
+// leave a piece of no length and a rest that starts at the same place again, to be cut again,
+// until the line table is full.
+int CutOf(const Meeting* at, int count, int32_t s, int32_t t, double sx, double sy) {
+    int best = -1;
+    double bestDistance = 0;
+    for (int k = 0; k < count; ++k) {
+        const int32_t n = at[k].n;
+        if (n == s || n == t || SamePlace(n, s) || SamePlace(n, t)) continue;
+        const double distance = (at[k].x - sx) * (at[k].x - sx) + (at[k].y - sy) * (at[k].y - sy);
+        if (best < 0 || distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 // The nested calls hold their lists all at once: past this many entries in all, a call goes
 // through every line instead, so that a deep nesting of long pieces stays within bounds.
@@ -165,40 +263,47 @@ void SplitAtIntersections(int32_t a) {
 
         const SegmentHit hit = SegmentIntersection(f.a1x, f.a1y, f.a2x, f.a2y, b1x, b1y, b2x, b2y);
         if (!hit.hit) continue;
+        // Where the two meet: the crossing, or both ends of the stretch they share (end points
+        // of the two lines, so found among the points, never added).
         const int32_t pointsBefore = Tables.pointCount;
-        const int32_t n = FindOrAddPoint(hit.qx, hit.qy);
-        if (n == 0) break;
+        Meeting at[2];
+        int count = 0;
+        at[count++] = {hit.qx, hit.qy, FindOrAddPoint(hit.qx, hit.qy)};
+        if (at[0].n == 0) break;
+        if (hit.alongEachOther) {
+            at[count++] = {hit.rx, hit.ry, FindOrAddPoint(hit.rx, hit.ry)};
+            if (at[1].n == 0) break;
+        }
 
-        if (n != d && n != e && !SamePlace(n, d) && !SamePlace(n, e)) {
-            // The crossing is inside line i: it ends there and its rest becomes a new line.
-            // (At another point of an end's place it is that end: a cut there would make a
-            // piece of no length and a rest that the scan meets and cuts again, endlessly.)
-            Tables.L[i].endPoint = n;
+        if (const int k = CutOf(at, count, d, e, b1x, b1y); k >= 0) {
+            // A meeting inside line i: it ends there and its rest becomes a new line, which
+            // this scan meets later (it is appended), so a second meeting on the rest is cut
+            // then.
+            Tables.L[i].endPoint = at[k].n;
             LineChanged(i);
-            FindOrAddLine(hit.qx, hit.qy, b2x, b2y);
+            FindOrAddLine(at[k].x, at[k].y, b2x, b2y);
             if (Tools.TableFull) {
                 Tables.L[i].endPoint = e;
                 if (Tables.pointCount > pointsBefore) PointTakenBack();
                 break;
             }
         }
-        // An end of line a: nothing to cut on it. Another point at the same place counts as
-        // that end: cutting there would leave a piece of no length and a rest that starts at
-        // the same place again, to be cut again, until the line table is full.
-        if (n == f.c || n == f.b || SamePlace(n, f.c) || SamePlace(n, f.b)) continue;
+        const int k = CutOf(at, count, f.c, f.b, f.a1x, f.a1y);
+        if (k < 0) continue;   // they meet only at ends of line a: nothing to cut on it
 
-        MarkIntersection(n);
-        Tables.L[f.a].endPoint = n;
+        const Meeting& m = at[k];
+        MarkIntersection(m.n);
+        Tables.L[f.a].endPoint = m.n;
         LineChanged(f.a);
-        const int32_t rest = FindOrAddLine(hit.qx, hit.qy, f.a2x, f.a2y);
+        const int32_t rest = FindOrAddLine(m.x, m.y, f.a2x, f.a2y);
         if (Tools.TableFull) {
-            Tables.L[f.a].endPoint = f.b;   // line a stays whole; line i is cut at n already
+            Tables.L[f.a].endPoint = f.b;   // line a stays whole; line i is cut already
             break;
         }
-        // Line a now ends at the crossing; its rest is cut at once, before the scan goes on.
-        f.a2x = hit.qx;
-        f.a2y = hit.qy;
-        f.b = n;
+        // Line a now ends at the meeting; its rest is cut at once, before the scan goes on.
+        f.a2x = m.x;
+        f.a2y = m.y;
+        f.b = m.n;
         if (rest > 0) calls.push_back(BeginSplit(rest));
     }
 }

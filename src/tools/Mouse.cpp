@@ -1,8 +1,9 @@
 // Mouse.cpp: the main window's mouse handlers, one small set per tool.
 //
 // Win_1_MouseDown / Win_1_MouseMove / Win_1_MouseUp → the tool's row of kToolHandlers.
-// A typical press of the point tool: SnapCursor → IsTooCloseToPoint → PushSnapshot →
-// ComputeDuplicatedPositions → CreatePointsAtDuplicatedPositions → RedrawMainWindow.
+// A typical press of the point tool: SnapCursor → IsTooCloseToPoint → BeginUndoStep →
+// ComputeDuplicatedPositions → CreatePointsAtDuplicatedPositions → EndUndoStep →
+// RedrawMainWindow.
 // The handlers read the mouse position from the platform, not from their x and y, and
 // ignore the shift state. `button` is the button pressed or released (1 left, 2 right), or
 // for a move the set of buttons held (bit 0 left, bit 1 right).
@@ -78,9 +79,10 @@ void CreatePointDown(int button) {
         Plat().MessageBox(ToolTexts::kForbiddenPosition, "", MessageButtons::Ok);
         return;
     }
-    PushSnapshot();
+    const ActionStep step = BeginUndoStep();   // none when every copy was refused
     ComputeDuplicatedPositions(s.x, s.y);
     CreatePointsAtDuplicatedPositions();
+    EndUndoStep(step);
     TakeTableFullReport();
     RedrawMainWindow();
 }
@@ -89,25 +91,74 @@ void CreatePointMove(int) { FollowWithSnappedCursor(); }
 
 // --- Tool 2, move point ---------------------------------------------------------------------
 
+// Whether the mouse pixel lies in the zone (corners to the nearest integer, bounds inclusive).
+bool MouseInZone(const MousePoint& m) {
+    const OrderedZone z = Ordered();
+    const int32_t mx = Nearest(m.x), my = Nearest(m.y);
+    return mx >= Nearest(z.x1) && mx <= Nearest(z.x2) && my >= Nearest(z.y1) && my <= Nearest(z.y2);
+}
+
+// The zone in drawing units.
+OrderedZone WorldZone() {
+    const OrderedZone z = Ordered();
+    return {ScreenToWorldX(z.x1), ScreenToWorldY(z.y1), ScreenToWorldX(z.x2), ScreenToWorldY(z.y2)};
+}
+
+bool InWorldZone(const PointRecord& p, const OrderedZone& w) {
+    return p.x >= w.x1 && p.x <= w.x2 && p.y >= w.y1 && p.y <= w.y2;
+}
+
+// A group drag moves the selected points that lie in the zone shown, from where they are when
+// it begins: marks left from an older selection outside the zone stay where they are, and a
+// point moved since its selection (by a fusion) moves on from its new place.
+void BeginGroupDrag(const MousePoint& m) {
+    Tools.GroupDragActive = true;
+    Tools.GroupDragStepTaken = false;
+    Tools.GroupDragStartWorld = Tools.CursorPosition;
+    Tools.GroupDragStartMouseX = Nearest(m.x);
+    Tools.GroupDragStartMouseY = Nearest(m.y);
+    Tools.GroupDragPoints.clear();
+    Tools.GroupDragOrigins.clear();
+    const OrderedZone w = WorldZone();
+    for (int32_t k = 1; k <= Tables.pointCount; ++k) {
+        const PointRecord& p = Tables.P[k];
+        if ((p.pointFlags & 1) == 0 || !InWorldZone(p, w)) continue;
+        Tools.GroupDragPoints.push_back(k);
+        Tools.GroupDragOrigins.push_back({p.x, p.y});
+    }
+}
+
+// The dragged points follow the mouse; the first move that changes a position takes the
+// drag's undo step.
+void DragGroupBy(double dx, double dy) {
+    for (size_t j = 0; j < Tools.GroupDragPoints.size(); ++j) {
+        const int32_t k = Tools.GroupDragPoints[j];
+        if (k > Tables.pointCount) continue;
+        PointRecord& p = Tables.P[k];
+        const double x = Tools.GroupDragOrigins[j].x + dx, y = Tools.GroupDragOrigins[j].y + dy;
+        if (p.x == x && p.y == y) continue;
+        if (!Tools.GroupDragStepTaken) {
+            PushSnapshot();
+            Tools.GroupDragStepTaken = true;
+        }
+        p.x = x;
+        p.y = y;
+    }
+}
+
 void MovePointDown(int button) {
     if (button == kRightButton) {
+        // A new zone begins here; it exists once the mouse has moved.
         Tools.CursorPosition = WorldOfMouse();
         const MousePoint m = Mouse();
-        Tools.SelectionZone.corner1X = m.x;
-        Tools.SelectionZone.corner1Y = m.y;
+        Tools.SelectionZone = {m.x, m.y, m.x, m.y};
         return;
     }
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
     if (ZoneExists()) {
-        const OrderedZone z = Ordered();
-        const int32_t mx = Nearest(m.x), my = Nearest(m.y);
-        if (mx >= Nearest(z.x1) && mx <= Nearest(z.x2) && my >= Nearest(z.y1) &&
-            my <= Nearest(z.y2)) {
-            Tools.GroupDragActive = true;
-            Tools.GroupDragStartWorld = Tools.CursorPosition;
-            Tools.GroupDragStartMouseX = mx;
-            Tools.GroupDragStartMouseY = my;
+        if (MouseInZone(m)) {
+            BeginGroupDrag(m);
         } else {
             // The zone is dropped; its points stay marked until the next selection.
             Tools.GroupDragActive = false;
@@ -120,6 +171,7 @@ void MovePointDown(int button) {
             Tools.HoverPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
         } else {
             Tools.CarriedPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
+            Tools.CarryStepTaken = false;
         }
     }
     RedrawMainWindow();
@@ -135,23 +187,25 @@ void MovePointMove(int buttons) {
         const WorldPosition w = WorldOfMouse();
         const SnapResult s = SnapCursor(w.x, w.y);   // a carried point leaves LastSnapType be
         Tools.CursorPosition = {s.x, s.y};
-        Tables.P[Tools.CarriedPoint].x = s.x;
-        Tables.P[Tools.CarriedPoint].y = s.y;
+        PointRecord& p = Tables.P[Tools.CarriedPoint];
+        if (p.x != s.x || p.y != s.y) {
+            // The carry is one undo step, taken when the point first leaves its place.
+            if (!Tools.CarryStepTaken) {
+                PushSnapshot();
+                Tools.CarryStepTaken = true;
+            }
+            p.x = s.x;
+            p.y = s.y;
+        }
     } else if (buttons == 0) {
         Tools.CursorPosition = WorldOfMouse();
         Tools.HoverPoint =
             NearestPointWithin(Tools.CursorPosition.x, Tools.CursorPosition.y, kPickUpDistance);
-    } else if (HeldLeft(buttons)) {
+    } else if (buttons == kLeftButton) {   // the left button alone drags
         Tools.CursorPosition = WorldOfMouse();
         if (Tools.GroupDragActive) {
-            const double dx = Tools.CursorPosition.x - Tools.GroupDragStartWorld.x;
-            const double dy = Tools.CursorPosition.y - Tools.GroupDragStartWorld.y;
-            for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-                PointRecord& p = Tables.P[k];
-                if ((p.pointFlags & 1) == 0) continue;
-                p.x = p.moveOriginX + dx;
-                p.y = p.moveOriginY + dy;
-            }
+            DragGroupBy(Tools.CursorPosition.x - Tools.GroupDragStartWorld.x,
+                        Tools.CursorPosition.y - Tools.GroupDragStartWorld.y);
         }
     }
     RedrawMainWindow();
@@ -159,14 +213,17 @@ void MovePointMove(int buttons) {
 
 void MovePointUp(int) {
     if (Tools.GroupDragActive) {
-        PushSnapshot();   // of the moved state: undo first comes back here
-        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-            PointRecord& p = Tables.P[k];
-            if ((p.pointFlags & 1) == 0) continue;
-            p.moveOriginX = p.x;
-            p.moveOriginY = p.y;
+        if (Tools.GroupDragStepTaken) {   // inside the step the drag took
+            for (const int32_t k : Tools.GroupDragPoints) {
+                if (k > Tables.pointCount) continue;
+                PointRecord& p = Tables.P[k];
+                p.moveOriginX = p.x;
+                p.moveOriginY = p.y;
+            }
         }
         Tools.GroupDragActive = false;
+        Tools.GroupDragPoints.clear();
+        Tools.GroupDragOrigins.clear();
         const MousePoint m = Mouse();
         const int32_t dx = Nearest(m.x - Tools.GroupDragStartMouseX);
         const int32_t dy = Nearest(m.y - Tools.GroupDragStartMouseY);
@@ -178,13 +235,11 @@ void MovePointUp(int) {
         z.corner2Y += dy;
         RedrawMainWindow();
     } else if (ZoneExists()) {
-        PushSnapshot();
-        const OrderedZone z = Ordered();
-        const double x1 = ScreenToWorldX(z.x1), y1 = ScreenToWorldY(z.y1);
-        const double x2 = ScreenToWorldX(z.x2), y2 = ScreenToWorldY(z.y2);
+        const ActionStep step = BeginUndoStep();   // none when the marks stay as they were
+        const OrderedZone w = WorldZone();
         for (int32_t k = 1; k <= Tables.pointCount; ++k) {
             PointRecord& p = Tables.P[k];
-            if (p.x >= x1 && p.x <= x2 && p.y >= y1 && p.y <= y2) {
+            if (InWorldZone(p, w)) {
                 p.moveOriginX = p.x;
                 p.moveOriginY = p.y;
                 p.pointFlags |= 1;
@@ -192,6 +247,7 @@ void MovePointUp(int) {
                 p.pointFlags &= ~1;
             }
         }
+        EndUndoStep(step);
     }
 }
 
@@ -216,7 +272,7 @@ void FusePointsMove(int buttons) {
 
 void FusePointsUp(int button) {
     if (button != kLeftButton) return;
-    PushSnapshot();
+    const ActionStep step = BeginUndoStep();   // none when nothing was fused
     const MousePoint m = Mouse();
     auto& z = Tools.SelectionZone;
     z.corner2X = m.x;
@@ -226,28 +282,41 @@ void FusePointsUp(int button) {
     FusePointsInZone(ScreenToWorldX(z.corner1X), ScreenToWorldY(z.corner1Y),
                      ScreenToWorldX(z.corner2X), ScreenToWorldY(z.corner2Y),
                      IsOn(ToolSettings.FTPZ));
+    EndUndoStep(step);
     RedrawMainWindow();
 }
 
 // --- Tool 4, delete points ------------------------------------------------------------------
 
+// Deletes the points near the mouse; the first deletion of a press or drag takes its undo
+// step, so that one step restores everything one drag deleted and a press that deletes
+// nothing takes none.
+void DeleteNearMouse() {
+    const MousePoint m = Mouse();
+    const WorldPosition w = WorldOfMouse();
+    if (NearestPointWithin(w.x, w.y, ToolSettings.DS) == 0) return;
+    if (!Tools.DeleteStepTaken) {
+        PushSnapshot();
+        Tools.DeleteStepTaken = true;
+    }
+    DeletePointsNear(m.x, m.y);
+}
+
 void DeletePointsDown(int button) {
     if (button != kLeftButton) return;
-    PushSnapshot();   // one snapshot for the whole drag
-    const MousePoint m = Mouse();
-    DeletePointsNear(m.x, m.y);
+    Tools.DeleteStepTaken = false;
+    DeleteNearMouse();
     Tools.CursorPosition = WorldOfMouse();
     RedrawMainWindow();
 }
 
 void DeletePointsMove(int buttons) {
-    if (HeldLeft(buttons)) {
-        const MousePoint m = Mouse();
-        DeletePointsNear(m.x, m.y);
-    }
+    if (HeldLeft(buttons)) DeleteNearMouse();
     Tools.CursorPosition = WorldOfMouse();
     RedrawMainWindow();
 }
+
+void DeletePointsUp(int) { Tools.DeleteStepTaken = false; }
 
 // --- Tool 5, move the view ------------------------------------------------------------------
 
@@ -287,7 +356,7 @@ void CreateLineDown(int button) {
         StoreFirstPoints();
         return;
     }
-    PushSnapshot();
+    const ActionStep step = BeginUndoStep();   // none when no line was made
     const SnapResult s = SnapCursor(w.x, w.y);
     ComputeDuplicatedPositions(s.x, s.y);
     StoreEndPoints();
@@ -296,6 +365,7 @@ void CreateLineDown(int button) {
     for (int id : {1, 2, 3}) Plat().SetInputLocked(id, true);
     CreatePendingLines();
     for (int id : {1, 2, 3}) Plat().SetInputLocked(id, false);
+    EndUndoStep(step);
     TakeTableFullReport();
     Tools.FirstPointCount = 0;
     Tools.EndPointCount = 0;
@@ -330,7 +400,7 @@ const ToolHandlers kToolHandlers[] = {
     {CreatePointDown, CreatePointMove, nullptr},                // 1
     {MovePointDown, MovePointMove, MovePointUp},                // 2
     {FusePointsDown, FusePointsMove, FusePointsUp},             // 3
-    {DeletePointsDown, DeletePointsMove, nullptr},              // 4
+    {DeletePointsDown, DeletePointsMove, DeletePointsUp},       // 4
     {MoveViewDown, MoveViewMove, MoveViewUp},                   // 5
     {nullptr, nullptr, ZoomUp},                                 // 6
     {CreateLineDown, CreatePointMove, nullptr},                 // 7: moves as tool 1

@@ -2,8 +2,10 @@
 #include "tools/Tools.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "model/Tables.h"
+#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "tools/Snapping.h"
 #include "tools/Texts.h"
@@ -36,10 +38,27 @@ int32_t NearestPointWithin(double x, double y, double limit) {
 
 void ResetTransientToolState() {
     Tools.FirstPointCount = 0;
-    Tools.GroupDragActive = false;
     Tools.SelectionZone = {};
-    Tools.CarriedPoint = 0;
+    ForgetPointReferences();
+    // A gesture that goes on after an undo (a delete drag) takes a step of its own again.
+    Tools.CarryStepTaken = Tools.GroupDragStepTaken = Tools.DeleteStepTaken = false;
 }
+
+void ForgetPointReferences() {
+    Tools.CarriedPoint = 0;
+    Tools.HoverPoint = 0;
+    Tools.GroupDragActive = false;
+    Tools.GroupDragPoints.clear();
+    Tools.GroupDragOrigins.clear();
+}
+
+namespace {
+
+}  // namespace
+
+ActionStep BeginUndoStep() { return ActionStep{BeginTentativeSnapshot()}; }
+
+void EndUndoStep(const ActionStep& step) { EndTentativeSnapshot(step.serial); }
 
 void NoteTableFull() { Tools.TableFull = true; }
 

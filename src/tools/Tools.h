@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // `CurrentTool` values.
 constexpr int32_t kToolCreatePoint = 1;
@@ -39,13 +40,26 @@ struct ToolState {
                                       // and a carried point), drawing units; never reset
     struct {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
-    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside
+    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside;
+                                      // a right press of tool 2 starts it afresh
+    // Point numbers: dropped (ForgetPointReferences) whenever points are removed or the
+    // drawing is replaced.
     int32_t CarriedPoint = 0;         // point following the mouse with tool 2, 0 none
     int32_t HoverPoint = 0;           // point under the mouse with tool 2, 0 none
     bool GroupDragActive = false;     // selected points follow the left drag of tool 2
     WorldPosition GroupDragStartWorld;   // CursorPosition when the group drag began
     int32_t GroupDragStartMouseX = 0;    // mouse pixel when the group drag began
     int32_t GroupDragStartMouseY = 0;
+    // The points a group drag moves (selected and inside the zone when it began) and their
+    // positions then; set by the press that begins it, emptied when it ends.
+    std::vector<int32_t> GroupDragPoints;
+    std::vector<WorldPosition> GroupDragOrigins;
+
+    // Undo steps of gestures that change the drawing bit by bit: set by the first change of
+    // the gesture (which takes the step), cleared when the next gesture begins and by undo.
+    bool CarryStepTaken = false;      // the carried point has moved since it was picked up
+    bool GroupDragStepTaken = false;  // the group drag has moved its points
+    bool DeleteStepTaken = false;     // the delete tool's press or drag has deleted a point
 
     // Duplication (point creation and line tools).
     WorldPosition DuplicationCentre;  // placed by tool 8, (0, 0) after "Nouveau"
@@ -70,9 +84,24 @@ void ResetToolState();
 // The point nearest to (x, y) closer than `limit`, lowest number on a tie; 0 when none.
 int32_t NearestPointWithin(double x, double y, double limit);
 
-// Forgets the tools' transient state (first points, zone, carried point, group drag): what
-// undo and every replacement of the drawing call, since these refer to the drawing that went.
+// Forgets the tools' transient state (first points, zone, carried and hovered point, group
+// drag): what undo and every replacement of the drawing call, since these refer to the drawing
+// that went.
 void ResetTransientToolState();
+// Forgets every point number the tools hold (the carried and the hovered point, the group
+// drag's points): what every change that removes or renumbers points calls, so that no number
+// names another point afterwards.
+void ForgetPointReferences();
+
+// --- Undo steps -----------------------------------------------------------------------------
+// One user action, one step. An action that may turn out to change nothing opens its step with
+// BeginUndoStep (a snapshot) and closes it with EndUndoStep, which takes the snapshot back when
+// the tables are still exactly what it holds: such an action leaves no step.
+struct ActionStep {
+    uint64_t serial = 0;   // the tentative snapshot taken, 0 when none could be
+};
+ActionStep BeginUndoStep();
+void EndUndoStep(const ActionStep& step);
 
 // What the current tool draws over the main window's picture, above the lines.
 void DrawToolOverlay();
