@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kWin = 3;
 constexpr double kRepeatDelay = 0.5;    // seconds an arrow is held before it repeats
 constexpr double kCaretShown = 1.5;     // seconds the caret cell is shown
 constexpr double kCaretHidden = 0.5;    // seconds it is hidden
@@ -92,7 +91,7 @@ void LimitCaret(const std::string& text) {
 // The text is too wide for the value box with one more character.
 bool Fits(const PanelRow& r, const std::string& text) {
     Platform& p = Plat();
-    return p.TextWidth(kWin, text) < r.ValueWidth - p.TextWidth(kWin, " ");
+    return p.TextWidth(kPanelWindow, text) < r.ValueWidth - p.TextWidth(kPanelWindow, " ");
 }
 
 }  // namespace
@@ -107,7 +106,7 @@ void Win_3_MouseDown(int button, int shift, double mx, double my) {
         const PanelRow& r = Panel.rows[row];
         if (r.Kind == kRowSlider && OnTrack(r, x, y)) PressTrack(row, x);
     }
-    Plat().Refresh(kWin);
+    Plat().Refresh(kPanelWindow);
 }
 
 void Win_3_MouseMove(int button, int shift, double mx, double my) {
@@ -123,8 +122,8 @@ void Win_3_MouseMove(int button, int shift, double mx, double my) {
             if (row != Panel.FocusedRow)
                 DrawValueTextUnfocused(
                     row, PointInRect(x, y, r.ValueX, r.Y, r.ValueX + r.ValueWidth, r.Y + r.Height));
-            Plat().DrawPicture(kWin, Resources.Up[OnUpArrow(r, x, y) ? 2 : 1], r.UpX, r.UpY);
-            Plat().DrawPicture(kWin, Resources.Down[OnDownArrow(r, x, y) ? 2 : 1], r.DownX,
+            Plat().DrawPicture(kPanelWindow, Resources.Up[OnUpArrow(r, x, y) ? 2 : 1], r.UpX, r.UpY);
+            Plat().DrawPicture(kPanelWindow, Resources.Down[OnDownArrow(r, x, y) ? 2 : 1], r.DownX,
                                r.DownY);
         } else if (r.Kind == kRowCheck) {
             if (pointed) hover = row;
@@ -135,7 +134,7 @@ void Win_3_MouseMove(int button, int shift, double mx, double my) {
         DrawHelpLine(hover);
         Panel.HoverRow = hover;
     }
-    Plat().Refresh(kWin);
+    Plat().Refresh(kPanelWindow);
 }
 
 void Win_3_MouseUp(int button, int shift, double mx, double my) {
@@ -149,14 +148,14 @@ void Win_3_MouseUp(int button, int shift, double mx, double my) {
         // of their new state at once (the clicked one still pointed at), not at the next move.
         if (r.Kind == kRowCheck && r.GroupSize <= 1) {
             r.Checked = r.Checked ? 0 : 1;
-            Plat().DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
+            Plat().DrawPicture(kPanelWindow, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
             CommitPanelRow(hit, r.Checked);
             DrawCheckLook(hit, true);
         } else if (r.Kind == kRowCheck && !r.Checked) {
             // The rows that lose their mark are written first, the clicked one last, so the
             // group ends on the clicked row's value.
             r.Checked = 1;
-            Plat().DrawPicture(kWin, CheckPicture(2), r.X, r.CheckY);
+            Plat().DrawPicture(kPanelWindow, CheckPicture(2), r.X, r.CheckY);
             for (int32_t other = 1; other <= Panel.PanelRowCount; ++other) {
                 PanelRow& o = Panel.rows[other];
                 if (other == hit || o.Kind != kRowCheck || o.Group != r.Group) continue;
@@ -175,7 +174,7 @@ void Win_3_MouseUp(int button, int shift, double mx, double my) {
         }
     }
     ParamOutilsTimer_Timer();
-    Plat().Refresh(kWin);
+    Plat().Refresh(kPanelWindow);
 }
 
 void ParamOutilsTimer_Timer() {
@@ -190,8 +189,8 @@ void ParamOutilsTimer_Timer() {
     }
 
     int32_t held = 0;
-    if (p.MouseButtons() == kLeftButton && p.IsVisible(kWin)) {
-        const MousePoint m = p.MousePosition(kWin);
+    if (p.MouseButtons() == kLeftButton && p.IsVisible(kPanelWindow)) {
+        const MousePoint m = p.MousePosition(kPanelWindow);
         const int32_t x = Nearest(m.x), y = Nearest(m.y);
         for (int32_t row = 1; row <= Panel.PanelRowCount && held == 0; ++row) {
             const PanelRow& r = Panel.rows[row];
@@ -207,13 +206,13 @@ void ParamOutilsTimer_Timer() {
     }
     if (FocusedSlider() && toggled) DrawValueBox(Panel.FocusedRow);
     Panel.HeldArrow = held;
-    if (toggled || held != 0) p.Refresh(kWin);
+    if (toggled || held != 0) p.Refresh(kPanelWindow);
 }
 
 void Win_3_KeyPress(int ascii) {
     if (ascii == kKeyTab) {
         MoveFocusForward();
-        Plat().Refresh(kWin);
+        Plat().Refresh(kPanelWindow);
         return;
     }
     if (!FocusedSlider()) return;
@@ -251,7 +250,7 @@ void Win_3_KeyPress(int ascii) {
         return;   // other characters are not the panel's
     }
     ApplyTypedValue(row, v);
-    Plat().Refresh(kWin);
+    Plat().Refresh(kPanelWindow);
 }
 
 void Win_3_KeyDown(int keyCode, int shift) {
@@ -302,7 +301,7 @@ void Win_3_KeyDown(int keyCode, int shift) {
             break;
         default: return;
     }
-    Plat().Refresh(kWin);
+    Plat().Refresh(kPanelWindow);
 }
 
 void ApplyTypedValue(int32_t row, const std::string& text) {
@@ -328,14 +327,14 @@ void ResetPanelLooks() {
     for (int32_t row = 1; row <= Panel.PanelRowCount; ++row) {
         const PanelRow& r = Panel.rows[row];
         if (r.Kind == kRowSlider) {
-            p.DrawPicture(kWin, Resources.Up[1], r.UpX, r.UpY);
-            p.DrawPicture(kWin, Resources.Down[1], r.DownX, r.DownY);
+            p.DrawPicture(kPanelWindow, Resources.Up[1], r.UpX, r.UpY);
+            p.DrawPicture(kPanelWindow, Resources.Down[1], r.DownX, r.DownY);
         } else if (r.Kind == kRowCheck) {
-            p.DrawPicture(kWin, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
+            p.DrawPicture(kPanelWindow, CheckPicture(r.Checked ? 1 : 3), r.X, r.CheckY);
         }
     }
     DrawHelpLine(0);
     Panel.HoverRow = 0;
     Panel.PointerOverPanel = false;
-    p.Refresh(kWin);
+    p.Refresh(kPanelWindow);
 }

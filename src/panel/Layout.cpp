@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kWin = 3;
 constexpr double kPi = 3.141592653589793;
 
 
@@ -59,8 +58,8 @@ void AddSliderRow(PanelRow& r, const std::string& spec) {
         r.IntMax = Nearest(maxField);
         r.Steps = Nearest(std::min(stepsField, double(r.IntMax) - double(r.IntMin)));
         r.IntValue = Nearest(valueField);
-        r.ValueWidth = std::max(p.TextWidth(kWin, NumberText(r.IntMin) + "000"),
-                                p.TextWidth(kWin, NumberText(r.IntMax) + "000"));
+        r.ValueWidth = std::max(p.TextWidth(kPanelWindow, NumberText(r.IntMin) + "000"),
+                                p.TextWidth(kPanelWindow, NumberText(r.IntMax) + "000"));
         r.Step = r.Steps > 0 ? std::max(1.0, (double(r.IntMax) - r.IntMin) / r.Steps) : 1.0;
         r.Position = Nearest((double(r.IntValue) - r.IntMin) / r.Step);
         r.IntValue = Nearest(r.IntMin + r.Position * r.Step);
@@ -70,15 +69,15 @@ void AddSliderRow(PanelRow& r, const std::string& spec) {
         r.RealMax = maxField;
         r.Steps = Nearest(stepsField);
         r.RealValue = valueField;
-        r.ValueWidth = std::max(p.TextWidth(kWin, NumberText(r.RealMin + kPi) + "000"),
-                                p.TextWidth(kWin, NumberText(r.RealMax + kPi) + "000"));
+        r.ValueWidth = std::max(p.TextWidth(kPanelWindow, NumberText(r.RealMin + kPi) + "000"),
+                                p.TextWidth(kPanelWindow, NumberText(r.RealMax + kPi) + "000"));
         r.Step = r.Steps > 0 ? (r.RealMax - r.RealMin) / r.Steps : 0.0;
         r.Position = r.Step != 0 ? Nearest((r.RealValue - r.RealMin) / r.Step) : 0;
         r.RealValue = r.RealMin + r.Position * r.Step;
     }
 
     const double t = PanelTextHeight();
-    const double labelWidth = p.TextWidth(kWin, Trim(r.Label));
+    const double labelWidth = p.TextWidth(kPanelWindow, Trim(r.Label));
     r.X = Panel.cursorX;
     r.Y = Panel.cursorY;
     r.Height = Nearest(t + 24);
@@ -107,7 +106,7 @@ PanelRow* NewRow() {
 
 int32_t PanelTextHeight() {
     if (Windows.panelTextHeight > 0) return Windows.panelTextHeight;
-    return Plat().TextHeight(kWin, "Texte");
+    return Plat().TextHeight(kPanelWindow, "Texte");
 }
 
 void ClearToolPanel() {
@@ -116,7 +115,7 @@ void ClearToolPanel() {
     Panel.MarkedRow = 0;
     Panel.HeldArrow = 0;
     Tools.FirstPointCount = 0;   // choosing anything else abandons the line being drawn
-    Plat().SetVisible(kWin, false);
+    Plat().SetVisible(kPanelWindow, false);
     Panel.PointerOverPanel = false;
 }
 
@@ -129,11 +128,11 @@ int32_t AddPanelRow(const std::string& key, const std::string& text, const std::
         Panel.FocusedRow = 0;
         Panel.MarkedRow = 0;
         Panel.HeldArrow = 0;
-        p.SetCaption(kWin, text);
+        p.SetCaption(kPanelWindow, text);
         // The frame is measured on a known inner area, so that the caption fits the title bar.
-        p.SetClientSize(kWin, 100, 100);
-        const int frame = p.OuterRect(kWin).height - 100;
-        Panel.panelWidth = p.TextWidth(kWin, text + ".... ") + frame + 2;
+        p.SetClientSize(kPanelWindow, 100, 100);
+        const int frame = p.OuterRect(kPanelWindow).height - 100;
+        Panel.panelWidth = p.TextWidth(kPanelWindow, text + ".... ") + frame + 2;
         Panel.panelHeight = 2;
         Panel.cursorX = 8;
         Panel.cursorY = 8;
@@ -157,7 +156,7 @@ int32_t AddPanelRow(const std::string& key, const std::string& text, const std::
             r.Key = key;
             r.Label = text;
             Panel.panelHeight += r.Height;
-            Panel.panelWidth = std::max(Panel.panelWidth, p.TextWidth(kWin, "Texte") + 8);
+            Panel.panelWidth = std::max(Panel.panelWidth, p.TextWidth(kPanelWindow, "Texte") + 8);
             Panel.cursorY += r.Height + 8;
             break;
         case kRowSeparator:
@@ -177,8 +176,8 @@ int32_t AddPanelRow(const std::string& key, const std::string& text, const std::
             r.Key = key;
             r.HelpText = help;
             r.Group = group;
-            r.Width = CheckImageWidth() + p.TextWidth(kWin, r.Label) + 10;
-            r.Height = std::max(p.TextHeight(kWin, r.Label), CheckImageHeight()) + 8;
+            r.Width = CheckImageWidth() + p.TextWidth(kPanelWindow, r.Label) + 10;
+            r.Height = std::max(p.TextHeight(kPanelWindow, r.Label), CheckImageHeight()) + 8;
             r.CheckY = Nearest(r.Y + r.Height / 2.0 - CheckImageHeight() / 2.0);
             Panel.panelWidth = std::max(Panel.panelWidth, r.X + r.Width + 8);
             Panel.panelHeight = std::max(Panel.panelHeight, r.Y + r.Height + 8);

@@ -56,10 +56,10 @@ void ApplyToolButton(int32_t item, int32_t pressed) {
     for (const ToolButton& b : kToolButtons)
         if (item != 0 && Toolbox.*b.item == item) button = &b;
     if (!button) {
-        p.SetCursor(1, Resources.ArrowCursor);
+        p.SetCursor(kMainWindow, Resources.ArrowCursor);
         return;
     }
-    p.SetCursor(1, Resources.*button->cursor);
+    p.SetCursor(kMainWindow, Resources.*button->cursor);
     MarkToolMenuItem(false);
     Tools.CurrentTool = button->tool;
     MarkToolMenuItem(true);

@@ -18,7 +18,6 @@ ToolboxState Toolbox;
 
 namespace {
 
-constexpr int kWin = 2;
 constexpr Colour kStripYellow = Rgb(240, 240, 210);
 constexpr Colour kBlack = Rgb(0, 0, 0);
 
@@ -64,7 +63,7 @@ PictureId ListPicture(int32_t index) {
 
 void DrawButton(const ToolboxButton& b, int32_t pictureIndex) {
     if (b.kind != 1) return;
-    Plat().DrawPicture(kWin, ListPicture(pictureIndex), b.left, b.top);
+    Plat().DrawPicture(kToolboxWindow, ListPicture(pictureIndex), b.left, b.top);
 }
 
 // The name of another state's picture: the last ".BMP" (any case) and what follows replaced.
@@ -90,19 +89,19 @@ int32_t HitButton(int32_t x, int32_t y) {
 
 void EmptyStrip() {
     Platform& p = Plat();
-    p.FillRect(kWin, 0, Toolbox.stripTop, Toolbox.contentWidth - 1,
-               Toolbox.stripTop + Toolbox.stripHeight - 1, p.Background(kWin));
+    p.FillRect(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1,
+               Toolbox.stripTop + Toolbox.stripHeight - 1, p.Background(kToolboxWindow));
 }
 
 void WriteStrip(const ToolboxButton& b) {
     Platform& p = Plat();
     const int32_t bottom = Toolbox.stripTop + Toolbox.stripHeight - 1;
-    p.FillRect(kWin, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, bottom, kStripYellow);
-    p.DrawLine(kWin, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, Toolbox.stripTop, kBlack);
+    p.FillRect(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, bottom, kStripYellow);
+    p.DrawLine(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, Toolbox.stripTop, kBlack);
     const std::string& text = b.state == 1 && (b.textFlags & 1)   ? b.pressedText
                               : b.state != 1 && (b.textFlags & 2) ? b.releasedText
                                                                    : b.caption;
-    p.DrawText(kWin, 0, Toolbox.stripTop + 1, Trim(text), kBlack, false, 0);
+    p.DrawText(kToolboxWindow, 0, Toolbox.stripTop + 1, Trim(text), kBlack, false, 0);
 }
 
 }  // namespace
@@ -144,8 +143,8 @@ int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
         b.height = size.height;
     } else {
         b.label = label;
-        b.width = p.TextWidth(kWin, label) + 8;
-        b.height = p.TextHeight(kWin, label) + 8;
+        b.width = p.TextWidth(kToolboxWindow, label) + 8;
+        b.height = p.TextHeight(kToolboxWindow, label) + 8;
     }
     b.left = Toolbox.cursorX;
     b.top = Toolbox.cursorY;
@@ -164,23 +163,23 @@ int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
 
 void BuildToolbox() {
     Platform& p = Plat();
-    p.CreateWindow(kWin, 1, PanelTexts::kToolboxCaption, Rgb(210, 210, 210));
-    p.SetCursor(kWin, Resources.ArrowCursor);
-    p.SetClientSize(kWin, 100, 200);
+    p.CreateWindow(kToolboxWindow, kMainWindow, PanelTexts::kToolboxCaption, Rgb(210, 210, 210));
+    p.SetCursor(kToolboxWindow, Resources.ArrowCursor);
+    p.SetClientSize(kToolboxWindow, 100, 200);
     for (const ToolboxEntry& e : kItems) {
         const int32_t number =
             AddToolboxItem(e.name, e.picture, "", e.caption, e.group, e.kind, e.pressedText, "");
         if (e.number) Toolbox.*e.number = number;
     }
-    Toolbox.stripHeight = p.TextHeight(kWin, "Texte") + 2;
+    Toolbox.stripHeight = p.TextHeight(kToolboxWindow, "Texte") + 2;
     Toolbox.stripTop = Toolbox.contentHeight;
     Toolbox.contentHeight += Toolbox.stripHeight;
-    p.SetClientSize(kWin, Toolbox.contentWidth, Toolbox.contentHeight);
+    p.SetClientSize(kToolboxWindow, Toolbox.contentWidth, Toolbox.contentHeight);
     // Shown before it is painted, so that the buttons are drawn into a picture of the new size.
-    p.SetVisible(kWin, true);
+    p.SetVisible(kToolboxWindow, true);
     for (int32_t i = 1; i <= Toolbox.itemCount; ++i)
         DrawButton(Toolbox.items[i], Toolbox.items[i].normalPicture);
-    p.Refresh(kWin);
+    p.Refresh(kToolboxWindow);
 }
 
 void Win_2_MouseMove(int button, int shift, double mx, double my) {
@@ -198,7 +197,7 @@ void Win_2_MouseMove(int button, int shift, double mx, double my) {
         else EmptyStrip();
         Toolbox.lastNamed = under;
     }
-    Plat().Refresh(kWin);
+    Plat().Refresh(kToolboxWindow);
 }
 
 void Win_2_MouseUp(int button, int shift, double mx, double my) {
@@ -231,7 +230,7 @@ void Win_2_MouseUp(int button, int shift, double mx, double my) {
     // A strip naming the clicked button by its old state ("Masquer la grille" once the grid
     // button is released) is written again for the new one, the pointer still on the button.
     if (Toolbox.lastNamed == clicked && c.textFlags != 0) WriteStrip(c);
-    Plat().Refresh(kWin);
+    Plat().Refresh(kToolboxWindow);
 }
 
 void ResetToolboxLooks() {
@@ -240,7 +239,7 @@ void ResetToolboxLooks() {
         DrawButton(b, b.state == 1 ? b.pressedPicture : b.normalPicture);
     }
     EmptyStrip();
-    Plat().Refresh(kWin);
+    Plat().Refresh(kToolboxWindow);
 }
 
 void SetToolboxButtonState(int32_t item, int32_t state) {
@@ -260,7 +259,7 @@ void SetToolboxButtonState(int32_t item, int32_t state) {
             }
         }
     }
-    Plat().Refresh(kWin);
+    Plat().Refresh(kToolboxWindow);
 }
 
 void Win_2_LostFocus() { ResetToolboxLooks(); }

@@ -11,8 +11,8 @@
 // (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`, `cmdAgrandir_MouseUp` ...).
 //
 // Conventions
-//   - Windows are numbered 1..5 (`Win_1` ... `Win_5`); coordinates are client pixels, x to the
-//     right, y downwards.
+//   - Windows are numbered 1..5 (`Win_1` ... `Win_5`, named by `WindowId`); coordinates are
+//     client pixels, x to the right, y downwards.
 //   - A `Colour` is the usual desktop colour value: red in the low byte, green in the second and
 //     blue in the third (see `Rgb`).
 //   - Bitmaps handed over as pixel arrays are 32-bit, bottom-up (the first row in memory is the
@@ -57,6 +57,15 @@ struct IntRect {            // outer rectangle of a window, frame and caption in
 struct MousePoint {         // mouse position in a window's client area (fractional on HiDPI)
     double x = 0;
     double y = 0;
+};
+
+// The five windows, by the number the platform knows them by.
+enum WindowId : int {
+    kMainWindow = 1,      // Win_1: the drawing
+    kToolboxWindow = 2,   // Win_2: "Outils"
+    kPanelWindow = 3,     // Win_3: the tool parameters
+    kInfoWindow = 4,      // Win_4: "Infos"
+    kRenderWindow = 5,    // Win_5: the knotwork picture
 };
 
 // Answers of message boxes.

@@ -45,7 +45,7 @@ bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo) {
 // ---------------------------------------------------------------------------------------------
 
 bool RenderMayGoOn(uint64_t generation) {
-    return generation == Render.generation && (Render.RenderActive & 1) && Plat().WindowExists(1);
+    return generation == Render.generation && (Render.RenderActive & 1) && Plat().WindowExists(kMainWindow);
 }
 
 void RenderRestartPacing() { Render.eventsAt = Plat().MonotonicSeconds(); }
@@ -85,7 +85,7 @@ RenderControl EditorRenderControl(uint64_t generation) {
         const char* prefix = phase == RenderPhase::Links    ? RenderTexts::kLinksTitle
                              : phase == RenderPhase::Curves ? RenderTexts::kCurvesTitle
                                                             : RenderTexts::kDrawingTitle;
-        Plat().SetCaption(5, ProgressTitle(prefix, percent));
+        Plat().SetCaption(kRenderWindow, ProgressTitle(prefix, percent));
     };
     return control;
 }
@@ -154,9 +154,9 @@ void StartRender() {
     Render.RenderOffsetX = frame.offsetX;
     Render.RenderOffsetY = frame.offsetY;
 
-    Plat().SetClientSize(5, frame.width, frame.height);
-    Plat().SetVisible(5, true);
-    Plat().BringToFront(5);
+    Plat().SetClientSize(kRenderWindow, frame.width, frame.height);
+    Plat().SetVisible(kRenderWindow, true);
+    Plat().BringToFront(kRenderWindow);
 
     // The render paints in place here, where the window's timer shows the picture growing.
     Render.RenderBitmap = std::vector<uint8_t>(size_t(frame.width) * size_t(frame.height) * 4);
@@ -172,7 +172,7 @@ void StartRender() {
     if (!DrawAllSegments(generation)) return;
 
     Render.RenderFinished = 255;
-    Plat().SetCaption(5, RenderTexts::kFinishedTitle);
+    Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
 }
 
 void RenderSimpleCommand() {

@@ -59,12 +59,12 @@ void Rezoom(double scale) {
 }  // namespace
 
 void CreateRenderWindow() {
-    Plat().CreateWindow(5, 1, RenderTexts::kWindowCaption, Rgb(0, 0, 0));
+    Plat().CreateWindow(kRenderWindow, kMainWindow, RenderTexts::kWindowCaption, Rgb(0, 0, 0));
     Render.RenderBitmap.assign(size_t(std::max(0, Render.RenderWidth)) *
                                    size_t(std::max(0, Render.RenderHeight)) * 4,
                                0);
-    Plat().StartTimer(5, TimerId::FenetreRenduTimer, 1000);
-    Plat().SetVisible(5, false);
+    Plat().StartTimer(kRenderWindow, TimerId::FenetreRenduTimer, 1000);
+    Plat().SetVisible(kRenderWindow, false);
     const struct {
         ButtonId id;
         int x;
@@ -73,7 +73,7 @@ void CreateRenderWindow() {
                    {ButtonId::cmdAgrandir, 40, RenderTexts::kEnlargeText},
                    {ButtonId::cmdRetrecir, 80, RenderTexts::kShrinkText}};
     for (const auto& b : buttons) {
-        Plat().CreatePictureButton(5, b.id, b.x, 0, kButtonSide, kButtonSide, b.text);
+        Plat().CreatePictureButton(kRenderWindow, b.id, b.x, 0, kButtonSide, kButtonSide, b.text);
         ShowState(b.id, 1);
     }
 }
@@ -81,9 +81,9 @@ void CreateRenderWindow() {
 void FenetreRenduTimer_Timer() {
     if (Render.RenderWidth <= 0 || Render.RenderHeight <= 0) return;
     if (Render.RenderBitmap.size() < size_t(Render.RenderWidth) * Render.RenderHeight * 4) return;
-    Plat().PresentBitmap(5, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight,
+    Plat().PresentBitmap(kRenderWindow, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight,
                          0, 0);
-    Plat().Refresh(5);
+    Plat().Refresh(kRenderWindow);
 }
 
 void Win_5_MouseMove(int, int, double x, double y) {
@@ -104,7 +104,7 @@ void Win_5_MouseMove(int, int, double x, double y) {
 void Win_5_Close(bool* cancel) {
     if (cancel) *cancel = true;
     Render.RenderActive = 0;
-    Plat().SetVisible(5, false);
+    Plat().SetVisible(kRenderWindow, false);
 }
 
 double EnlargedScale(double scale) {
@@ -122,7 +122,7 @@ void cmdCopierRendu_MouseMove(int buttons) { ButtonMove(ButtonId::cmdCopierRendu
 void cmdCopierRendu_MouseUp() {
     ShowState(ButtonId::cmdCopierRendu, 1);
     if (!(Render.RenderFinished & 1)) return;
-    if (!Plat().CopyBitmapToClipboard(5, Render.RenderBitmap.data(), Render.RenderWidth,
+    if (!Plat().CopyBitmapToClipboard(kRenderWindow, Render.RenderBitmap.data(), Render.RenderWidth,
                                       Render.RenderHeight))
         Plat().MessageBox(RenderTexts::kCopyFailed, "", MessageButtons::Ok);
 }

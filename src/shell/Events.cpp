@@ -57,7 +57,7 @@ void DispatchEvent(const PlatformEvent& e) {
         default: break;
     }
     switch (e.window) {
-        case 1:
+        case kMainWindow:
             switch (e.kind) {
                 case EventKind::Load: Win_1_Load(); break;
                 case EventKind::MouseDown: Win_1_MouseDown(e.button, e.shift, e.x, e.y); break;
@@ -78,7 +78,7 @@ void DispatchEvent(const PlatformEvent& e) {
                 default: break;
             }
             break;
-        case 2:
+        case kToolboxWindow:
             switch (e.kind) {
                 case EventKind::MouseMove: Win_2_MouseMove(e.button, e.shift, e.x, e.y); break;
                 case EventKind::MouseUp: Win_2_MouseUp(e.button, e.shift, e.x, e.y); break;
@@ -88,7 +88,7 @@ void DispatchEvent(const PlatformEvent& e) {
                 default: break;
             }
             break;
-        case 3:
+        case kPanelWindow:
             switch (e.kind) {
                 case EventKind::MouseDown: Win_3_MouseDown(e.button, e.shift, e.x, e.y); break;
                 case EventKind::MouseMove: Win_3_MouseMove(e.button, e.shift, e.x, e.y); break;
@@ -99,10 +99,10 @@ void DispatchEvent(const PlatformEvent& e) {
                 default: break;
             }
             break;
-        case 4:
+        case kInfoWindow:
             if (e.kind == EventKind::Close) Win_4_Close(cancel);
             break;
-        case 5:
+        case kRenderWindow:
             switch (e.kind) {
                 case EventKind::MouseMove: Win_5_MouseMove(e.button, e.shift, e.x, e.y); break;
                 case EventKind::Close: Win_5_Close(cancel); break;

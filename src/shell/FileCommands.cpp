@@ -54,7 +54,7 @@ bool SaveAsDialog() {
     // The dialog opens in the folder of the drawing's file, when it has one.
     const std::string folder =
         CurrentFileName.empty() ? std::string() : fs::path(CurrentFileName).parent_path().string();
-    std::string name = Plat().SaveFileDialog(1, ShellTexts::kSaveTitle, DialogFilters(), folder);
+    std::string name = Plat().SaveFileDialog(kMainWindow, ShellTexts::kSaveTitle, DialogFilters(), folder);
     if (name.empty()) return false;
     // A name typed without an extension gets the drawings' own.
     if (fs::path(name).extension().empty()) name += ShellTexts::kDrawingExtension;
@@ -76,7 +76,7 @@ bool OfferToSave(const char* question) {
 void OpenCommand() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const std::string name =
-        Plat().OpenFileDialog(1, ShellTexts::kOpenTitle, DialogFilters(), true);
+        Plat().OpenFileDialog(kMainWindow, ShellTexts::kOpenTitle, DialogFilters(), true);
     std::error_code ec;
     if (name.empty() || !fs::exists(name, ec)) return;
     if (LoadDrawing(name, /*snapshotFirst=*/true)) {

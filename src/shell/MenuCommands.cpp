@@ -78,10 +78,10 @@ void OtherKaleidoscopeCount() {
         const ToolboxButton& b = Toolbox.items[item];
         const int32_t x = Nearest(b.left + b.width / 2.0);
         const int32_t y = Nearest(b.top + b.height / 2.0);
-        const bool hidden = !p.IsVisible(2);
-        if (hidden) p.SetVisible(2, true);
+        const bool hidden = !p.IsVisible(kToolboxWindow);
+        if (hidden) p.SetVisible(kToolboxWindow, true);
         Win_2_MouseUp(kLeftButton, 0, x, y);
-        if (hidden) p.SetVisible(2, false);
+        if (hidden) p.SetVisible(kToolboxWindow, false);
     }
     Tools.FirstPointCount = 0;
 }
@@ -129,12 +129,12 @@ void Win_1_MenuEvent(int item) {
         case kItemAutreValeur: OtherKaleidoscopeCount(); break;
         case kItemFuseClosePoints: FuseClosePointsCommand(); break;
         case kItemToolboxWindow:
-            ToggleSideWindow(2, kItemToolboxWindow, ShellTexts::kBoiteAOutils,
+            ToggleSideWindow(kToolboxWindow, kItemToolboxWindow, ShellTexts::kBoiteAOutils,
                              ShellTexts::kAfficherBoiteAOutils);
             break;
         case kItemGrid: ToggleGrid(); break;
         case kItemInformation:
-            ToggleSideWindow(4, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
+            ToggleSideWindow(kInfoWindow, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
         case kItemRenduSimple: RenderSimpleCommand(); break;
         default: break;   // the tool items only show the current tool
@@ -181,6 +181,6 @@ bool MayCloseMainWindow() {
 void CloseMainWindow() {
     closingDecided = true;
     Win_1_Close();
-    Plat().CloseWindow(1);
+    Plat().CloseWindow(kMainWindow);
     closingDecided = false;
 }

@@ -140,7 +140,7 @@ void StartRecovery() {
     const std::string lock = r.stem + kLockExtension;
     r.lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (r.lockFd >= 0) ::flock(r.lockFd, LOCK_EX | LOCK_NB);
-    Plat().StartTimer(1, TimerId::RecoveryTimer, kTimerMs);
+    Plat().StartTimer(kMainWindow, TimerId::RecoveryTimer, kTimerMs);
 }
 
 void WaitForRecoveryWrite() {

@@ -82,21 +82,21 @@ bool StartUp() {
         // The side windows in their order; the toolbox takes pack entries 23 to 49.
         CreateInformationWindow();
         BuildToolbox();
-        Plat().SetVisible(2, true);
+        Plat().SetVisible(kToolboxWindow, true);
         CreateParameterWindow();
         CreateRenderWindow();
     } catch (const MissingBitmap& missing) {
         CloseResourcePack();
         Plat().MessageBox(ShellTexts::kMissingBitmapText + missing.fileName,
                           ShellTexts::kMissingBitmapCaption, MessageButtons::Ok);
-        for (int id = 5; id >= 1; --id) Plat().CloseWindow(id);
+        for (int id = kRenderWindow; id >= kMainWindow; --id) Plat().CloseWindow(id);
         return false;
     }
     // The main window's title, background, cursor and menu.
     CloseResourcePack();
-    Plat().SetCaption(1, ViewTexts::kMainCaption);
-    Plat().SetBackground(1, Rgb(0, 0, 0));
-    Plat().SetCursor(1, Resources.ArrowCursor);
+    Plat().SetCaption(kMainWindow, ViewTexts::kMainCaption);
+    Plat().SetBackground(kMainWindow, Rgb(0, 0, 0));
+    Plat().SetCursor(kMainWindow, Resources.ArrowCursor);
     BuildMenu();
     EnsureCanvasSize();
     // The side windows placed around the main window; the duplication marks.

@@ -19,39 +19,39 @@ constexpr Colour kSideBackground = Rgb(210, 210, 210);
 // --- Windows ----------------------------------------------------------------------------------
 
 void CreateMainWindow() {
-    Plat().CreateWindow(1, 0, ViewTexts::kMainCaption, Rgb(0, 0, 0));
-    Plat().SetVisible(1, true);
+    Plat().CreateWindow(kMainWindow, 0, ViewTexts::kMainCaption, Rgb(0, 0, 0));
+    Plat().SetVisible(kMainWindow, true);
 }
 
 void CreateInformationWindow() {
-    Plat().CreateWindow(4, 1, ShellTexts::kInfoCaption, kSideBackground);
-    Plat().SetClientSize(4, 200, 200);
-    Plat().SetCursor(4, Resources.ArrowCursor);
-    Plat().SetWindowFont(4, WindowFont::FixedPitch8);
-    Windows.infoWidth = Plat().TextWidth(4, std::string(40, ' ')) + 8;
-    Windows.infoHeight = 10 * Plat().TextHeight(4, "T") + 8;
-    Plat().SetClientSize(4, Windows.infoWidth, Windows.infoHeight);
-    Plat().SetVisible(4, true);
+    Plat().CreateWindow(kInfoWindow, kMainWindow, ShellTexts::kInfoCaption, kSideBackground);
+    Plat().SetClientSize(kInfoWindow, 200, 200);
+    Plat().SetCursor(kInfoWindow, Resources.ArrowCursor);
+    Plat().SetWindowFont(kInfoWindow, WindowFont::FixedPitch8);
+    Windows.infoWidth = Plat().TextWidth(kInfoWindow, std::string(40, ' ')) + 8;
+    Windows.infoHeight = 10 * Plat().TextHeight(kInfoWindow, "T") + 8;
+    Plat().SetClientSize(kInfoWindow, Windows.infoWidth, Windows.infoHeight);
+    Plat().SetVisible(kInfoWindow, true);
 }
 
 void CreateParameterWindow() {
-    Plat().CreateWindow(3, 1, ShellTexts::kPanelCaption, kSideBackground);
-    Plat().SetClientSize(3, 200, 200);
-    Plat().SetCursor(3, Resources.ArrowCursor);
-    Plat().StartTimer(3, TimerId::ParamOutilsTimer, 50);
-    Windows.panelTextHeight = Plat().TextHeight(3, "Texte");
-    Plat().SetVisible(3, false);
+    Plat().CreateWindow(kPanelWindow, kMainWindow, ShellTexts::kPanelCaption, kSideBackground);
+    Plat().SetClientSize(kPanelWindow, 200, 200);
+    Plat().SetCursor(kPanelWindow, Resources.ArrowCursor);
+    Plat().StartTimer(kPanelWindow, TimerId::ParamOutilsTimer, 50);
+    Windows.panelTextHeight = Plat().TextHeight(kPanelWindow, "Texte");
+    Plat().SetVisible(kPanelWindow, false);
 }
 
 void PlaceSideWindows() {
-    const IntSize client = Plat().ClientSize(1);
-    const IntRect main = Plat().OuterRect(1);
+    const IntSize client = Plat().ClientSize(kMainWindow);
+    const IntRect main = Plat().OuterRect(kMainWindow);
     const int menuTop = main.top + main.height - client.height;   // below frame, caption, menu
-    Plat().MoveWindow(2, client.width - Toolbox.contentWidth - 8, menuTop);
-    const IntRect toolbox = Plat().OuterRect(2);
-    Plat().MoveWindow(3, client.width - Panel.panelWidth - 8, toolbox.top + toolbox.height + 8);
-    const IntRect info = Plat().OuterRect(4);
-    Plat().MoveWindow(4, client.width - Windows.infoWidth - 8,
+    Plat().MoveWindow(kToolboxWindow, client.width - Toolbox.contentWidth - 8, menuTop);
+    const IntRect toolbox = Plat().OuterRect(kToolboxWindow);
+    Plat().MoveWindow(kPanelWindow, client.width - Panel.panelWidth - 8, toolbox.top + toolbox.height + 8);
+    const IntRect info = Plat().OuterRect(kInfoWindow);
+    Plat().MoveWindow(kInfoWindow, client.width - Windows.infoWidth - 8,
                       main.top + main.height - info.height - 8);
 }
 
@@ -120,7 +120,7 @@ void BuildMenu() {
     p.AppendMenuItem(render, kItemRenduSimple, kRenduSimple);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
-    p.AttachMenuBar(1, bar);
+    p.AttachMenuBar(kMainWindow, bar);
 }
 
 // --- Closing --------------------------------------------------------------------------------------
@@ -133,23 +133,23 @@ void Win_1_Close() {
     CanvasBitmap.height = 0;
     Render.RenderActive = 0;   // a render still running stops at its next check
     Render.RenderBitmap = std::vector<uint8_t>();
-    for (int id = 2; id <= 5; ++id) Plat().CloseWindow(id);
+    for (int id = kToolboxWindow; id <= kRenderWindow; ++id) Plat().CloseWindow(id);
 }
 
 void Win_2_Close(bool* cancel) {
     *cancel = true;   // the toolbox is hidden, never destroyed before the main window
-    if (!Plat().IsVisible(2)) return;
+    if (!Plat().IsVisible(kToolboxWindow)) return;
     Plat().ModifyMenuItem(kItemToolboxWindow, false, ShellTexts::kAfficherBoiteAOutils);
-    Plat().SetVisible(2, false);
+    Plat().SetVisible(kToolboxWindow, false);
 }
 
 void Win_3_Close(bool* cancel) { *cancel = true; }
 
 void Win_4_Close(bool* cancel) {
     *cancel = true;
-    if (!Plat().IsVisible(4)) return;
+    if (!Plat().IsVisible(kInfoWindow)) return;
     Plat().ModifyMenuItem(kItemInformation, false, ShellTexts::kAfficherInfos);
-    Plat().SetVisible(4, false);
+    Plat().SetVisible(kInfoWindow, false);
 }
 
 void Win_2_ReSize() {}

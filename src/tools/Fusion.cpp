@@ -91,7 +91,7 @@ public:
             Plat().ProcessEvents();
         }
         if (!(Watch() == expected_)) return false;
-        if (!Plat().WindowExists(1)) return false;   // the editor is closing: nobody will see it
+        if (!Plat().WindowExists(kMainWindow)) return false;   // the editor is closing: nobody will see it
         if (due) {
             const int32_t n = Tables.pointCount;
             ShowInformation(ToolTexts::kFusionScan + FixedText(step * 100.0 / n, 2) + ToolTexts::kFusionCount +

@@ -151,7 +151,7 @@ SegmentHit SegmentIntersection(double x1, double y1, double x2, double y2, doubl
 
 void MarkIntersection(int32_t n) {
     const PointRecord& p = Tables.P[n];
-    Plat().DrawPictureStretched(1, Resources.RedPoint, Nearest(WorldToScreenX(p.x) - 2),
+    Plat().DrawPictureStretched(kMainWindow, Resources.RedPoint, Nearest(WorldToScreenX(p.x) - 2),
                                 Nearest(WorldToScreenY(p.y) - 2), 4, 4);
 }
 
@@ -225,7 +225,7 @@ SplitFrame BeginSplit(int32_t a) {
         f.near = {};   // every line in turn, as without a grid
         f.listedLines = 0;
     }
-    if (Plat().IsVisible(4)) ShowInformation(ToolTexts::kIntersectionProgress + Trim(NumberText(a)));
+    if (Plat().IsVisible(kInfoWindow)) ShowInformation(ToolTexts::kIntersectionProgress + Trim(NumberText(a)));
     return f;
 }
 

@@ -362,9 +362,9 @@ void CreateLineDown(int button) {
     StoreEndPoints();
     // No click may start another operation while the lines are made: the fusion that may
     // follow processes events.
-    for (int id : {1, 2, 3}) Plat().SetInputLocked(id, true);
+    for (WindowId id : {kMainWindow, kToolboxWindow, kPanelWindow}) Plat().SetInputLocked(id, true);
     CreatePendingLines();
-    for (int id : {1, 2, 3}) Plat().SetInputLocked(id, false);
+    for (WindowId id : {kMainWindow, kToolboxWindow, kPanelWindow}) Plat().SetInputLocked(id, false);
     EndUndoStep(step);
     TakeTableFullReport();
     Tools.FirstPointCount = 0;

@@ -109,7 +109,7 @@ bool ClipBox(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2) {
 // ---------------------------------------------------------------------------------------------
 
 void EnsureCanvasSize() {
-    const IntSize inner = Plat().ClientSize(1);
+    const IntSize inner = Plat().ClientSize(kMainWindow);
     const int32_t w = std::clamp(inner.width, 0, kMaxCanvasSide);
     const int32_t h = std::clamp(inner.height, 0, kMaxCanvasSide);
     if (w == CanvasBitmap.width && h == CanvasBitmap.height) return;

@@ -50,28 +50,28 @@ std::string FitLine(const std::string& line, int length) {
 }
 
 void ShowInformation(const std::string& extra) {
-    if (!Plat().IsVisible(4)) return;
+    if (!Plat().IsVisible(kInfoWindow)) return;
     constexpr int kLeft = 4;
     const Colour black = Rgb(0, 0, 0);
-    const Colour background = Plat().Background(4);
-    const int h = Plat().TextHeight(4, "T");
+    const Colour background = Plat().Background(kInfoWindow);
+    const int h = Plat().TextHeight(kInfoWindow, "T");
 
     std::string text = InformationText(extra);
     int y = 0;
     const std::string breakMark = ViewTexts::kLineBreak;
     for (size_t at = text.find(breakMark); at != std::string::npos; at = text.find(breakMark)) {
-        Plat().DrawText(4, kLeft, y, FitLine(text.substr(0, at), kInformationLineLength), black,
+        Plat().DrawText(kInfoWindow, kLeft, y, FitLine(text.substr(0, at), kInformationLineLength), black,
                         true, background);
         text.erase(0, at + breakMark.size());
         y += h;
     }
-    Plat().DrawText(4, kLeft, y, FitLine(text, kInformationLineLength), black, true, background);
-    Plat().DrawText(4, kLeft, y + h, std::string(kInformationLineLength, ' '), black, true,
+    Plat().DrawText(kInfoWindow, kLeft, y, FitLine(text, kInformationLineLength), black, true, background);
+    Plat().DrawText(kInfoWindow, kLeft, y + h, std::string(kInformationLineLength, ' '), black, true,
                     background);
     // And everything under it: a text several lines shorter than the one before (a progress
     // line after the snapping status) would leave that one's last lines showing.
-    const IntSize area = Plat().ClientSize(4);
+    const IntSize area = Plat().ClientSize(kInfoWindow);
     if (y + 2 * h < area.height)
-        Plat().FillRect(4, 0, y + 2 * h, area.width - 1, area.height - 1, background);
-    Plat().Refresh(4);
+        Plat().FillRect(kInfoWindow, 0, y + 2 * h, area.width - 1, area.height - 1, background);
+    Plat().Refresh(kInfoWindow);
 }

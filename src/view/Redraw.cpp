@@ -174,7 +174,7 @@ std::string MainWindowTitle() {
 
 void RefreshMainTitle() {
     const std::string title = MainWindowTitle();
-    if (Plat().Caption(1) != title) Plat().SetCaption(1, title);
+    if (Plat().Caption(kMainWindow) != title) Plat().SetCaption(kMainWindow, title);
 }
 
 void RedrawMainWindow() {
@@ -191,10 +191,10 @@ void RedrawMainWindow() {
     if (hooks.drawToolOverlay) hooks.drawToolOverlay();
     SetDrawColour(kWhite);
     DrawPointCentres();
-    if (Plat().IsVisible(4)) ShowInformation(hooks.statusText ? hooks.statusText() : "");
+    if (Plat().IsVisible(kInfoWindow)) ShowInformation(hooks.statusText ? hooks.statusText() : "");
     // The one copy; the platform shows it at its next paint, so a redraw never waits for
     // the screen.
     if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)
-        Plat().PresentBitmap(1, CanvasBitmap.pixels.data(), CanvasBitmap.width,
+        Plat().PresentBitmap(kMainWindow, CanvasBitmap.pixels.data(), CanvasBitmap.width,
                              CanvasBitmap.height, 0, 0);
 }

@@ -39,12 +39,12 @@ double WorldToScreenY(double y) {
 }
 
 double ScreenToWorldX(double x) {
-    const double w = Plat().ClientSize(1).width;
+    const double w = Plat().ClientSize(kMainWindow).width;
     return (x - w / 2.0 - ViewTransform.offsetX) / ViewTransform.zoom;
 }
 
 double ScreenToWorldY(double y) {
-    const double h = Plat().ClientSize(1).height;
+    const double h = Plat().ClientSize(kMainWindow).height;
     return (y - h / 2.0 - ViewTransform.offsetY) / ViewTransform.zoom;
 }
 
@@ -69,9 +69,9 @@ void DragViewTo(double mouseX, double mouseY) {
     // The label goes over the window, not into the canvas: the next redraw removes it.
     const std::string label =
         "(" + NumberText(ViewTransform.offsetX) + "," + NumberText(ViewTransform.offsetY) + ")";
-    const int width = Plat().TextWidth(1, label);
-    const int height = Plat().TextHeight(1, label);
-    Plat().DrawText(1, mouseX - width / 2.0, mouseY - 20 - height, label, kDragLabelColour,
+    const int width = Plat().TextWidth(kMainWindow, label);
+    const int height = Plat().TextHeight(kMainWindow, label);
+    Plat().DrawText(kMainWindow, mouseX - width / 2.0, mouseY - 20 - height, label, kDragLabelColour,
                     false, 0);
 }
 
