@@ -86,7 +86,8 @@ Cubic HalfCurve(const CurvePrep& c, int half) {
     const Vec2 ab = CurveLerp(a, b, 0.5), be = CurveLerp(b, e, 0.5);
     const Vec2 middle = CurveLerp(ab, be, 0.5);
     const Cubic direct = half == 0 ? Cubic{{c.P0, a, ab, middle}} : Cubic{{middle, be, e, c.P1}};
-    const Cubic corner = half == 0 ? Cubic{{c.P0, c.QA0, c.QA1, c.C}} : Cubic{{c.C, c.QB0, c.QB1, c.P1}};
+    const Cubic corner =
+        half == 0 ? Cubic{{c.P0, c.QA0, c.QA1, c.C}} : Cubic{{c.C, c.QB0, c.QB1, c.P1}};
     Cubic blend;
     for (int i = 0; i < 4; ++i) blend.p[i] = CurveLerp(direct.p[i], corner.p[i], c.f);
     return blend;
@@ -124,9 +125,11 @@ std::string PiecePath(const CurvePrep& prep, double tFrom, double tTo) {
     return d;
 }
 
-// The finished render as SVG, or empty when a piece cannot be written as cubics. The rim strokes keep flat ends, so that the end of a half laid
-// over another leaves that one's core whole; the round ends of the core strokes close the
-// seams where two pieces of one pass meet.
+// The finished render as SVG, or empty when a piece cannot be written as cubics. The rim
+// strokes keep flat ends, so that the end of a half laid over another leaves that one's core
+// whole; the round ends of the core strokes close the seams where two pieces of one pass meet.
+// Where a piece changes passes at its middle (often at the point of a loop), a disc of rim
+// under both halves rounds the band's outline as a join within one path would.
 std::string RenderAsSvg() {
     const int32_t w = Render.RenderWidth, h = Render.RenderHeight;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
