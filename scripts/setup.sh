@@ -1,7 +1,10 @@
 # scripts/setup.sh: sourced by ./run, ./test, bench/run and fuzz/monkey. Installs what is
-# missing on Debian 12 and configures the build folders.
+# missing on Debian 12 and configures the build folders. The last line of PACKAGES serves the
+# install test (scripts/install-test): the MIME database, the validators of the desktop entry
+# and of the AppStream metadata, and gio, which tells the MIME type of a file.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang"
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang
+  shared-mime-info desktop-file-utils appstream libglib2.0-bin"
 
 missing_packages() {
     local missing=""

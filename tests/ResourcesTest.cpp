@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "state/Resources.h"
 #include "support/EditorFixture.h"
 #include "support/TestBitmaps.h"
@@ -93,4 +95,31 @@ TEST_F(ResourcesTest, AddPictureRecordsSizes) {
     EXPECT_EQ(Resources.PictureList[2].width, 10);
     EXPECT_EQ(Resources.PictureList[2].height, 5);
     EXPECT_EQ(Resources.pictureCount, 2);
+}
+
+TEST(ResourceFolderTest, AnInstalledCopyReadsItsDataFolderThenItsOwnFolder) {
+    FakePlatform fake;
+    SetPlatform(&fake);
+    ResetResources();
+    const std::string root = FreshFolder("installed");
+    const std::string program = root + "/bin", data = root + "/share/tressalor";
+    std::filesystem::create_directories(program);
+    fake.programFolder = program;
+    // Nothing installed, or an empty data folder: the program's own folder, as in the build.
+    EXPECT_EQ(ResourceFolder(), program);
+    std::filesystem::create_directories(data);
+    EXPECT_EQ(ResourceFolder(), program);
+    // Either the pack or the Textures folder makes the data folder the one; each bitmap the
+    // pack cannot give then comes from the Textures folder beside it.
+    WriteBytes(data + "/tressalor.res", PackBytes({{2, 2, 200}}));
+    EXPECT_EQ(ResourceFolder(), data);
+    WriteInterfaceFolder(data);
+    OpenResourcePack(ResourceFolder() + "/tressalor.res");
+    EXPECT_EQ(fake.pictures[LoadPackedBitmap("/Textures/Up.bmp")].pixels[0], 200);
+    EXPECT_EQ(fake.pictures[LoadPackedBitmap("/Textures/Up2.bmp")].pixels[0], 2);
+    EXPECT_EQ(ResourcePack.lastFallbackFile, data + "/Textures/Up2.bmp");
+    CloseResourcePack();
+    std::filesystem::remove(data + "/tressalor.res");
+    EXPECT_EQ(ResourceFolder(), data);
+    SetPlatform(nullptr);
 }

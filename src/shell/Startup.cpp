@@ -76,7 +76,7 @@ bool StartUp() {
     CreateMainWindow();
     try {
         // The pack's index, the named bitmaps, the check boxes.
-        OpenResourcePack(Plat().ProgramFolder() + "/tressalor.res");
+        OpenResourcePack(ResourceFolder() + "/tressalor.res");
         LoadNamedBitmaps();
         ToolSettings.SnapTargets = PDLG;
         // The side windows in their order; the toolbox takes pack entries 23 to 49.

@@ -7,6 +7,9 @@
 // size and each bad entry falls back to its file.
 #include "state/Resources.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Bytes.h"
 #include "state/BitmapFiles.h"
 
@@ -39,6 +42,18 @@ void ResetResources() {
     ResourcePack = ResourcePackState{};
 }
 
+std::string ResourceFolder() {
+    namespace fs = std::filesystem;
+    const std::string program = Plat().ProgramFolder();
+    const fs::path installed =
+        (fs::path(program) / ".." / "share" / "tressalor").lexically_normal();
+    std::error_code error;   // an unreadable folder counts as absent
+    if (fs::is_regular_file(installed / "tressalor.res", error) ||
+        fs::is_directory(installed / "Textures", error))
+        return installed.string();
+    return program;
+}
+
 void OpenResourcePack(const std::string& path) {
     ResourcePack.path = path;
     ResourcePack.index.clear();
@@ -64,7 +79,7 @@ PictureId LoadPackedBitmap(const std::string& relativeName) {
     const int32_t n = ++ResourcePack.taken;
     if (PictureId picture = PictureFromPack(n)) return picture;
 
-    const std::string file = Plat().ProgramFolder() + relativeName;
+    const std::string file = ResourceFolder() + relativeName;
     ResourcePack.lastFallbackFile = file;
     ResourcePack.fromFile.push_back(n);
     std::vector<uint8_t> bytes;
@@ -98,11 +113,12 @@ void LoadCursors() {
         {"/Textures/Delete.cur", &Resources.DeleteCursor},
         {"/Textures/MovePoint.cur", &Resources.MovePointCursor},
     };
+    const std::string folder = ResourceFolder();
     for (const auto& c : cursors) {
         std::vector<uint8_t> bytes;
         DecodedBitmap bitmap;
         *c.slot = 0;
-        if (ReadFileBytes(Plat().ProgramFolder() + c.file, bytes) && DecodeCur(bytes, bitmap))
+        if (ReadFileBytes(folder + c.file, bytes) && DecodeCur(bytes, bitmap))
             *c.slot = Plat().CreateCursor(bitmap.pixels.data(), bitmap.width, bitmap.height,
                                           bitmap.hotX, bitmap.hotY);
     }

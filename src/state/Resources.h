@@ -1,9 +1,10 @@
 // Resources.h: the interface bitmaps, the picture list, the cursors and the resource pack.
 //
-// Bitmaps are taken in a fixed order from the pack `tressalor.res` beside the program, entry
-// k for the k-th request; a bitmap the pack cannot give is loaded from its file in the
-// "Textures" folder beside the program. The requests follow the list of state/PackEntries.h,
-// which the pack is written from. Depends on the platform (pictures, cursors, folder).
+// Bitmaps are taken in a fixed order from the pack `tressalor.res` of the resource folder
+// (ResourceFolder), entry k for the k-th request; a bitmap the pack cannot give is loaded from
+// its file in the "Textures" folder beside the pack. The requests follow the list of
+// state/PackEntries.h, which the pack is written from. Depends on the platform (pictures,
+// cursors, folder).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct PackIndexEntry {
 };
 
 struct ResourcePackState {
-    std::string path;                     // program folder + "/tressalor.res"
+    std::string path;                     // resource folder + "/tressalor.res"
     std::vector<PackIndexEntry> index;    // N entries as far as they could be read
     int32_t taken = 0;                    // n: bitmaps asked for so far
     std::vector<uint8_t> bytes;           // the pack's contents while it is open
@@ -68,6 +69,10 @@ struct MissingBitmap {
 };
 
 void ResetResources();
+// The folder holding `tressalor.res` and "Textures" (without a trailing "/"): the data folder
+// of an installed copy, <program folder>/../share/tressalor, when it holds either of them;
+// otherwise the program's own folder, where the build puts them.
+std::string ResourceFolder();
 // Opens the pack and reads its index (silently stops at the first failure).
 void OpenResourcePack(const std::string& path);
 void CloseResourcePack();
