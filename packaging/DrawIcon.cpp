@@ -20,7 +20,7 @@
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "render/Knotwork.h"
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 
@@ -105,9 +105,9 @@ bool FollowsTheSteps(const CurvePrep& c, int half, const Cubic& curve) {
 }
 
 // The curve of piece g in pixels, as the painter prepares it.
-CurvePrep PieceCurve(const StrandSegment& g) {
-    const Vec2 p0 = ToRenderPixel(g.x0, g.y0), c = ToRenderPixel(g.cx, g.cy);
-    const Vec2 p1 = ToRenderPixel(g.x1, g.y1);
+CurvePrep PieceCurve(const RenderFrame& f, const StrandSegment& g) {
+    const Vec2 p0 = FramePixel(f, g.x0, g.y0), c = FramePixel(f, g.cx, g.cy);
+    const Vec2 p1 = FramePixel(f, g.x1, g.y1);
     return PrepareSegmentCurve(p0.x, p0.y, g.a0, c.x, c.y, p1.x, p1.y, g.a1, g.frac);
 }
 
@@ -130,8 +130,8 @@ std::string PiecePath(const CurvePrep& prep, double tFrom, double tTo) {
 // whole; the round ends of the core strokes close the seams where two pieces of one pass meet.
 // Where a piece changes passes at its middle (often at the point of a loop), a disc of rim
 // under both halves rounds the band's outline as a join within one path would.
-std::string RenderAsSvg() {
-    const int32_t w = Render.RenderWidth, h = Render.RenderHeight;
+std::string RenderAsSvg(const KnotworkPicture& knot) {
+    const int32_t w = knot.frame.width, h = knot.frame.height;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       std::to_string(w) + "\" height=\"" + std::to_string(h) +
@@ -144,11 +144,11 @@ std::string RenderAsSvg() {
     const double rimWidth = kBandWidth + 1, coreWidth = kBandWidth * (1 - 2 * kRimFraction) - 1;
     for (int pass = 0; pass < 2; ++pass) {
         std::string paths, discs;
-        for (int32_t i = 1; i <= Render.SegmentCount; ++i) {
-            const StrandSegment& g = Render.SegmentTable[size_t(i)];
+        for (int32_t i = 1; i <= knot.geometry.segmentCount; ++i) {
+            const StrandSegment& g = knot.geometry.segments[size_t(i)];
             const Part part = PassPart(pass, g.over0 != 0, g.over1 != 0);
             if (!part.paint) continue;
-            const CurvePrep curve = PieceCurve(g);
+            const CurvePrep curve = PieceCurve(knot.frame, g);
             const std::string d = PiecePath(curve, part.tFrom, part.tTo);
             if (d.empty()) return std::string();
             paths += "<path d=\"" + d + "\"/>\n";
@@ -186,17 +186,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The render of `--render`, on a headless screen of the icon's size.
-    HeadlessPlatform platform(IntSize{side, side});
-    SetPlatform(&platform);
-    ResetRenderState();
-    platform.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
-    platform.SetVisible(1, true);
-    CreateRenderWindow();
-    StartRender();
-    const bool finished = (Render.RenderFinished & 1) != 0;
-    const std::string svg = finished ? RenderAsSvg() : std::string();
-    SetPlatform(nullptr);
+    // The render of `--render` on a screen of the icon's size.
+    const KnotworkPicture knot = RenderKnotwork(TakeRenderCopy(), IntSize{side, side});
+    const bool finished = knot.outcome == RenderOutcome::Finished;
+    const std::string svg = finished ? RenderAsSvg(knot) : std::string();
     if (!finished) {
         std::fprintf(stderr, "draw_icon: the knot did not render\n");
         return 1;
