@@ -32,10 +32,7 @@ GeneratedDrawing SquareLatticeOfAbout(int32_t lines, double spacing) {
 
 bool LoadIntoTables(const GeneratedDrawing& drawing) {
     if (Tables.P.empty()) AllocateTables();
-    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
-    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
-    Tables.pointCount = 0;
-    Tables.lineCount = 0;
+    ClearDrawing();
     if (drawing.points.size() > size_t(kTableCapacity) || drawing.lines.size() > size_t(kTableCapacity))
         return false;
     for (auto [x, y] : drawing.points) AppendPoint(x, y);

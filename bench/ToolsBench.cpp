@@ -62,11 +62,7 @@ struct SavedDrawing {
         L.assign(Tables.L.begin() + 1, Tables.L.begin() + Tables.lineCount + 1);
     }
     void Put() const {
-        ClearDrawing();
-        std::copy(P.begin(), P.end(), Tables.P.begin() + 1);
-        std::copy(L.begin(), L.end(), Tables.L.begin() + 1);
-        Tables.pointCount = int32_t(P.size());
-        Tables.lineCount = int32_t(L.size());
+        ReplaceDrawing(L.data(), int32_t(L.size()), P.data(), int32_t(P.size()));
     }
 };
 

@@ -19,10 +19,7 @@ namespace {
 
 // The drawing on screen before every load: a triangle with one line through it.
 void PutTriangle() {
-    const int32_t lines = Tables.lineCount, points = Tables.pointCount;
-    ClearBytes(&Tables.L[1], size_t(lines) * sizeof(LineRecord));
-    ClearBytes(&Tables.P[1], size_t(points) * sizeof(PointRecord));
-    Tables.lineCount = Tables.pointCount = 0;
+    ClearDrawing();
     AppendPoint(10, 10);
     AppendPoint(90, 10);
     AppendPoint(50, 80);

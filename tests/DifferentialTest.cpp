@@ -43,11 +43,11 @@ TableBytes Take(int32_t pointSlots, int32_t lineSlots) {
 }
 
 void Put(const TableBytes& t) {
+    // The records above the counts too: the fast and the literal versions must see the same.
     ClearDrawing();
+    ReplaceDrawing(t.L.data() + 1, t.lines, t.P.data() + 1, t.points);
     std::copy(t.P.begin(), t.P.end(), Tables.P.begin());
     std::copy(t.L.begin(), t.L.end(), Tables.L.begin());
-    Tables.pointCount = t.points;
-    Tables.lineCount = t.lines;
 }
 
 // The first differing record, for a readable failure.

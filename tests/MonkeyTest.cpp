@@ -407,11 +407,7 @@ private:
         intact_ = false;
     }
 
-    void MakeEmpty() {
-        ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
-        ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
-        Tables.lineCount = Tables.pointCount = 0;
-    }
+    void MakeEmpty() { ClearDrawing(); }
 
     void StartEpisode() {
         episodeBytes_ = DrawingBytes();
@@ -436,16 +432,10 @@ private:
             Fail("undoing the whole episode did not give its first drawing back");
             return;
         }
-        MakeEmpty();
         int32_t nL, nP;
         std::memcpy(&nL, &reached[0], 4);
         std::memcpy(&nP, &reached[4], 4);
-        if (nL > 0) std::memcpy(&Tables.L[1], &reached[8], size_t(nL) * sizeof(LineRecord));
-        if (nP > 0)
-            std::memcpy(&Tables.P[1], &reached[8 + size_t(nL) * sizeof(LineRecord)],
-                        size_t(nP) * sizeof(PointRecord));
-        Tables.lineCount = nL;
-        Tables.pointCount = nP;
+        ReplaceDrawing(&reached[8], nL, &reached[8 + size_t(nL) * sizeof(LineRecord)], nP);
         PlatformEvent e;
         e.kind = EventKind::Resize;   // a redraw of what was put back
         e.window = 1;

@@ -351,9 +351,7 @@ TEST_F(RenderTest, EditsMadeDuringTheRenderNeitherReachItNorReceiveItsFields) {
     } cases[] = {
         {"Nouveau during the links", 2,
          [] {
-             ClearBytes(&Tables.L[1], 3 * sizeof(LineRecord));
-             ClearBytes(&Tables.P[1], 3 * sizeof(PointRecord));
-             Tables.lineCount = Tables.pointCount = 0;
+             ClearDrawing();
          }},
         {"a point deleted during the links", 3,
          [] {

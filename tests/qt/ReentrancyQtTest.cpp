@@ -58,9 +58,7 @@ protected:
     }
 
     static void Lattice(int n) {
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) Tables.L[i] = LineRecord{};
-        for (int32_t i = 1; i <= Tables.pointCount; ++i) Tables.P[i] = PointRecord{};
-        Tables.lineCount = Tables.pointCount = 0;
+        ClearDrawing();
         for (int r = 0; r < n; ++r)
             for (int c = 0; c < n; ++c) AppendPoint(-100 + 200.0 * c / (n - 1), -100 + 200.0 * r / (n - 1));
         for (int r = 0; r < n; ++r)

@@ -17,10 +17,7 @@ void EditorTest::TearDown() { SetPlatform(nullptr); }
 
 void MakeDrawing(std::initializer_list<std::pair<double, double>> points,
                  std::initializer_list<std::pair<int, int>> lines) {
-    ClearBytes(&Tables.P[1], size_t(Tables.pointCount) * sizeof(PointRecord));
-    ClearBytes(&Tables.L[1], size_t(Tables.lineCount) * sizeof(LineRecord));
-    Tables.pointCount = 0;
-    Tables.lineCount = 0;
+    ClearDrawing();
     for (auto [x, y] : points) AppendPoint(x, y);
     for (auto [a, b] : lines) AppendLine(a, b);
 }
