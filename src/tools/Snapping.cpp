@@ -19,12 +19,12 @@ SnapState Snap;
 
 // The snap types as the status text names them and the cursor mark shows them.
 const SnapTypeLook kSnapTypeLooks[kSnapTypeCount] = {
-    {0, "rien", Rgb(100, 100, 100)},
-    {PDJ, "un point du graphe", Rgb(100, 255, 100)},
-    {LDG, "une ligne du graphe", Rgb(100, 100, 255)},
-    {PDLG, "un point de la grille", Rgb(255, 255, 100)},
-    {LDLG, "une ligne de la grille", Rgb(255, 100, 255)},
-    {PD1, "un des premiers points", Rgb(255, 0, 200)},
+    {0, ToolTexts::kSnapNothing, Rgb(100, 100, 100)},
+    {PDJ, ToolTexts::kSnapGraphPoint, Rgb(100, 255, 100)},
+    {LDG, ToolTexts::kSnapGraphLine, Rgb(100, 100, 255)},
+    {PDLG, ToolTexts::kSnapGridPoint, Rgb(255, 255, 100)},
+    {LDLG, ToolTexts::kSnapGridLine, Rgb(255, 100, 255)},
+    {PD1, ToolTexts::kSnapFirstPoints, Rgb(255, 0, 200)},
 };
 
 namespace {

@@ -27,6 +27,14 @@ inline constexpr const char* kTablesFull =
     "Le dessin est plein (100000 points ou 100000 lignes au plus).\r\n"
     "L'opération a été interrompue.";
 
+// What the cursor is snapped on, as the status line names it.
+inline constexpr const char* kSnapNothing = "rien";
+inline constexpr const char* kSnapGraphPoint = "un point du graphe";
+inline constexpr const char* kSnapGraphLine = "une ligne du graphe";
+inline constexpr const char* kSnapGridPoint = "un point de la grille";
+inline constexpr const char* kSnapGridLine = "une ligne de la grille";
+inline constexpr const char* kSnapFirstPoints = "un des premiers points";
+
 // The status line of snapping.
 inline constexpr const char* kTheFirstPoint = "le premier point";
 inline constexpr const char* kUnknownSnap = "je ne sais quoi...";
