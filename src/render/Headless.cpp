@@ -45,10 +45,17 @@ bool ParseSize(const std::string& text, IntSize& size) {
 
 // A refusal of the drawing reader, as a line of the terminal: its "\r\n" breaks become
 // blanks.
-std::string OnOneLine(std::string text) {
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-        text.replace(at, 2, " ");
-    return text;
+std::string OnOneLine(const std::string& text) {
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            line += ' ';
+            ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
 }
 
 int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
