@@ -11,12 +11,14 @@
 // Does not implement (no effect, nothing shown):
 //   - drawing on windows, presenting bitmaps, refreshing; text is measured with a fixed metric
 //     of 7 × 16 pixels per character;
+//   - preferences beyond the run (kept in memory);
 //   - menus beyond numbering them; timers (recorded, never fire); the clipboard (always fails);
 //   - events: ProcessEvents has nothing to process and RunEventLoop returns at once.
 #pragma once
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -55,6 +57,9 @@ public:
     void CheckMenuItem(int, bool) override {}
     void CheckMenuPosition(MenuId, int, bool) override {}
     void ModifyMenuItem(int, bool, const std::string&) override {}
+    void SetMenuShortcut(int, const std::string&) override {}
+    void EnableMenuItem(int, bool) override {}
+    void ClearMenu(MenuId) override {}
 
     // Message boxes and dialogs.
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
@@ -100,6 +105,15 @@ public:
     uint64_t FreeMemoryBytes() override;
     uint64_t PhysicalMemoryBytes() override;
 
+    // Preferences: kept in memory for the run, never written anywhere.
+    std::vector<std::string> ReadStringList(const std::string& key) override {
+        auto it = preferences_.find(key);
+        return it == preferences_.end() ? std::vector<std::string>() : it->second;
+    }
+    void WriteStringList(const std::string& key, const std::vector<std::string>& values) override {
+        preferences_[key] = values;
+    }
+
     // Events: none arrive.
     void ProcessEvents() override {}
     void RunEventLoop() override {}
@@ -116,6 +130,7 @@ private:
     Window windows_[6];
     IntSize screen_;
     std::map<PictureId, IntSize> pictures_;
+    std::map<std::string, std::vector<std::string>> preferences_;
     MenuId nextMenu_ = 1;
     PictureId nextPicture_ = 1;
     CursorId nextCursor_ = 1;
