@@ -116,7 +116,7 @@ std::string NoticeText(const std::string& label, const std::string& path) {
     all.insert(all.end(), tail.begin(), tail.end());
     std::string text;
     for (size_t i = 0; i < all.size() && i < room; ++i) {
-        if (i % kInformationLineLength == 0) text += ViewTexts::kLineBreak;
+        if (i > 0 && i % kInformationLineLength == 0) text += ViewTexts::kLineBreak;
         text += all[i];
     }
     return ViewTexts::kLineBreak + text;
