@@ -154,7 +154,7 @@ TEST_F(MenuShortcutsQtTest, HomeShowsTheWholeDrawing) {
 }
 
 TEST_F(MenuShortcutsQtTest, RecentFilesAreKeptAndChosenFromTheRealMenu) {
-    const std::string first = folder + "/premier.Ent";
+    const std::string first = folder + "/premier, v2 & co.Ent";   // a comma kept in the list
     const std::string second = folder + "/second.Ent";
     AppendPoint(1, 1);
     ASSERT_TRUE(SaveDrawingTo(first));
@@ -168,7 +168,7 @@ TEST_F(MenuShortcutsQtTest, RecentFilesAreKeptAndChosenFromTheRealMenu) {
               settings.value(kRecentFilesKey).toStringList());
     QAction* older = platform.Action(kItemRecentFirst + 1);
     ASSERT_NE(nullptr, older);
-    EXPECT_EQ(QString::fromStdString("&2 " + first), older->text());
+    EXPECT_EQ(QString::fromStdString("&2 " + folder + "/premier, v2 && co.Ent"), older->text());
     EXPECT_EQ(nullptr, platform.Action(kItemRecentNone));
 
     // Choosing it opens it, and the submenu is rebuilt under the action that was chosen.
@@ -177,5 +177,6 @@ TEST_F(MenuShortcutsQtTest, RecentFilesAreKeptAndChosenFromTheRealMenu) {
     EXPECT_EQ(first, CurrentFileName);
     EXPECT_EQ(1, Tables.pointCount);
     ASSERT_NE(nullptr, platform.Action(kItemRecentFirst));
-    EXPECT_EQ(QString::fromStdString("&1 " + first), platform.Action(kItemRecentFirst)->text());
+    EXPECT_EQ(QString::fromStdString("&1 " + folder + "/premier, v2 && co.Ent"),
+              platform.Action(kItemRecentFirst)->text());
 }
