@@ -432,8 +432,12 @@ TEST_F(DrawingFileTest, QuickSaveSaysWhereItWroteOrWhyNot) {
         EXPECT_NE(std::string::npos, painted.find(c.notice + path)) << painted;
         const size_t boxes = (c.before == Before::FileThere ? 1 : 0) + (c.box.empty() ? 0 : 1);
         ASSERT_EQ(boxes, fake.messages.size());
-        if (!c.box.empty()) EXPECT_EQ(c.box, fake.messages.back().text);
-        if (c.fileSize > 0) EXPECT_EQ(c.fileSize, ReadFile(path).size());
+        if (!c.box.empty()) {
+            EXPECT_EQ(c.box, fake.messages.back().text);
+        }
+        if (c.fileSize > 0) {
+            EXPECT_EQ(c.fileSize, ReadFile(path).size());
+        }
     }
     fs::current_path(previous);
     EXPECT_EQ("", CurrentFileName);
