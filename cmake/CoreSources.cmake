@@ -28,6 +28,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp
   src/shell/MenuCommands.cpp
+  src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp
   src/shell/Startup.cpp
   src/shell/Windows.cpp

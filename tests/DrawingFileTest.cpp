@@ -23,6 +23,8 @@
 #include "model/Texts.h"
 #include "shell/Startup.h"
 #include "support/EditorFixture.h"
+#include "common/Numbers.h"
+#include "view/Information.h"
 
 namespace fs = std::filesystem;
 
@@ -401,6 +403,56 @@ TEST_F(DrawingFileTest, QuickSaveWritesTestEntAndKeepsTheTitle) {
     EXPECT_EQ(fake.messages.size(), 1u);   // the second press asked before overwriting
     EXPECT_EQ(CurrentFileName, "");
     EXPECT_EQ(fake.windows[1].caption, "Tressalor");
+}
+
+// The information window says where S wrote (the full path), or why it did not.
+TEST_F(DrawingFileTest, QuickSaveSaysWhereItWroteOrWhyNot) {
+    const std::string path = PathOf("test.ent");
+    enum class Before { Nothing, FileThere, FolderThere };
+    struct Case {
+        const char* name;
+        Before before;
+        MessageAnswer answer;      // to the overwrite question, when asked
+        const char* notice;
+        std::string box;           // the message box after it, if any
+        size_t fileSize;           // 0: no file
+    };
+    const Case cases[] = {
+        {"new file", Before::Nothing, MessageAnswer::Ok, "Sauvé : ", "", 16 + 64},
+        {"overwritten", Before::FileThere, MessageAnswer::Yes, "Sauvé : ", "", 16 + 64},
+        {"kept", Before::FileThere, MessageAnswer::No, "Pas sauvé, fichier gardé : ", "", 3},
+        {"a folder of that name", Before::FolderThere, MessageAnswer::Ok,
+         "Pas sauvé, c'est un dossier : ", ModelTexts::kSaveIsAFolder + path, 0},
+    };
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir);
+    fake.SetVisible(4, true);
+    MakeDrawing({{1, 1}}, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        if (c.before == Before::FileThere) WriteFile(path, {1, 2, 3});
+        if (c.before == Before::FolderThere) fs::create_directory(path);
+        fake.messages.clear();
+        fake.messageAnswers = {c.answer};
+        const size_t drawn = fake.texts.size();
+        Win_1_KeyPress('S');
+        EXPECT_EQ(NoticeText(c.notice, path), InformationNotice.text);
+        std::string painted;   // the lines drawn on Win_4, blanks at their ends dropped
+        for (size_t i = drawn; i < fake.texts.size(); ++i)
+            if (fake.texts[i].window == 4) painted += Trim(fake.texts[i].text);
+        EXPECT_NE(std::string::npos, painted.find(c.notice + path)) << painted;
+        const size_t boxes = (c.before == Before::FileThere ? 1 : 0) + (c.box.empty() ? 0 : 1);
+        ASSERT_EQ(boxes, fake.messages.size());
+        if (!c.box.empty()) {
+            EXPECT_EQ(c.box, fake.messages.back().text);
+        }
+        if (c.fileSize > 0) {
+            EXPECT_EQ(c.fileSize, ReadFile(path).size());
+        }
+    }
+    fs::current_path(previous);
+    EXPECT_EQ("", CurrentFileName);
 }
 
 TEST_F(DrawingFileTest, DrawingNamedAtStart) {

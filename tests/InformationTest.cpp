@@ -103,3 +103,46 @@ TEST_F(InformationTest, HiddenWindowIsNotPainted) {
     ShowInformation("Calcul intersections ligne 3");
     EXPECT_TRUE(fake.texts.empty());
 }
+
+TEST_F(InformationTest, NoticeLinesHoldTheLabelAndThePathOrItsEnd) {
+    const std::string forty(40, 'x');
+    struct Case {
+        const char* name;
+        std::string label, path;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one line", "Sauvé : ", "/tmp/test.ent", {"Sauvé : /tmp/test.ent"}},
+        // Lines are cut by characters, not bytes: "é" is two bytes.
+        {"wrapped at 40 characters", "Sauvé : ", "/" + std::string(39, 'a') + "/b.ent",
+         {"Sauvé : /" + std::string(31, 'a'), std::string(8, 'a') + "/b.ent"}},
+        {"three full lines", "", forty + forty + forty, {forty, forty, forty}},
+        // Too long: the path loses its beginning, its end stays whole.
+        {"shortened from the left", "Sauvé : ", "/debut" + forty + forty + forty + "/fin/test.ent",
+         {"Sauvé : ..." + std::string(29, 'x'), forty, std::string(27, 'x') + "/fin/test.ent"}},
+    };
+    for (const Case& c : cases) {
+        std::string expected;   // the empty line, then the notice's
+        for (const std::string& line : c.lines) expected += "\r\n" + line;
+        EXPECT_EQ(expected, NoticeText(c.label, c.path)) << c.name;
+    }
+}
+
+TEST_F(InformationTest, ANoticeTakesTheStatusLinesForAFewSeconds) {
+    ShowInformationNotice("Sauvé : ", "/tmp/test.ent");
+    ASSERT_GE(Lines().size(), 9u);
+    EXPECT_EQ(Padded(""), Lines()[6]);
+    EXPECT_EQ(Padded("Sauvé : /tmp/test.ent"), Lines()[7]);   // at once
+
+    const struct {
+        double after;    // seconds since the notice
+        bool shown;
+    } steps[] = {{1, true}, {kNoticeSeconds - 0.01, true}, {kNoticeSeconds, false}, {1, false}};
+    const double start = fake.monotonicSeconds;
+    for (const auto& step : steps) {
+        fake.monotonicSeconds = start + step.after;
+        EXPECT_EQ(step.shown ? NoticeText("Sauvé : ", "/tmp/test.ent") : "status",
+                  StatusOrNotice("status"))
+            << step.after;
+    }
+}

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PanelTestSupport.h"
@@ -15,6 +17,8 @@
 #include "platform/Platform.h"
 #include "view/Redraw.h"
 #include "shell/MenuCommands.h"
+#include "shell/Texts.h"
+#include "render/Render.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
@@ -359,6 +363,48 @@ TEST_F(MenuCommandsTest, OtherValueOpensTheDuplicationPanelAndLeavesAHiddenToolb
     EXPECT_EQ(1, Panel.rows[8].Checked);   // "Kaléidoscope"
     EXPECT_EQ(12, Panel.rows[9].IntValue);
     EXPECT_EQ(0, Tools.FirstPointCount);
+}
+
+// "Rendu simple" with nothing to draw says so, and leaves a render on show as it is.
+TEST_F(MenuCommandsTest, RenderWithNothingToDrawSaysSo) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+        std::vector<std::pair<int, int>> lines;
+        const char* text;   // nullptr: the render starts
+    };
+    const Case cases[] = {
+        {"empty drawing", {}, {}, ShellTexts::kNoLineToRender},
+        {"points without a line", {{0, 0}, {5, 5}}, {}, ShellTexts::kNoLineToRender},
+        {"a line from a point to itself", {{0, 0}}, {{1, 1}}, ShellTexts::kOnlyEmptyLines},
+        {"a line between two points at one place", {{3, 3}, {3, 3}}, {{1, 2}},
+         ShellTexts::kOnlyEmptyLines},
+        {"one real line", {{0, 0}, {3, 3}}, {{1, 1}, {1, 2}}, nullptr},
+    };
+    for (bool renderOnShow : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (renderOnShow ? ", render on show" : ""));
+            MakeDrawing({}, {});
+            for (auto [x, y] : c.points) AppendPoint(x, y);
+            for (auto [a, b] : c.lines) AppendLine(a, b);
+            Render.RenderActive = renderOnShow ? 255 : 0;
+            const uint64_t generation = Render.generation;
+            fake.messages.clear();
+            fake.messageAnswers = {MessageAnswer::Yes};   // replace the render on show
+            Win_1_MenuEvent(kItemRenduSimple);
+            if (c.text) {
+                ASSERT_EQ(1u, fake.messages.size());
+                EXPECT_EQ(c.text, fake.messages[0].text);
+                EXPECT_EQ("Rendu simple", fake.messages[0].caption);
+                EXPECT_EQ(MessageButtons::Ok, fake.messages[0].buttons);
+                EXPECT_EQ(generation, Render.generation) << "no render started";
+                EXPECT_EQ(renderOnShow ? 255 : 0, Render.RenderActive);
+            } else {
+                EXPECT_EQ(renderOnShow ? 1u : 0u, fake.messages.size());
+                EXPECT_EQ(generation + 1, Render.generation);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ constexpr int kKeyBackspace = 8;
 constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
+constexpr int kKeyHome = 36;
 constexpr int kKeyLeft = 37;
 constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
@@ -187,6 +188,13 @@ public:
     virtual void CheckMenuPosition(MenuId menu, int position, bool checked) = 0;
     // Replaces an item's text and check mark.
     virtual void ModifyMenuItem(int item, bool checked, const std::string& text) = 0;
+    // The keys that choose an item from the main window, shown beside its text, in the
+    // portable form "Ctrl+Shift+S" ("" removes them).
+    virtual void SetMenuShortcut(int item, const std::string& keys) = 0;
+    // A disabled item is shown greyed and cannot be chosen.
+    virtual void EnableMenuItem(int item, bool enabled) = 0;
+    // Removes every entry of a popup menu; their item numbers may be appended again.
+    virtual void ClearMenu(MenuId menu) = 0;
 
     // --- Message boxes and dialogs ------------------------------------------------------------
     virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
@@ -247,6 +255,12 @@ public:
     virtual IntSize ScreenSize() = 0;
     virtual uint64_t FreeMemoryBytes() = 0;
     virtual uint64_t PhysicalMemoryBytes() = 0;
+
+    // --- Preferences ------------------------------------------------------------------------
+    // Lists of texts kept between runs under a key (the recent files), in the user's own
+    // settings and never in a drawing file. An unknown key reads as an empty list.
+    virtual std::vector<std::string> ReadStringList(const std::string& key) = 0;
+    virtual void WriteStringList(const std::string& key, const std::vector<std::string>& values) = 0;
 
     // --- Event loop -------------------------------------------------------------------------
     // Handles the events waiting now and returns (used inside long loops).

@@ -1,21 +1,29 @@
 // FileCommands.cpp: "Ouvrir", "Sauver", "Sauver sous...", the drawing of the command line and
 // the main window's title.
 //
-// OpenCommand: OfferToSave → dialog → LoadDrawing (snapshot first) → name, mark, title → redraw.
+// OpenCommand: OfferToSave → dialog → OpenDrawingFile: LoadDrawing (snapshot first) → name,
+// mark, title → NoteRecentFile → ResetTransientToolState → FitViewToDrawing (redraws).
 // SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo.
+// QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
 #include "shell/FileCommands.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "model/DrawingFile.h"
+#include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
 #include "shell/Texts.h"
 #include "tools/Tools.h"
+#include "view/Information.h"
 #include "view/Redraw.h"
+#include "view/View.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +50,7 @@ bool SaveDrawingTo(const std::string& path) {
     UnsavedChanges = false;
     DropRecoveryCopy();
     SetCurrentFileName(path);
+    NoteRecentFile(path);
     return true;
 }
 
@@ -73,18 +82,27 @@ bool OfferToSave(const char* question) {
     }
 }
 
+bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
+    if (!LoadDrawing(path, snapshotFirst)) {
+        RedrawMainWindow();
+        return false;
+    }
+    UnsavedChanges = false;
+    SetCurrentFileName(path);
+    NoteRecentFile(path);
+    // A half-made line, a zone or a carried point belong to the drawing that is gone.
+    ResetTransientToolState();
+    FitViewToDrawing();
+    return true;
+}
+
 void OpenCommand() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const std::string name =
         Plat().OpenFileDialog(kMainWindow, ShellTexts::kOpenTitle, DialogFilters(), true);
     std::error_code ec;
     if (name.empty() || !fs::exists(name, ec)) return;
-    if (LoadDrawing(name, /*snapshotFirst=*/true)) {
-        UnsavedChanges = false;
-        SetCurrentFileName(name);
-        ResetTransientToolState();   // the tools' point numbers named the drawing that went
-    }
-    RedrawMainWindow();
+    OpenDrawingFile(name, /*snapshotFirst=*/true);
 }
 
 void SaveCommand() { SaveCurrentDrawing(); }
@@ -95,12 +113,45 @@ bool OpenDrawingAtStart(const std::string& path) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
     const std::string name = ec ? path : full.lexically_normal().string();
-    const bool loaded = LoadDrawing(name);
-    if (loaded) {
-        UnsavedChanges = false;
-        SetCurrentFileName(name);
-        ResetTransientToolState();
+    return OpenDrawingFile(name, /*snapshotFirst=*/false);
+}
+
+namespace {
+
+// The information window's short form of a refusal, followed by the path.
+const char* QuickSaveRefusal(SaveFailure failure) {
+    switch (failure) {
+        case SaveFailure::IsAFolder: return ShellTexts::kQuickSaveIsAFolder;
+        case SaveFailure::ReadOnly: return ShellTexts::kQuickSaveReadOnly;
+        case SaveFailure::FolderRefuses: return ShellTexts::kQuickSaveFolderRefuses;
+        default: return ShellTexts::kQuickSaveWriteFailed;
     }
-    RedrawMainWindow();
-    return loaded;
+}
+
+}  // namespace
+
+bool QuickSave() {
+    using namespace ShellTexts;
+    std::error_code ec;
+    const fs::path full = fs::absolute(kQuickSaveName, ec);
+    const std::string path = ec ? std::string(kQuickSaveName) : full.lexically_normal().string();
+    Platform& p = Plat();
+    if (!fs::is_directory(path, ec) && fs::exists(path, ec) &&
+        p.MessageBox(ModelTexts::kOverwriteQuestion, ModelTexts::kOverwriteCaption,
+                     MessageButtons::YesNo) != MessageAnswer::Yes) {
+        ShowInformationNotice(kQuickSaveDeclined, path);
+        return false;
+    }
+    const int32_t nL = std::max(0, Tables.lineCount), nP = std::max(0, Tables.pointCount);
+    const SaveFailure failure =
+        WriteDrawingFile(path, Tables.L.data() + 1, nL, Tables.P.data() + 1, nP);
+    if (failure != SaveFailure::None) {
+        // The line for the record, the box for whoever has the information window hidden.
+        ShowInformationNotice(QuickSaveRefusal(failure), path);
+        p.MessageBox(SaveFailureText(failure) + path, "", MessageButtons::Ok);
+        return false;
+    }
+    NoteRecentFile(path);
+    ShowInformationNotice(kQuickSaved, path);
+    return true;
 }

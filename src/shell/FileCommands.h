@@ -21,13 +21,22 @@ void SaveCommand();     // "Sauver"
 void SaveAsCommand();   // "Sauver sous..."
 // A drawing named on the command line, once start-up is over: loaded as "Ouvrir" would.
 bool OpenDrawingAtStart(const std::string& path);
+// Opens the drawing of `path` once the user has chosen it (no question): with
+// `snapshotFirst`, Ctrl+Z brings back the drawing it replaces. On success it becomes the
+// drawing's file (name, title, recent files), the tools forget what referred to the old one,
+// and the view shows it whole. A refused file changes nothing but the picture's redraw.
+bool OpenDrawingFile(const std::string& path, bool snapshotFirst);
+// The quick save of the key S: "test.ent" in the current folder, asking before overwriting.
+// The drawing's name and title stay; the information window says where it wrote, or why not.
+bool QuickSave();
 // Sets `CurrentFileName` and the main window's title ("Tressalor" or "Tressalor - " + path,
 // and " *" while there are unsaved changes).
 void SetCurrentFileName(const std::string& path);
 
 // --- Saving before the drawing goes -----------------------------------------------------------
-// Saves the drawing to `path`, which becomes its file: the unsaved mark goes. False (after
-// saying why, unless the user declined to overwrite) when nothing was saved.
+// Saves the drawing to `path`, which becomes its file (and the first of the recent files): the
+// unsaved mark goes. False (after saying why, unless the user declined to overwrite) when
+// nothing was saved.
 bool SaveDrawingTo(const std::string& path);
 // Saves under the drawing's name, or through the "Sauver sous..." dialog when it has none.
 bool SaveCurrentDrawing();

@@ -1,19 +1,23 @@
-// Keys.cpp: the main window's keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, S saves
-// quickly.
+// Keys.cpp: the main window's keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Home shows
+// the whole drawing, S saves quickly.
 //
-// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow.
+// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow;
+//   Home → FitViewToDrawing. Win_1_KeyPress → QuickSave.
 #include "shell/Keys.h"
 
-#include "model/DrawingFile.h"
-#include "shell/FileCommands.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
-#include "shell/Texts.h"
+#include "shell/FileCommands.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
+#include "view/View.h"
 
 void Win_1_KeyDown(int keyCode, int shift) {
     constexpr int kKeyY = 89, kKeyZ = 90;
+    if (keyCode == kKeyHome && (shift & (kCtrlBit | kAltBit)) == 0) {
+        FitViewToDrawing();
+        return;
+    }
     if ((shift & kCtrlBit) == 0) return;
     const bool redo = keyCode == kKeyY || (keyCode == kKeyZ && (shift & kShiftBit) != 0);
     const bool undo = keyCode == kKeyZ && (shift & kShiftBit) == 0;
@@ -24,5 +28,5 @@ void Win_1_KeyDown(int keyCode, int shift) {
 }
 
 void Win_1_KeyPress(int ascii) {
-    if (ascii == 'S' || ascii == 's') SaveDrawing(ShellTexts::kQuickSaveName);
+    if (ascii == 'S' || ascii == 's') QuickSave();
 }

@@ -2,7 +2,8 @@
 //
 // Win_1_MenuEvent → NewDrawing | file commands | Quit → AutoSaveBeforeClosing →
 //   CloseMainWindow | duplication modes → Clear/SetDuplicationMarks | "Autre valeur..." →
-//   Win_2_MouseUp on the duplication button | window items | fusion | render.
+//   Win_2_MouseUp on the duplication button | window items | FitViewToDrawing | recent files →
+//   OpenRecentFile | fusion | render (nothing to draw: a message instead).
 #include "shell/MenuCommands.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "render/Render.h"
+#include "shell/RecentFiles.h"
 #include "state/Settings.h"
 #include "shell/Texts.h"
 #include "view/Texts.h"
@@ -97,6 +99,35 @@ void ToggleSideWindow(int window, int item, const char* shownText, const char* h
     }
 }
 
+// Whether some line joins two different places: otherwise the render has nothing to draw.
+bool HasLineOfLength() {
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+        const LineRecord& line = Tables.L[i];
+        if (line.startPoint < 1 || line.startPoint > Tables.pointCount || line.endPoint < 1 ||
+            line.endPoint > Tables.pointCount)
+            continue;
+        const PointRecord& a = Tables.P[line.startPoint];
+        const PointRecord& b = Tables.P[line.endPoint];
+        if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) &&
+            (a.x != b.x || a.y != b.y))
+            return true;
+    }
+    return false;
+}
+
+// "Rendu simple": says so when there is nothing to draw, before any question about the render
+// on show (which stays as it is).
+void RenderCommand() {
+    const char* nothing = Tables.lineCount <= 0   ? ShellTexts::kNoLineToRender
+                          : !HasLineOfLength() ? ShellTexts::kOnlyEmptyLines
+                                               : nullptr;
+    if (nothing) {
+        Plat().MessageBox(nothing, ShellTexts::kRenderCaption, MessageButtons::Ok);
+        return;
+    }
+    RenderSimpleCommand();
+}
+
 void ToggleGrid() {
     const bool shown = !IsOn(ToolSettings.GridVisible);
     SetToolboxButtonState(Toolbox.CmdGrilleCalage, shown ? 1 : 0);
@@ -136,8 +167,13 @@ void Win_1_MenuEvent(int item) {
         case kItemInformation:
             ToggleSideWindow(kInfoWindow, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
-        case kItemRenduSimple: RenderSimpleCommand(); break;
-        default: break;   // the tool items only show the current tool
+        case kItemFitView: FitViewToDrawing(); break;
+        case kItemRenduSimple: RenderCommand(); break;
+        default:
+            // The tool items only show the current tool.
+            if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)
+                OpenRecentFile(item - kItemRecentFirst);
+            break;
     }
 }
 

@@ -24,7 +24,7 @@
 #include "model/Tables.h"
 #include "platform/Platform.h"
 #include "shell/Texts.h"
-#include "view/Redraw.h"
+#include "view/View.h"
 
 namespace fs = std::filesystem;
 
@@ -224,7 +224,7 @@ bool OfferRecoveredDrawings() {
         CurrentFileName = fileName;
         UnsavedChanges = true;   // it differs from its file, or has none
         RemoveCopy(c.path);      // this editor's own copy takes over at the next tick
-        RedrawMainWindow();
+        FitViewToDrawing();      // shown whole, as an opened drawing is
         return true;
     }
     return false;

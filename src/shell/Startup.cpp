@@ -7,6 +7,7 @@
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
@@ -22,6 +23,7 @@
 #include "shell/Windows.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
+#include "view/Information.h"
 #include "tools/Snapping.h"
 #include "view/View.h"
 
@@ -41,6 +43,8 @@ void ResetSharedState() {
     ResetPanelState();
     ResetResources();
     Windows = WindowsState{};
+    RecentFiles = RecentFilesState{};
+    InformationNotice = InformationNoticeState{};
     // The lower layers reach the upper ones only through these hooks.
     RegisterToolRedrawHooks();
     RegisterPanelHooks();

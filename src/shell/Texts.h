@@ -12,6 +12,8 @@ inline constexpr const char* kOuvrir = "Ouvrir";
 inline constexpr const char* kSauver = "Sauver";
 inline constexpr const char* kSauverSous = "Sauver sous...";
 inline constexpr const char* kQuitter = "Quitter";
+inline constexpr const char* kFichiersRecents = "Fichiers récents";
+inline constexpr const char* kAucunFichierRecent = "(aucun)";
 inline constexpr const char* kMenuDuplication = "Duplication";
 inline constexpr const char* kAucune = "Aucune";
 inline constexpr const char* kMenuMiroir = "Miroir";
@@ -38,6 +40,7 @@ inline constexpr const char* kMenuFenetres = "Fe&nêtres";   // F is "&Fichier"'
 inline constexpr const char* kOutilsItem = "Outils";
 inline constexpr const char* kAfficherGrilleStart = "Afficher la grille de calage";
 inline constexpr const char* kAfficherInformations = "Afficher les informations";
+inline constexpr const char* kAjusterLaVue = "Ajuster la vue";
 inline constexpr const char* kMenuRendu = "&Rendu";
 inline constexpr const char* kRenduSimple = "Rendu simple";
 
@@ -52,6 +55,27 @@ inline constexpr const char* kOpenTitle = "Ouvrir un fichier";
 inline constexpr const char* kSaveTitle = "Sauver un fichier";
 inline constexpr const char* kQuickSaveName = "test.ent";
 inline constexpr const char* kDrawingExtension = ".Ent";   // added to a name saved without one
+
+// The quick save's report in the information window, followed by the full path.
+inline constexpr const char* kQuickSaved = "Sauvé : ";
+inline constexpr const char* kQuickSaveDeclined = "Pas sauvé, fichier gardé : ";
+inline constexpr const char* kQuickSaveIsAFolder = "Pas sauvé, c'est un dossier : ";
+inline constexpr const char* kQuickSaveReadOnly = "Pas sauvé, lecture seule : ";
+inline constexpr const char* kQuickSaveFolderRefuses = "Pas sauvé, dossier en lecture seule : ";
+inline constexpr const char* kQuickSaveWriteFailed = "Pas sauvé, écriture échouée : ";
+
+// A recent file that is no longer there, followed by its path.
+inline constexpr const char* kRecentGoneCaption = "Fichiers récents";
+inline constexpr const char* kRecentGone =
+    "Ce dessin n'existe plus : il est retiré de la liste.\r\n";
+
+// "Rendu simple" with nothing to draw.
+inline constexpr const char* kRenderCaption = "Rendu simple";
+inline constexpr const char* kNoLineToRender =
+    "Rien à dessiner : le dessin n'a aucune ligne.\r\nCréez des lignes entre les points, puis "
+    "relancez le rendu.";
+inline constexpr const char* kOnlyEmptyLines =
+    "Rien à dessiner : toutes les lignes du dessin ont une longueur nulle.";
 
 // File type filters of the open and save dialogs.
 inline constexpr const char* kFilterName = "Fichier Tressalor V5";

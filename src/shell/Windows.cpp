@@ -3,6 +3,7 @@
 
 #include "common/Numbers.h"
 #include "render/Render.h"
+#include "shell/RecentFiles.h"
 #include "state/Resources.h"
 #include "state/Settings.h"
 #include "shell/Texts.h"
@@ -67,11 +68,24 @@ void BuildMenu() {
     p.AppendMenuItem(file, kItemNouveau, kNouveau);
     p.AppendMenuSeparator(file);
     p.AppendMenuItem(file, kItemOuvrir, kOuvrir);
+    const MenuId recent = p.CreatePopupMenu();
+    Windows.recentMenu = recent;
+    p.AppendSubmenu(file, recent, kFichiersRecents);
     p.AppendMenuItem(file, kItemSauver, kSauver);
     p.AppendMenuItem(file, kItemSauverSous, kSauverSous);
     p.AppendMenuSeparator(file);
     p.AppendMenuItem(file, kItemQuitter, kQuitter);
     p.AppendSubmenu(bar, file, kMenuFichier);
+    // The keys of the file commands. S alone stays the quick save (Win_1_KeyPress).
+    static const struct {
+        int item;
+        const char* keys;
+    } kShortcuts[] = {{kItemNouveau, "Ctrl+N"},
+                      {kItemOuvrir, "Ctrl+O"},
+                      {kItemSauver, "Ctrl+S"},
+                      {kItemSauverSous, "Ctrl+Shift+S"},
+                      {kItemQuitter, "Ctrl+Q"}};
+    for (const auto& s : kShortcuts) p.SetMenuShortcut(s.item, s.keys);
 
     const MenuId duplication = p.CreatePopupMenu();
     Windows.duplicationMenu = duplication;
@@ -113,6 +127,8 @@ void BuildMenu() {
     p.AppendMenuItem(windows, kItemToolboxWindow, kOutilsItem);
     p.AppendMenuItem(windows, kItemGrid, kAfficherGrilleStart);
     p.AppendMenuItem(windows, kItemInformation, kAfficherInformations);
+    p.AppendMenuSeparator(windows);
+    p.AppendMenuItem(windows, kItemFitView, kAjusterLaVue);
     p.AppendSubmenu(bar, windows, kMenuFenetres);
     p.CheckMenuItem(kItemToolboxWindow, true);
 
@@ -121,6 +137,7 @@ void BuildMenu() {
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);
+    BuildRecentFilesMenu();
 }
 
 // --- Closing --------------------------------------------------------------------------------------

@@ -14,6 +14,9 @@
 // --- Menu item numbers ---------------------------------------------------------------------
 constexpr int kItemNouveau = 1, kItemOuvrir = 2, kItemSauver = 3, kItemSauverSous = 4,
               kItemQuitter = 5;
+constexpr int kRecentFileLimit = 8;            // drawings the "Fichiers récents" submenu lists
+constexpr int kItemRecentFirst = 10;           // 10..17: the recent files, newest first
+constexpr int kItemRecentNone = kItemRecentFirst + kRecentFileLimit;   // "(aucun)", greyed
 constexpr int kItemAucune = 100;               // the mirrors follow: kItemAucune + mode
 constexpr int kItemHorizontal = 101, kItemVertical = 102, kItemHorizontalVertical = 103,
               kItemDiagonale = 104;
@@ -25,12 +28,14 @@ constexpr int kItemCreerPoint = 300, kItemDeplacerPoint = 301, kItemFusionnerPoi
               kItemSupprimerLignes = 312, kItemDeplacerVue = 320, kItemZoom = 321;
 constexpr int kItemFuseClosePoints = 330;
 constexpr int kItemToolboxWindow = 400, kItemGrid = 401, kItemInformation = 402;
+constexpr int kItemFitView = 403;              // "Ajuster la vue": the whole drawing in view
 constexpr int kItemRenduSimple = 500;
 
 // --- State -----------------------------------------------------------------------------------
 struct WindowsState {
     MenuId menuBar = 0;                // set by BuildMenu
     MenuId duplicationMenu = 0;        // "Aucune" at 0, "Miroir" at 1, "&Kaléidoscope" at 2
+    MenuId recentMenu = 0;             // "Fichiers récents", refilled by shell/RecentFiles
     int32_t infoWidth = 0;             // client size of the information window (fixed-pitch
     int32_t infoHeight = 0;            //   font), set when it is created
     int32_t panelTextHeight = 0;       // height of "Texte" in the panel's font, set likewise

@@ -2,11 +2,15 @@
 //
 // ShowInformation → InformationText → one opaque 40-character line per "\r\n" piece → one
 // line of blanks below the last and the rest of the window cleared (what a longer text left
-// there) → Refresh.
+// there) → Refresh. ShowInformationNotice → NoticeText → ShowInformation; StatusOrNotice (at
+// each redraw) → the notice while fresh.
 #include "view/Information.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
@@ -14,6 +18,24 @@
 #include "platform/Platform.h"
 #include "view/Texts.h"
 #include "view/View.h"
+
+InformationNoticeState InformationNotice;
+
+namespace {
+
+// The UTF-8 characters of a text, each as its bytes.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t next = i + 1;
+        while (next < text.size() && (uint8_t(text[next]) & 0xC0) == 0x80) ++next;
+        out.push_back(text.substr(i, next - i));
+        i = next;
+    }
+    return out;
+}
+
+}  // namespace
 
 std::string InformationText(const std::string& extra) {
     using namespace ViewTexts;
@@ -74,4 +96,43 @@ void ShowInformation(const std::string& extra) {
     if (y + 2 * h < area.height)
         Plat().FillRect(kInfoWindow, 0, y + 2 * h, area.width - 1, area.height - 1, background);
     Plat().Refresh(kInfoWindow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notices
+// ---------------------------------------------------------------------------------------------
+
+std::string NoticeText(const std::string& label, const std::string& path) {
+    const std::vector<std::string> head = Characters(label);
+    std::vector<std::string> tail = Characters(path);
+    const size_t room = size_t(kNoticeLines) * kInformationLineLength;
+    if (head.size() + tail.size() > room) {
+        // The end of a path (the file and its folder) says the most.
+        const size_t keep = room > head.size() + 3 ? room - head.size() - 3 : 0;
+        tail.erase(tail.begin(), tail.end() - std::ptrdiff_t(std::min(keep, tail.size())));
+        tail.insert(tail.begin(), {".", ".", "."});
+    }
+    std::vector<std::string> all = head;
+    all.insert(all.end(), tail.begin(), tail.end());
+    std::string text;
+    for (size_t i = 0; i < all.size() && i < room; ++i) {
+        if (i > 0 && i % kInformationLineLength == 0) text += ViewTexts::kLineBreak;
+        text += all[i];
+    }
+    return ViewTexts::kLineBreak + text;
+}
+
+void ShowInformationNotice(const std::string& label, const std::string& path) {
+    InformationNotice.text = NoticeText(label, path);
+    InformationNotice.shownAt = Plat().MonotonicSeconds();
+    ShowInformation(InformationNotice.text);
+}
+
+std::string StatusOrNotice(const std::string& status) {
+    InformationNoticeState& n = InformationNotice;
+    if (n.text.empty()) return status;
+    const double age = Plat().MonotonicSeconds() - n.shownAt;
+    if (age >= 0 && age < kNoticeSeconds) return n.text;
+    n.text.clear();   // its time is over (or the clock went back): the status comes back
+    return status;
 }

@@ -2,7 +2,7 @@
 //
 // RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → DrawCentreMarker →
 // DrawPointDisks → DrawLinesLayer → the tools' overlay hook → DrawPointCentres →
-// ShowInformation (with the tools' status hook) → one PresentBitmap.
+// ShowInformation (with the tools' status hook, or a fresh notice) → one PresentBitmap.
 #include "view/Redraw.h"
 
 #include <algorithm>
@@ -191,7 +191,8 @@ void RedrawMainWindow() {
     if (hooks.drawToolOverlay) hooks.drawToolOverlay();
     SetDrawColour(kWhite);
     DrawPointCentres();
-    if (Plat().IsVisible(kInfoWindow)) ShowInformation(hooks.statusText ? hooks.statusText() : "");
+    if (Plat().IsVisible(kInfoWindow))
+        ShowInformation(StatusOrNotice(hooks.statusText ? hooks.statusText() : ""));
     // The one copy; the platform shows it at its next paint, so a redraw never waits for
     // the screen.
     if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)

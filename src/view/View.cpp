@@ -1,13 +1,17 @@
 // View.cpp: the view transform and the two view operations (dragging, zooming at a point).
 //
 // DragViewTo → RedrawMainWindow → offset label over the window; ZoomAt → halfway recentring →
-// zoom step → RedrawMainWindow (not at the end of the range).
+// zoom step → RedrawMainWindow (not at the end of the range); FitViewToDrawing → the points'
+// box → largest level that holds it → centred → RedrawMainWindow.
 #include "view/View.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/Numbers.h"
+#include "model/Tables.h"
 #include "platform/Platform.h"
 #include "view/Canvas.h"
 #include "view/Redraw.h"
@@ -16,8 +20,6 @@ ViewTransformState ViewTransform;
 ViewDragStartState ViewDragStart;
 
 namespace {
-constexpr int kZoomLevelMax = 20;
-constexpr int kZoomLevelMin = -20;
 const Colour kDragLabelColour = Rgb(255, 255, 100);
 }  // namespace
 
@@ -90,7 +92,50 @@ void ZoomAt(double mouseX, double mouseY, int button) {
     } else {
         return;   // the offsets moved, but this click does not redraw
     }
-    v.zoom = v.zoomLevel >= 0 ? v.zoomLevel / 2.0 + 1 : 1.0 / (std::abs(v.zoomLevel) + 1);
+    v.zoom = ZoomOfLevel(v.zoomLevel);
+    RedrawMainWindow();
+}
+
+double ZoomOfLevel(int32_t level) {
+    return level >= 0 ? level / 2.0 + 1 : 1.0 / (std::abs(level) + 1);
+}
+
+void FitViewToDrawing() {
+    // The box of the points; a point whose coordinates are not numbers cannot be shown anyway.
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    double minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        const PointRecord& p = Tables.P[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    ViewTransformState& v = ViewTransform;
+    if (minX > maxX) {
+        v = ViewTransformState{};
+        RedrawMainWindow();
+        return;
+    }
+    const IntSize area = Plat().ClientSize(kMainWindow);
+    const double roomX = std::max(1.0, area.width - 2.0 * kFitMargin);
+    const double roomY = std::max(1.0, area.height - 2.0 * kFitMargin);
+    // Far-apart points give an infinite width, which fits at no level.
+    const double width = maxX - minX, height = maxY - minY;
+    v.zoomLevel = kZoomLevelMin;
+    for (int32_t level = kZoomLevelMax; level > kZoomLevelMin; --level) {
+        const double zoom = ZoomOfLevel(level);
+        if (width * zoom <= roomX && height * zoom <= roomY) {
+            v.zoomLevel = level;
+            break;
+        }
+    }
+    v.zoom = ZoomOfLevel(v.zoomLevel);
+    // The box's centre on the window's centre (halves first: the sum could overflow; 0 minus,
+    // not unary minus, so that a centre at 0 gives the offset 0 and not -0).
+    v.offsetX = 0.0 - (minX / 2 + maxX / 2) * v.zoom;
+    v.offsetY = 0.0 - (minY / 2 + maxY / 2) * v.zoom;
     RedrawMainWindow();
 }
 

@@ -1,8 +1,9 @@
 // View.h: the view transform of the main window and its two view operations.
 //
 // A zoom factor and an offset map world coordinates (those of the point table) to window
-// pixels: screen = W / 2 + offset + world × zoom. Depends on the platform (window size) and
-// on the canvas (its size is the forward transform's W and H).
+// pixels: screen = W / 2 + offset + world × zoom. Depends on the platform (window size), on
+// the canvas (its size is the forward transform's W and H) and on the point table (fitting
+// the view to the drawing).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,16 @@ double ScreenToWorldY(double y);
 void StartViewDrag(double mouseX, double mouseY);
 void DragViewTo(double mouseX, double mouseY);
 void ZoomAt(double mouseX, double mouseY, int button);
+// The whole drawing in view: the largest zoom level at which the points fit in the main
+// window with kFitMargin pixels to spare on each side (the smallest level when none does),
+// centred; a drawing without points gets the start view. Then redraws.
+void FitViewToDrawing();
+
+constexpr int32_t kZoomLevelMin = -20;
+constexpr int32_t kZoomLevelMax = 20;
+constexpr int kFitMargin = 16;   // pixels: room for the point disks at the window's edges
+// The zoom factor of a level: level / 2 + 1 from 0 up, 1 / (|level| + 1) below.
+double ZoomOfLevel(int32_t level);
 
 // --- Handler --------------------------------------------------------------------------------
 void Win_1_ReSize();

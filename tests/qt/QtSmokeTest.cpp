@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QKeySequence>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <map>
@@ -73,6 +74,9 @@ TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's own settings (recent files, the dialogs' history) and data folder are never
+    // read or written by a test run.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -245,6 +245,40 @@ void FakePlatform::ModifyMenuItem(int item, bool checked, const std::string& tex
             }
 }
 
+void FakePlatform::SetMenuShortcut(int item, const std::string& keys) {
+    for (auto& [id, entries] : menus)
+        for (auto& e : entries)
+            if (!e.separator && e.submenu == 0 && e.item == item) e.shortcut = keys;
+}
+
+void FakePlatform::EnableMenuItem(int item, bool enabled) {
+    for (auto& [id, entries] : menus)
+        for (auto& e : entries)
+            if (!e.separator && e.submenu == 0 && e.item == item) e.enabled = enabled;
+}
+
+void FakePlatform::ClearMenu(MenuId menu) {
+    if (auto it = menus.find(menu); it != menus.end()) it->second.clear();
+}
+
+std::vector<std::string> FakePlatform::Entries(MenuId menu) const {
+    std::vector<std::string> texts;
+    if (auto it = menus.find(menu); it != menus.end())
+        for (const MenuEntry& e : it->second) texts.push_back(e.separator ? "-" : e.text);
+    return texts;
+}
+
+// --- Preferences ------------------------------------------------------------------------------
+
+std::vector<std::string> FakePlatform::ReadStringList(const std::string& key) {
+    auto it = preferences.find(key);
+    return it == preferences.end() ? std::vector<std::string>() : it->second;
+}
+
+void FakePlatform::WriteStringList(const std::string& key, const std::vector<std::string>& values) {
+    preferences[key] = values;
+}
+
 // --- Messages and dialogs -------------------------------------------------------------------
 
 MessageAnswer FakePlatform::MessageBox(const std::string& text, const std::string& caption,

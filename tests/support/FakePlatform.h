@@ -3,7 +3,9 @@
 // Implements every operation of Platform.h without a display:
 //   - windows are records (caption, visibility, sizes, cursor, font, lock) with a back buffer
 //     of 32-bit pixels (0x00RRGGBB, top-down) that the drawing operations really change;
-//   - menus keep their items, texts and check marks, by item number and by position;
+//   - menus keep their items, texts, check marks, shortcuts and enabled states, by item
+//     number and by position;
+//   - preferences are kept in memory (`preferences`), so every fake starts without any;
 //   - message boxes and dialogs are logged and answered from scripts;
 //   - text is measured with a fixed metric: Default font 7 × 16 per character, FixedPitch8
 //     6 × 12 (characters are UTF-8 code points);
@@ -44,6 +46,8 @@ public:
         MenuId submenu = 0;
         std::string text;
         bool checked = false;
+        std::string shortcut;    // portable form, "Ctrl+S"
+        bool enabled = true;
     };
     struct Message {
         std::string text, caption;
@@ -84,6 +88,7 @@ public:
     Window windows[6];
     std::map<MenuId, std::vector<MenuEntry>> menus;
     std::map<int, MenuId> menuBars;                 // window → bar
+    std::map<std::string, std::vector<std::string>> preferences;   // key → list of texts
     std::vector<Message> messages;
     std::deque<MessageAnswer> messageAnswers;       // scripted answers, oldest first
     std::vector<std::string> dialogTitles;
@@ -117,6 +122,8 @@ public:
     std::string ItemText(int item) const;
     bool ItemChecked(int item) const;
     bool PositionChecked(MenuId menu, int position) const;
+    // The texts of a menu's entries in their order, "-" for a separator.
+    std::vector<std::string> Entries(MenuId menu) const;
     // Pixel of a window's back buffer as (r, g, b) in 0x00RRGGBB; 0 outside.
     uint32_t PixelAt(int window, int x, int y) const;
     // The answer a box gets when no answer is scripted: Ok, No, Cancel by kind.
@@ -151,6 +158,9 @@ public:
     void CheckMenuItem(int item, bool checked) override;
     void CheckMenuPosition(MenuId menu, int position, bool checked) override;
     void ModifyMenuItem(int item, bool checked, const std::string& text) override;
+    void SetMenuShortcut(int item, const std::string& keys) override;
+    void EnableMenuItem(int item, bool enabled) override;
+    void ClearMenu(MenuId menu) override;
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
@@ -191,6 +201,8 @@ public:
     IntSize ScreenSize() override { return screen; }
     uint64_t FreeMemoryBytes() override { return freeMemory; }
     uint64_t PhysicalMemoryBytes() override { return physicalMemory; }
+    std::vector<std::string> ReadStringList(const std::string& key) override;
+    void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
     void ProcessEvents() override;
     void RunEventLoop() override;
 

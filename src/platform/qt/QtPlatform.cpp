@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
@@ -68,6 +70,7 @@ int KeyCode(int key) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return kKeyReturn;
         case Qt::Key_Escape: return kKeyEscape;
+        case Qt::Key_Home: return kKeyHome;
         case Qt::Key_Left: return kKeyLeft;
         case Qt::Key_Up: return kKeyUp;
         case Qt::Key_Right: return kKeyRight;
@@ -603,6 +606,28 @@ void QtPlatform::ModifyMenuItem(int item, bool checked, const std::string& text)
     }
 }
 
+void QtPlatform::SetMenuShortcut(int item, const std::string& keys) {
+    if (QAction* a = Action(item))
+        a->setShortcut(QKeySequence::fromString(Q(keys), QKeySequence::PortableText));
+}
+
+void QtPlatform::EnableMenuItem(int item, bool enabled) {
+    if (QAction* a = Action(item)) a->setEnabled(enabled);
+}
+
+void QtPlatform::ClearMenu(MenuId menu) {
+    auto it = menus_.find(menu);
+    if (it == menus_.end()) return;
+    for (QAction* action : it->second->actions()) {
+        for (auto entry = actions_.begin(); entry != actions_.end();)
+            entry = entry->second == action ? actions_.erase(entry) : std::next(entry);
+        it->second->removeAction(action);
+        // Later: the menu may be cleared from the handler of one of its own items, while that
+        // action is still sending its signal. A submenu's entry belongs to the submenu.
+        if (!action->menu()) action->deleteLater();
+    }
+}
+
 // --- Message boxes and dialogs ------------------------------------------------------------------
 
 MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string& caption,
@@ -885,6 +910,23 @@ static uint64_t MemInfo(const char* key) {
 
 uint64_t QtPlatform::FreeMemoryBytes() { return MemInfo("MemAvailable:"); }
 uint64_t QtPlatform::PhysicalMemoryBytes() { return MemInfo("MemTotal:"); }
+
+// --- Preferences ------------------------------------------------------------------------------
+
+std::vector<std::string> QtPlatform::ReadStringList(const std::string& key) {
+    // A fresh QSettings each time reads what another editor wrote since.
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tressalor", "Tressalor");
+    std::vector<std::string> values;
+    for (const QString& value : settings.value(Q(key)).toStringList()) values.push_back(S(value));
+    return values;
+}
+
+void QtPlatform::WriteStringList(const std::string& key, const std::vector<std::string>& values) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tressalor", "Tressalor");
+    QStringList list;
+    for (const std::string& value : values) list << Q(value);
+    settings.setValue(Q(key), list);
+}
 
 void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

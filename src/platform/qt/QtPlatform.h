@@ -6,7 +6,9 @@
 //     back buffer (QImage) that the drawing operations change and that paintEvent shows, so a
 //     window repaints itself when uncovered;
 //   - menus: QMenuBar/QMenu/QAction keyed by item number; a check mark is shown only on a
-//     checked item; submenu entries carry marks of their own;
+//     checked item; submenu entries carry marks of their own; shortcuts are the actions' own
+//     (active while the main window is);
+//   - preferences: QSettings ("Tressalor"/"Tressalor" in the user's scope);
 //   - QMessageBox (buttons translated by Qt's own French catalogue), QFileDialog (Qt's own,
 //     never the desktop's) with the file type filters (patterns matched whatever the case of
 //     the extension) and icons and types told from the names alone, so that listing a folder
@@ -73,6 +75,9 @@ public:
     void CheckMenuItem(int item, bool checked) override;
     void CheckMenuPosition(MenuId menu, int position, bool checked) override;
     void ModifyMenuItem(int item, bool checked, const std::string& text) override;
+    void SetMenuShortcut(int item, const std::string& keys) override;
+    void EnableMenuItem(int item, bool enabled) override;
+    void ClearMenu(MenuId menu) override;
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
@@ -113,6 +118,8 @@ public:
     IntSize ScreenSize() override;
     uint64_t FreeMemoryBytes() override;
     uint64_t PhysicalMemoryBytes() override;
+    std::vector<std::string> ReadStringList(const std::string& key) override;
+    void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
     void ProcessEvents() override;
     void RunEventLoop() override;
 

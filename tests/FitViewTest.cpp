@@ -1,0 +1,178 @@
+// Fitting the view to the drawing: after "Ouvrir" and an open from the command line, on Home
+// and on "Ajuster la vue", through the handlers the events reach.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/DrawingFile.h"
+#include "model/Tables.h"
+#include "shell/FileCommands.h"
+#include "shell/Keys.h"
+#include "shell/MenuCommands.h"
+#include "state/Windows.h"
+#include "support/EditorFixture.h"
+#include "tools/Tools.h"
+#include "view/Canvas.h"
+#include "view/View.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FitViewTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        dir = fs::temp_directory_path() /
+              ("tressalor-fit-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        EditorTest::TearDown();
+    }
+    // A view far from any fit, so that a route that forgets to fit shows.
+    static void ScrambleView() {
+        ViewTransform.zoomLevel = 3;
+        ViewTransform.zoom = 2.5;
+        ViewTransform.offsetX = 123;
+        ViewTransform.offsetY = -77;
+    }
+    fs::path dir;
+};
+
+enum class Route { Ouvrir, CommandLine, Home, MenuItem };
+
+struct Point {
+    double x, y;
+};
+
+// Win_1 is 800 × 600: the points must fit in 768 × 568.
+struct FitCase {
+    const char* name;
+    std::vector<Point> points;
+    int32_t level;
+    double offsetX, offsetY;
+};
+
+const double kHuge = std::numeric_limits<double>::max();
+
+const FitCase kFitCases[] = {
+    {"empty: the start view", {}, 0, 0, 0},
+    // 100 × 50: 7.5 × 100 = 750 fits, 8 × 100 = 800 does not.
+    {"small, zoomed in", {{-50, -25}, {50, 25}, {0, 10}}, 13, 0, 0},
+    {"one point: the largest level", {{30, 40}}, 20, -330, -440},
+    // 5000 × 1000: 1/7 gives 714 pixels, 1/6 gives 833.
+    {"large, zoomed out", {{-2500, -500}, {2500, 500}}, -6, 0, 0},
+    // 400 × 300 centred on (1200, 2150): 1.5 gives 450 pixels high, 2 gives 600.
+    {"off-centre", {{1000, 2000}, {1400, 2300}, {1100, 2100}}, 1, -1800, -3225},
+    {"exactly the window's room", {{0, 0}, {768, 0}}, 0, -384, 0},
+    // Too wide for the smallest level: that level, still centred.
+    {"beyond every level", {{0, 0}, {1000000, 0}}, -20, -500000.0 / 21, 0},
+    // A spread that overflows a double: no level, and a centre that does not overflow.
+    {"overflowing spread", {{-kHuge, 0}, {kHuge, 0}}, -20, 0, 0},
+};
+
+void Make(const std::vector<Point>& points) {
+    MakeDrawing({}, {});
+    for (const Point& p : points) AppendPoint(p.x, p.y);
+    if (points.size() >= 2) AppendLine(1, 2);
+}
+
+}  // namespace
+
+TEST_F(FitViewTest, EveryRouteShowsTheWholeDrawingAtTheLargestLevelCentred) {
+    for (Route route : {Route::Ouvrir, Route::CommandLine, Route::Home, Route::MenuItem}) {
+        for (const FitCase& c : kFitCases) {
+            SCOPED_TRACE(std::string(c.name) + ", route " + std::to_string(int(route)));
+            const std::string file = (dir / "dessin.Ent").string();
+            Make(c.points);
+            if (route == Route::Ouvrir || route == Route::CommandLine) {
+                fs::remove(file);
+                ASSERT_TRUE(SaveDrawing(file));
+                fake.messages.clear();
+                MakeDrawing({{7, 7}}, {});   // another drawing on screen
+            }
+            ScrambleView();
+            const int presents = fake.windows[1].presents;
+            switch (route) {
+                case Route::Ouvrir:
+                    fake.dialogAnswers = {file};
+                    Win_1_MenuEvent(kItemOuvrir);
+                    break;
+                case Route::CommandLine: OpenDrawingAtStart(file); break;
+                case Route::Home: Win_1_KeyDown(kKeyHome, 0); break;
+                case Route::MenuItem: Win_1_MenuEvent(kItemFitView); break;
+            }
+            fake.messageAnswers.clear();
+            ASSERT_EQ(int32_t(c.points.size()), Tables.pointCount);
+            EXPECT_EQ(c.level, ViewTransform.zoomLevel);
+            EXPECT_DOUBLE_EQ(ZoomOfLevel(c.level), ViewTransform.zoom);
+            EXPECT_DOUBLE_EQ(c.offsetX, ViewTransform.offsetX);
+            EXPECT_DOUBLE_EQ(c.offsetY, ViewTransform.offsetY);
+            EXPECT_GT(fake.windows[1].presents, presents) << "the new view is shown";
+            // Every point of a drawing that fits lies inside the window, clear of its edges.
+            if (c.level > kZoomLevelMin)
+                for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+                    EXPECT_GE(WorldToScreenX(Tables.P[i].x), kFitMargin);
+                    EXPECT_LE(WorldToScreenX(Tables.P[i].x), CanvasBitmap.width - kFitMargin);
+                    EXPECT_GE(WorldToScreenY(Tables.P[i].y), kFitMargin);
+                    EXPECT_LE(WorldToScreenY(Tables.P[i].y), CanvasBitmap.height - kFitMargin);
+                }
+            // The information window shows a plain 0, never "-0".
+            EXPECT_FALSE(std::signbit(ViewTransform.offsetX) && ViewTransform.offsetX == 0);
+            EXPECT_FALSE(std::signbit(ViewTransform.offsetY) && ViewTransform.offsetY == 0);
+        }
+    }
+}
+
+TEST_F(FitViewTest, FollowsTheWindowsSize) {
+    MakeDrawing({{0, 0}, {100, 100}}, {{1, 2}});
+    fake.SetClientSize(1, 300, 1000);   // room 268 wide: 2.5 gives 250, 3 gives 300
+    Win_1_KeyDown(kKeyHome, 0);
+    EXPECT_EQ(3, ViewTransform.zoomLevel);
+    EXPECT_DOUBLE_EQ(-125, ViewTransform.offsetX);
+}
+
+TEST_F(FitViewTest, HomeWithCtrlOrAltAndARefusedFileLeaveTheView) {
+    MakeDrawing({{0, 0}, {10, 10}}, {{1, 2}});
+    ScrambleView();
+    Win_1_KeyDown(kKeyHome, kCtrlBit);
+    Win_1_KeyDown(kKeyHome, kAltBit);
+    EXPECT_EQ(3, ViewTransform.zoomLevel);
+    EXPECT_EQ(123, ViewTransform.offsetX);
+
+    const std::string bad = (dir / "mauvais.Ent").string();
+    std::ofstream(bad) << "pas un dessin";
+    fake.dialogAnswers = {bad};
+    Win_1_MenuEvent(kItemOuvrir);
+    ASSERT_EQ(1u, fake.messages.size());   // the refusal
+    EXPECT_EQ(2, Tables.pointCount);
+    EXPECT_EQ(3, ViewTransform.zoomLevel);
+    EXPECT_EQ(123, ViewTransform.offsetX);
+}
+
+TEST_F(FitViewTest, AnOpenForgetsTheToolsHoldOnTheOldDrawing) {
+    const std::string file = (dir / "petit.Ent").string();
+    MakeDrawing({{0, 0}}, {});
+    ASSERT_TRUE(SaveDrawing(file));
+    MakeDrawing({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {});
+    Tools.FirstPointCount = 1;   // a line begun at point 4, which the opened drawing lacks
+    Tools.CarriedPoint = 4;
+    fake.dialogAnswers = {file};
+    Win_1_MenuEvent(kItemOuvrir);
+    ASSERT_EQ(1, Tables.pointCount);
+    EXPECT_EQ(0, Tools.FirstPointCount);
+    EXPECT_EQ(0, Tools.CarriedPoint);
+}
