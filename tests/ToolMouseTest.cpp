@@ -503,6 +503,67 @@ TEST_F(ToolMouseTest, DuplicationCentre) {
     Move(20, 20, 0);
     EXPECT_DOUBLE_EQ(Tools.DuplicationCentre.x, 9);
     EXPECT_DOUBLE_EQ(Tools.CursorPosition.x, 20);
+    // It snaps as the point tool does: near a grid point, exactly on it.
+    ToolSettings.SnapTargets = PDLG;
+    Down(100.4, -99.5);
+    EXPECT_EQ(Tools.DuplicationCentre.x, 100);
+    EXPECT_EQ(Tools.DuplicationCentre.y, -100);
+    Move(148, 51, kLeftButton);
+    EXPECT_EQ(Tools.DuplicationCentre.x, 150);
+    EXPECT_EQ(Tools.DuplicationCentre.y, 50);
+}
+
+// Escape, or a right click with the line tool or while carrying, cancels what is under way:
+// the half-drawn line goes, a carried point goes back where it was picked up, and no undo step
+// is left.
+TEST_F(ToolMouseTest, CancelDropsTheLineAndPutsTheCarriedPointBack) {
+    const struct {
+        const char* what;
+        int32_t tool;
+        bool byEscape;
+    } cases[] = {
+        {"line, Escape", kToolCreateLine, true},
+        {"line, right click", kToolCreateLine, false},
+        {"carried point, Escape", kToolMovePoint, true},
+        {"carried point, right click", kToolMovePoint, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetUndoHistory();
+        MakeDrawing({{0, 0}, {40, 0}}, {{1, 2}});
+        PushSnapshot();   // an earlier step, which the cancel must leave alone
+        const int32_t steps = UndoHistory.snapshotCount;
+        Tools.CurrentTool = c.tool;
+        if (c.tool == kToolCreateLine) {
+            Down(0, 30);
+            Up(0, 30);
+            Move(40, 30, 0);
+            ASSERT_GT(Tools.FirstPointCount, 0);
+        } else {
+            Move(40, 0, 0);
+            Down(40, 0);
+            Up(40, 0);
+            Move(70, 20, 0);
+            Move(80, 25, 0);
+            ASSERT_EQ(Tables.P[2].x, 80);
+        }
+        if (c.byEscape) {
+            Win_1_KeyDown(kKeyEscape, 0);
+        } else {
+            Down(60, 60, kRightButton);
+            Up(60, 60, kRightButton);
+        }
+        EXPECT_EQ(Tools.FirstPointCount, 0);
+        EXPECT_EQ(Tools.CarriedPoint, 0);
+        EXPECT_EQ(Tables.P[2].x, 40);
+        EXPECT_EQ(Tables.P[2].y, 0);
+        EXPECT_EQ(Tables.lineCount, 1);
+        EXPECT_EQ(UndoHistory.snapshotCount, steps);
+        EXPECT_EQ(Tools.SelectionZone.corner1X, Tools.SelectionZone.corner2X) << "a zone was started";
+        // The next click starts afresh: a line needs two clicks again, a point is picked up.
+        Move(90, 90, 0);
+        EXPECT_EQ(Tables.P[2].x, 40);
+    }
 }
 
 TEST_F(ToolMouseTest, MovesResetTheHoverLooksOfTheSideWindows) {

@@ -13,6 +13,10 @@
 #include "view/View.h"
 
 void Win_1_KeyDown(int keyCode, int shift) {
+    if (keyCode == kKeyEscape) {
+        if (CancelGesture()) RedrawMainWindow();
+        return;
+    }
     constexpr int kKeyY = 89, kKeyZ = 90;
     if (keyCode == kKeyHome && (shift & (kCtrlBit | kAltBit)) == 0) {
         FitViewToDrawing();

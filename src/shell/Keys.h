@@ -1,7 +1,8 @@
 // Keys.h: the main window's keys.
 #pragma once
 
-// Ctrl+Z undoes the last change; Ctrl+Y and Ctrl+Shift+Z redo what Ctrl+Z took, step by step.
+// Escape cancels the gesture under way (a half-drawn line, a carried point). Ctrl+Z undoes
+// the last change; Ctrl+Y and Ctrl+Shift+Z redo what Ctrl+Z took, step by step.
 // Either redraws the main window and its title. Home (without Ctrl or Alt) shows the whole
 // drawing, as "Ajuster la vue" does.
 void Win_1_KeyDown(int keyCode, int shift);

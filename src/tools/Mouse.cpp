@@ -147,6 +147,10 @@ void DragGroupBy(double dx, double dy) {
 }
 
 void MovePointDown(int button) {
+    if (button == kRightButton && LivePoint(Tools.CarriedPoint) > 0) {
+        CancelGesture();   // a right click while carrying puts the point back
+        return;
+    }
     if (button == kRightButton) {
         // A new zone begins here; it exists once the mouse has moved.
         Tools.CursorPosition = WorldOfMouse();
@@ -167,11 +171,16 @@ void MovePointDown(int button) {
     } else {
         const WorldPosition w = WorldOfMouse();
         if (LivePoint(Tools.CarriedPoint) != 0) {
+            // Put down: a point put back where it was picked up leaves no step.
+            if (Tools.CarryStepTaken) EndTentativeSnapshot(Tools.CarryStep);
+            Tools.CarryStepTaken = false;
             Tools.CarriedPoint = 0;
             Tools.HoverPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
         } else {
             Tools.CarriedPoint = NearestPointWithin(w.x, w.y, kPickUpDistance);
             Tools.CarryStepTaken = false;
+            if (Tools.CarriedPoint != 0)
+                Tools.CarryOrigin = {Tables.P[Tools.CarriedPoint].x, Tables.P[Tools.CarriedPoint].y};
         }
     }
     RedrawMainWindow();
@@ -191,7 +200,7 @@ void MovePointMove(int buttons) {
         if (p.x != s.x || p.y != s.y) {
             // The carry is one undo step, taken when the point first leaves its place.
             if (!Tools.CarryStepTaken) {
-                PushSnapshot();
+                Tools.CarryStep = BeginTentativeSnapshot();
                 Tools.CarryStepTaken = true;
             }
             p.x = s.x;
@@ -348,6 +357,10 @@ void ZoomUp(int button) {
 // --- Tool 7, create line --------------------------------------------------------------------
 
 void CreateLineDown(int button) {
+    if (button == kRightButton) {
+        CancelGesture();
+        return;
+    }
     if (button != kLeftButton) return;
     const WorldPosition w = WorldOfMouse();
     if (Tools.FirstPointCount == 0) {
@@ -374,19 +387,47 @@ void CreateLineDown(int button) {
 
 // --- Tool 8, place the duplication centre ---------------------------------------------------
 
+// The centre snaps as the point tool does, so that it can sit exactly on a grid point.
 void DuplicationCentreDown(int button) {
     if (button != kLeftButton) return;
-    Tools.DuplicationCentre = WorldOfMouse();
+    const WorldPosition w = WorldOfMouse();
+    const SnapResult s = SnapCursor(w.x, w.y);
+    Tools.DuplicationCentre = {s.x, s.y};
     RedrawMainWindow();
 }
 
 void DuplicationCentreMove(int buttons) {
-    Tools.CursorPosition = WorldOfMouse();
-    if (HeldLeft(buttons)) {
-        Tools.DuplicationCentre = Tools.CursorPosition;
-        RedrawMainWindow();
-    }
+    const WorldPosition w = WorldOfMouse();
+    const SnapResult s = SnapCursor(w.x, w.y);
+    Tools.CursorPosition = {s.x, s.y};
+    Snap.LastSnapType = s.type;
+    if (HeldLeft(buttons)) Tools.DuplicationCentre = Tools.CursorPosition;
+    RedrawMainWindow();
 }
+
+}  // namespace
+
+bool CancelGesture() {
+    bool cancelled = false;
+    if (Tools.FirstPointCount > 0 || Tools.EndPointCount > 0) {
+        Tools.FirstPointCount = 0;
+        Tools.EndPointCount = 0;
+        cancelled = true;
+    }
+    const int32_t carried = LivePoint(Tools.CarriedPoint);
+    if (carried > 0) {
+        Tables.P[carried].x = Tools.CarryOrigin.x;
+        Tables.P[carried].y = Tools.CarryOrigin.y;
+        // The tables are as before the carry again: its step goes back.
+        if (Tools.CarryStepTaken) EndTentativeSnapshot(Tools.CarryStep);
+        Tools.CarryStepTaken = false;
+        Tools.CarriedPoint = 0;
+        cancelled = true;
+    }
+    return cancelled;
+}
+
+namespace {
 
 // --- The table of tools ---------------------------------------------------------------------
 

@@ -58,6 +58,8 @@ struct ToolState {
     // Undo steps of gestures that change the drawing bit by bit: set by the first change of
     // the gesture (which takes the step), cleared when the next gesture begins and by undo.
     bool CarryStepTaken = false;      // the carried point has moved since it was picked up
+    uint64_t CarryStep = 0;           // the carry's tentative undo step, once it has moved
+    WorldPosition CarryOrigin;        // where the carried point was picked up
     bool GroupDragStepTaken = false;  // the group drag has moved its points
     bool DeleteStepTaken = false;     // the delete tool's press or drag has deleted a point
 
@@ -102,6 +104,11 @@ struct ActionStep {
 };
 ActionStep BeginUndoStep();
 void EndUndoStep(const ActionStep& step);
+
+// Escape, or a right click with the line tool or while a point is carried: the half-drawn
+// line goes, and a carried point goes back where it was picked up, without an undo step.
+// Returns whether there was anything to cancel.
+bool CancelGesture();
 
 // What the current tool draws over the main window's picture, above the lines.
 void DrawToolOverlay();
