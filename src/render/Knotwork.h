@@ -245,8 +245,8 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
 
 // The curve of one piece, its points in pixels.
 struct CurvePrep {
-    int32_t N = 2;        // steps 0..N
-    int32_t H = 1;        // N / 2
+    int64_t N = 2;        // steps 0..N (more than an int32 holds for a piece zoomed far enough)
+    int64_t H = 1;        // N / 2
     double f = 0;         // blend weight: 0 direct curve, 1 curve through the corner
     double thetaC = 0;    // angle from the middle of the crossings to the corner
     double sigma = 1;     // side sign
@@ -273,7 +273,7 @@ inline void CurveCubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point
     point = CurveLerp(f0, f1, t);
     tangent = {f1.x - f0.x, f1.y - f0.y};
 }
-inline CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
+inline CurveStep SegmentCurve(const CurvePrep& c, int64_t k) {
     Vec2 g, tg, kp, tk;
     CurveCubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
     if (k < c.H) CurveCubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
@@ -281,7 +281,7 @@ inline CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
     CurveStep step;
     step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
     step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
-    const int32_t j = k < c.H ? c.H - k : k - c.H;
+    const int64_t j = k < c.H ? c.H - k : k - c.H;
     step.mu = 1 - double(j) / c.H;
     return step;
 }
