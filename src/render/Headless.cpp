@@ -51,6 +51,16 @@ std::string OnOneLine(std::string text) {
     return text;
 }
 
+const char* RefusalText(FitRefusal refusal) {
+    switch (refusal) {
+        case FitRefusal::TooSmall: return RenderTexts::kTooSmallToRender;
+        case FitRefusal::TooLarge: return RenderTexts::kTooLargeToRender;
+        case FitRefusal::None:
+        case FitRefusal::NoLength: break;
+    }
+    return RenderTexts::kNothingToRender;
+}
+
 int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
     // The editor's own reader: the command line accepts and refuses exactly what "Ouvrir" does.
     DrawingRecords file;
@@ -67,7 +77,7 @@ int RenderToPng(const std::string& drawingPath, const std::string& picturePath, 
     const KnotworkPicture picture = RenderKnotwork(std::move(drawing), screen);
     switch (picture.outcome) {
         case RenderOutcome::CannotBeFitted:
-            Fail(RenderTexts::kNothingToRender, drawingPath);
+            Fail(RefusalText(WhyNotFitted(picture.geometry.drawing.View())), drawingPath);
             return 1;
         case RenderOutcome::Stopped: Fail(RenderTexts::kRenderStopped, drawingPath); return 1;
         case RenderOutcome::Finished: break;

@@ -18,24 +18,37 @@ void ResetRenderState() { Render = RenderState{}; }
 
 RenderDrawing TakeRenderCopy() { return CopyDrawing(LiveTables()); }
 
-bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo) {
+bool StoreLinkFields(const RenderDrawing& taken, const RenderDrawing& rendered, int32_t upTo) {
     // The same drawing: the same counts, the same point numbers at the ends of every line and
     // the same coordinates to the last bit. Anything else (a deletion, a load, "Nouveau" made
     // while the render ran) means the fields describe another drawing: they stay out.
-    if (Tables.lineCount != copy.lineCount || Tables.pointCount != copy.pointCount) return false;
-    for (int32_t i = 1; i <= copy.lineCount; ++i)
-        if (std::memcmp(&Tables.L[i], &copy.L[i], 8) != 0) return false;
-    for (int32_t i = 1; i <= copy.pointCount; ++i)
-        if (std::memcmp(&Tables.P[i], &copy.P[i], 16) != 0) return false;
+    if (Tables.lineCount != taken.lineCount || Tables.pointCount != taken.pointCount) return false;
+    for (int32_t i = 1; i <= taken.lineCount; ++i)
+        if (std::memcmp(&Tables.L[i], &taken.L[i], 8) != 0) return false;
+    for (int32_t i = 1; i <= taken.pointCount; ++i)
+        if (std::memcmp(&Tables.P[i], &taken.P[i], 16) != 0) return false;
+    // The render may have left lines out (SimplifyDrawing): each line it drew gives its fields
+    // to the line it came from, with the neighbours it names numbered as in the tables. The
+    // lines left out keep theirs.
+    auto tableLine = [&](int32_t line) {
+        if (rendered.source.empty()) return line;
+        return line >= 1 && size_t(line) < rendered.source.size() ? rendered.source[size_t(line)] : 0;
+    };
     constexpr size_t kLinksFrom = offsetof(LineRecord, linkStartPos);
     constexpr size_t kLinksTo = offsetof(LineRecord, unused);
     constexpr size_t kFieldsFrom = offsetof(LineRecord, crossing1X);
-    upTo = std::min(upTo, copy.lineCount);
+    upTo = std::min(upTo, rendered.lineCount);
     for (int32_t i = 1; i <= upTo; ++i) {
-        auto* to = reinterpret_cast<uint8_t*>(&Tables.L[i]);
-        const auto* from = reinterpret_cast<const uint8_t*>(&copy.L[i]);
+        const int32_t t = tableLine(i);
+        if (t < 1 || t > Tables.lineCount) continue;
+        auto* to = reinterpret_cast<uint8_t*>(&Tables.L[t]);
+        const auto* from = reinterpret_cast<const uint8_t*>(&rendered.L[i]);
         CopyBytes(to + kLinksFrom, from + kLinksFrom, kLinksTo - kLinksFrom);
         CopyBytes(to + kFieldsFrom, from + kFieldsFrom, sizeof(LineRecord) - kFieldsFrom);
+        if (rendered.source.empty()) continue;
+        LineRecord& r = Tables.L[t];
+        for (int32_t* neighbour : {&r.linkStartPos, &r.linkStartNeg, &r.linkEndPos, &r.linkEndNeg})
+            if (*neighbour != 0) *neighbour = tableLine(*neighbour);
     }
     return true;
 }
@@ -142,10 +155,13 @@ void StartRender() {
     RenderRestartPacing();
 
     NormaliseLines();
-    RenderDrawing copy = TakeRenderCopy();
+    const RenderDrawing taken = TakeRenderCopy();
+    RenderDrawing copy = taken;
+    SimplifyDrawing(copy);
     Render.renderedLines = copy.lineCount;
 
-    // NormaliseLines keeps every end point: the copy fits as the tables did.
+    // The copy fits as the tables did: it keeps every line of non-zero length, so the same
+    // longest line, and its box lies within theirs.
     RenderFrame frame;
     FitPicture(copy.View(), Plat().ScreenSize(), frame);
     Render.RenderWidth = frame.width;
@@ -166,7 +182,7 @@ void StartRender() {
     RenderControl control = EditorRenderControl(generation);
     control.progressStep = Render.ProgressStep;   // of the tables before NormaliseLines
     const int32_t linked = LinkLines(copy, control);
-    if (generation == Render.generation) StoreLinkFields(copy, linked);
+    if (generation == Render.generation) StoreLinkFields(taken, copy, linked);
     if (linked < copy.lineCount) return;
     if (!BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount)) return;
     if (!DrawAllSegments(generation)) return;

@@ -7,14 +7,15 @@
 // presents every second (RenderWindow.cpp): the picture grows before the user's eyes.
 //
 // Call flow: RenderSimpleCommand → StartRender → DrawingFits (on the tables) → NormaliseLines →
-// TakeRenderCopy → FitPicture → render window sized and shown, RenderBitmap allocated →
-// LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into SegmentTable
-// (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses → PaintPiece →
-// PaintSteps → SegmentCurve; the lower half on a second thread for large pictures).
-// The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
-// DrawAllSegments at the new scale. At every step every phase asks the editor's stop check,
-// RenderPumpEvents: it processes events about every kEventInterval (the second painter held
-// meanwhile) and tells whether the render may go on (RenderMayGoOn).
+// TakeRenderCopy → SimplifyDrawing → FitPicture → render window sized and shown, RenderBitmap
+// allocated → LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into
+// SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
+// PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
+// pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
+// DrawAllSegments at the new scale. At every step
+// every phase asks the editor's stop check, RenderPumpEvents: it processes events about every
+// kEventInterval (the second painter held meanwhile) and tells whether the render may go on
+// (RenderMayGoOn).
 //
 // Other handlers run inside a render, from its event processing: they may edit or replace the
 // drawing, close the render window or start another render. A render therefore works on a
@@ -76,11 +77,12 @@ void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byt
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.
 RenderFrame CurrentRenderFrame();
 Vec2 ToRenderPixel(double x, double y);
-// The lines and points the render works on, taken after NormaliseLines.
+// The lines and points of the tables, as the render takes them after NormaliseLines.
 RenderDrawing TakeRenderCopy();
-// Writes the link fields of lines 1..upTo of the copy into `Tables.L` when the tables still
-// hold the drawing the copy was taken from; returns whether it did.
-bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo);
+// Writes the link fields of lines 1..upTo of `rendered` (the copy `taken`, simplified and
+// linked) into the lines of `Tables.L` they came from, when the tables still hold the drawing
+// `taken` was taken from; returns whether it did.
+bool StoreLinkFields(const RenderDrawing& taken, const RenderDrawing& rendered, int32_t upTo);
 
 // ---------------------------------------------------------------------------------------------
 // The editor's stop check and progress titles
