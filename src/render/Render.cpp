@@ -164,6 +164,8 @@ void StartRender() {
     // longest line, and its box lies within theirs.
     RenderFrame frame;
     FitPicture(copy.View(), Plat().ScreenSize(), frame);
+    Render.fittedScale = frame.scale;
+    Render.zoomLevel = 0;
     Render.RenderWidth = frame.width;
     Render.RenderHeight = frame.height;
     Render.RenderScale = frame.scale;

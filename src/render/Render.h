@@ -12,7 +12,7 @@
 // SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
 // PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
 // pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
-// DrawAllSegments at the new scale. At every step
+// DrawAllSegments at the new scale, about the middle of what the window shows. At every step
 // every phase asks the editor's stop check, RenderPumpEvents: it processes events about every
 // kEventInterval (the second painter held meanwhile) and tells whether the render may go on
 // (RenderMayGoOn).
@@ -45,8 +45,11 @@ struct RenderState {
     int32_t RenderWidth = 0;        // size of RenderBitmap, pixels (StartRender)
     int32_t RenderHeight = 0;
     double RenderScale = 0;         // pixels per drawing unit (StartRender, zoom buttons)
-    double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender)
-    double RenderOffsetY = 0;
+    double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender, zoom
+    double RenderOffsetY = 0;       // buttons)
+    double fittedScale = 0;         // RenderScale as StartRender fitted it
+    int32_t zoomLevel = 0;          // RenderScale is fittedScale × kZoomFactor^zoomLevel (zoom
+                                    // buttons; StartRender sets 0)
     std::vector<uint8_t> RenderBitmap;   // 32-bit bottom-up BGR0, 4 × RenderWidth × RenderHeight
     int32_t ProgressStep = 100;     // lines between two progress titles of the link and curve
                                     // phases (1 % of the tables' lines, at least 100)
