@@ -12,10 +12,10 @@
 // SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
 // PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
 // pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
-// DrawAllSegments at the new scale, about the middle of what the window shows. At every step
-// every phase asks the editor's stop check, RenderPumpEvents: it processes events about every
-// kEventInterval (the second painter held meanwhile) and tells whether the render may go on
-// (RenderMayGoOn).
+// DrawAllSegments at the new scale, about the middle of what the window shows. At every
+// step every phase asks the editor's stop check, RenderPumpEvents: it processes events about
+// every kEventInterval (the second painter held meanwhile) and tells whether the render may go
+// on (RenderMayGoOn).
 //
 // Other handlers run inside a render, from its event processing: they may edit or replace the
 // drawing, close the render window or start another render. A render therefore works on a
