@@ -135,10 +135,13 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
             SimplifyDrawing(tables);
             EXPECT_EQ(g->drawing.source, tables.source);
             RenderDrawing renumbered = g->drawing;
+            auto renumber = [&](int32_t n) { return n ? g->drawing.source[size_t(n)] : 0; };
             for (int32_t i = 1; i <= renumbered.lineCount; ++i) {
                 LineRecord& r = renumbered.L[i];
-                for (int32_t* n : {&r.linkStartPos, &r.linkStartNeg, &r.linkEndPos, &r.linkEndNeg})
-                    if (*n) *n = g->drawing.source[size_t(*n)];
+                r.linkStartPos = renumber(r.linkStartPos);
+                r.linkStartNeg = renumber(r.linkStartNeg);
+                r.linkEndPos = renumber(r.linkEndPos);
+                r.linkEndNeg = renumber(r.linkEndNeg);
             }
             ExpectSameDrawing(renumbered, tables);
         }

@@ -272,7 +272,7 @@ TEST_F(RenderTest, SelfLinesAndPointsAtTheSamePositionDrawTheKnotOfTheDrawingAsS
          [] { MakeDrawing({{0, 0}, {10, 0}, {20, 5}}, {{1, 2}, {2, 3}}); },
          [] { MakeDrawing({{0, 0}, {10, 0}, {10, 0}, {20, 5}}, {{1, 2}, {2, 3}, {3, 4}}); }},
         {"a square with one corner drawn twice, at 0.0 and -0.0",
-         [] { MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}); },
+         MakeSquare,
          [] {
              MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-0.0, 0}},
                          {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {4, 1}});

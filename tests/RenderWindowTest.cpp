@@ -147,8 +147,9 @@ int LitPixels(int w, int h) {
     int lit = 0;
     for (int y = 0; y < std::min(h, Render.RenderHeight); ++y)
         for (int x = 0; x < std::min(w, Render.RenderWidth); ++x) {
-            const size_t at = 4 * (size_t(x) + size_t(Render.RenderHeight - 1 - y) * Render.RenderWidth);
-            lit += (Render.RenderBitmap[at] | Render.RenderBitmap[at + 1] | Render.RenderBitmap[at + 2]) != 0;
+            const uint8_t* p =
+                &Render.RenderBitmap[4 * (x + size_t(Render.RenderHeight - 1 - y) * Render.RenderWidth)];
+            lit += (p[0] | p[1] | p[2]) != 0;
         }
     return lit;
 }
@@ -207,7 +208,9 @@ TEST_F(RenderWindowTest, EnlargeAndShrinkZoomAboutTheMiddleOfWhatTheWindowShows)
             EXPECT_EQ(Render.RenderFinished, 255);
             EXPECT_EQ(Render.SegmentCount, segments);
             EXPECT_DOUBLE_EQ(Render.RenderScale, fitted * click.scale);
-            if (click.scale == 1) EXPECT_EQ(Render.RenderScale, fitted) << "exactly";
+            if (click.scale == 1) {
+                EXPECT_EQ(Render.RenderScale, fitted) << "exactly";
+            }
             const Vec2 nowAt = FramePixel(CurrentRenderFrame(), atMiddle.x, atMiddle.y);
             EXPECT_NEAR(nowAt.x, middle.x, 1e-6);
             EXPECT_NEAR(nowAt.y, middle.y, 1e-6);

@@ -18,21 +18,34 @@ void ResetRenderState() { Render = RenderState{}; }
 
 RenderDrawing TakeRenderCopy() { return CopyDrawing(LiveTables()); }
 
-bool StoreLinkFields(const RenderDrawing& taken, const RenderDrawing& rendered, int32_t upTo) {
+std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy) {
+    std::vector<LineEnds> ends(size_t(std::max(0, copy.lineCount)) + 1);
+    for (int32_t i = 1; i <= copy.lineCount; ++i)
+        ends[size_t(i)] = {copy.L[size_t(i)].startPoint, copy.L[size_t(i)].endPoint};
+    return ends;
+}
+
+bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+                     int32_t upTo) {
     // The same drawing: the same counts, the same point numbers at the ends of every line and
-    // the same coordinates to the last bit. Anything else (a deletion, a load, "Nouveau" made
-    // while the render ran) means the fields describe another drawing: they stay out.
-    if (Tables.lineCount != taken.lineCount || Tables.pointCount != taken.pointCount) return false;
-    for (int32_t i = 1; i <= taken.lineCount; ++i)
-        if (std::memcmp(&Tables.L[i], &taken.L[i], 8) != 0) return false;
-    for (int32_t i = 1; i <= taken.pointCount; ++i)
-        if (std::memcmp(&Tables.P[i], &taken.P[i], 16) != 0) return false;
+    // the same coordinates to the last bit (SimplifyDrawing changes no point). Anything else (a
+    // deletion, a load, "Nouveau" made while the render ran) means the fields describe another
+    // drawing: they stay out.
+    if (size_t(Tables.lineCount) + 1 != taken.size() || Tables.pointCount != rendered.pointCount)
+        return false;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i)
+        if (Tables.L[i].startPoint != taken[size_t(i)][0] ||
+            Tables.L[i].endPoint != taken[size_t(i)][1])
+            return false;
+    for (int32_t i = 1; i <= rendered.pointCount; ++i)
+        if (std::memcmp(&Tables.P[i], &rendered.P[size_t(i)], 16) != 0) return false;
     // The render may have left lines out (SimplifyDrawing): each line it drew gives its fields
     // to the line it came from, with the neighbours it names numbered as in the tables. The
     // lines left out keep theirs.
     auto tableLine = [&](int32_t line) {
         if (rendered.source.empty()) return line;
-        return line >= 1 && size_t(line) < rendered.source.size() ? rendered.source[size_t(line)] : 0;
+        const bool known = line >= 1 && size_t(line) < rendered.source.size();
+        return known ? rendered.source[size_t(line)] : 0;
     };
     constexpr size_t kLinksFrom = offsetof(LineRecord, linkStartPos);
     constexpr size_t kLinksTo = offsetof(LineRecord, unused);
@@ -45,10 +58,16 @@ bool StoreLinkFields(const RenderDrawing& taken, const RenderDrawing& rendered, 
         const auto* from = reinterpret_cast<const uint8_t*>(&rendered.L[i]);
         CopyBytes(to + kLinksFrom, from + kLinksFrom, kLinksTo - kLinksFrom);
         CopyBytes(to + kFieldsFrom, from + kFieldsFrom, sizeof(LineRecord) - kFieldsFrom);
-        if (rendered.source.empty()) continue;
         LineRecord& r = Tables.L[t];
-        for (int32_t* neighbour : {&r.linkStartPos, &r.linkStartNeg, &r.linkEndPos, &r.linkEndNeg})
-            if (*neighbour != 0) *neighbour = tableLine(*neighbour);
+        // A line with no neighbour keeps its neighbour fields as they were, in the tables'
+        // numbers already.
+        const bool linked = r.kindStartPos || r.kindStartNeg || r.kindEndPos || r.kindEndNeg;
+        if (rendered.source.empty() || !linked) continue;
+        auto renumber = [&](int32_t n) { return n != 0 ? tableLine(n) : 0; };
+        r.linkStartPos = renumber(r.linkStartPos);
+        r.linkStartNeg = renumber(r.linkStartNeg);
+        r.linkEndPos = renumber(r.linkEndPos);
+        r.linkEndNeg = renumber(r.linkEndNeg);
     }
     return true;
 }
@@ -155,8 +174,8 @@ void StartRender() {
     RenderRestartPacing();
 
     NormaliseLines();
-    const RenderDrawing taken = TakeRenderCopy();
-    RenderDrawing copy = taken;
+    RenderDrawing copy = TakeRenderCopy();
+    const std::vector<LineEnds> taken = TakeLineEnds(copy);
     SimplifyDrawing(copy);
     Render.renderedLines = copy.lineCount;
 

@@ -25,6 +25,7 @@
 // (`generation`).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,10 +83,14 @@ RenderFrame CurrentRenderFrame();
 Vec2 ToRenderPixel(double x, double y);
 // The lines and points of the tables, as the render takes them after NormaliseLines.
 RenderDrawing TakeRenderCopy();
-// Writes the link fields of lines 1..upTo of `rendered` (the copy `taken`, simplified and
-// linked) into the lines of `Tables.L` they came from, when the tables still hold the drawing
-// `taken` was taken from; returns whether it did.
-bool StoreLinkFields(const RenderDrawing& taken, const RenderDrawing& rendered, int32_t upTo);
+// The start and end point numbers of lines 1..lineCount of a copy (slot 0 unused).
+using LineEnds = std::array<int32_t, 2>;
+std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy);
+// Writes the link fields of lines 1..upTo of `rendered` (a copy taken with the line ends
+// `taken`, then simplified and linked) into the lines of `Tables.L` they came from, when the
+// tables still hold the drawing the copy was taken from; returns whether it did.
+bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+                     int32_t upTo);
 
 // ---------------------------------------------------------------------------------------------
 // The editor's stop check and progress titles
