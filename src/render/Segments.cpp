@@ -268,7 +268,11 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     double length = Distance(c.P0, c.Q0) + Distance(c.Q0, c.Q1) + Distance(c.Q1, c.P1) +
                     Distance(c.P0, c.QA0) + Distance(c.QA0, c.QA1) + Distance(c.QA1, c.C) +
                     Distance(c.C, c.QB0) + Distance(c.QB0, c.QB1) + Distance(c.QB1, c.P1);
-    if (!(length <= kLongestSampledLength)) length = std::isnan(length) ? 0 : kLongestSampledLength;
+    // A length that is not finite comes of control points that are not (or of differences
+    // that overflow): every centre of such a piece is NaN or infinite and paints nothing, so
+    // its few steps need no more.
+    if (!std::isfinite(length)) length = 0;
+    length = std::min(length, kLongestSampledLength);
     const int64_t n = 1 + int64_t(std::nearbyint(length));   // halves to even, as Nearest
     c.N = 2 * n;
     c.H = n;
