@@ -221,24 +221,31 @@ TEST_F(RenderTest, DrawingsThatCannotBeFittedChangeNothing) {
         const char* what;
         double x2, y2;
         int lines;
+        double y1 = 0;            // of the first point, at x = 0
+        bool strayPair = false;   // and a line of length 0 at (-5, -5), which is not drawn
     } cases[] = {
         {"no lines", 10, 0, 0},
         {"every line of length 0", 0, 0, 1},
         {"a coordinate that is not a number", nan, 0, 1},
         {"coordinates whose squares overflow", 1e200, 0, 1},
         {"a line so short that its square underflows", 1e-160, 1e-160, 1},
+        {"a line too short for where it lies, the box made wide by a line of length 0", 1e-5,
+         1e12, 1, 1e12, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetRenderState();
         fake.windows[5].visible = false;
-        MakeDrawing({{0, 0}, {c.x2, c.y2}}, {});
+        MakeDrawing({{0, c.y1}, {c.x2, c.y2}}, {});
         if (c.lines) AppendLine(1, 2);
+        if (c.strayPair) AppendLine(AppendPoint(-5, -5), AppendPoint(-5, -5));
+        const std::vector<LineRecord> lines(Tables.L.begin(), Tables.L.begin() + 3);
         StartRender();
         EXPECT_EQ(Render.RenderActive, 0);
         EXPECT_EQ(Render.RenderFinished, 0);
         EXPECT_FALSE(fake.windows[5].visible);
         EXPECT_TRUE(Render.RenderBitmap.empty());
+        EXPECT_EQ(std::memcmp(lines.data(), Tables.L.data(), lines.size() * sizeof(LineRecord)), 0);
     }
 }
 

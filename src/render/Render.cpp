@@ -164,9 +164,17 @@ void StartRender() {
     if (Tables.lineCount <= 0) return;
     Render.ProgressStep = ProgressStep(Tables.lineCount);
     if (Render.RenderActive & 1) return;
-    // A drawing that cannot be fitted (every line of length 0, coordinates not finite) gives
-    // no picture; leaving before the flags change keeps the render window as it was.
-    if (!DrawingFits(LiveTables())) return;
+    // The drawing as the render sees it: normalised as NormaliseLines will leave the tables
+    // (the link fields go back to the tables only while they still hold those line ends), then
+    // simplified. A drawing that cannot be fitted (no line of any length, too small, too large)
+    // gives no picture; leaving before the flags and the tables change keeps everything as it
+    // was.
+    RenderDrawing copy = TakeRenderCopy();
+    NormaliseDrawing(copy);
+    const std::vector<LineEnds> taken = TakeLineEnds(copy);
+    SimplifyDrawing(copy);
+    RenderFrame frame;
+    if (!FitPicture(copy.View(), Plat().ScreenSize(), frame)) return;
 
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
@@ -174,15 +182,7 @@ void StartRender() {
     RenderRestartPacing();
 
     NormaliseLines();
-    RenderDrawing copy = TakeRenderCopy();
-    const std::vector<LineEnds> taken = TakeLineEnds(copy);
-    SimplifyDrawing(copy);
     Render.renderedLines = copy.lineCount;
-
-    // The copy fits as the tables did: it keeps every line of non-zero length, so the same
-    // longest line, and its box lies within theirs.
-    RenderFrame frame;
-    FitPicture(copy.View(), Plat().ScreenSize(), frame);
     Render.fittedScale = frame.scale;
     Render.zoomLevel = 0;
     Render.RenderWidth = frame.width;

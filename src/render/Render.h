@@ -6,9 +6,9 @@
 // the picture and has the render paint in place into `RenderBitmap`, which the window's timer
 // presents every second (RenderWindow.cpp): the picture grows before the user's eyes.
 //
-// Call flow: RenderSimpleCommand → StartRender → DrawingFits (on the tables) → NormaliseLines →
-// TakeRenderCopy → SimplifyDrawing → FitPicture → render window sized and shown, RenderBitmap
-// allocated → LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into
+// Call flow: RenderSimpleCommand → StartRender → TakeRenderCopy → NormaliseDrawing →
+// SimplifyDrawing → FitPicture → NormaliseLines (the tables) → render window sized and shown,
+// RenderBitmap allocated → LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into
 // SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
 // PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
 // pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
@@ -81,7 +81,7 @@ void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byt
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.
 RenderFrame CurrentRenderFrame();
 Vec2 ToRenderPixel(double x, double y);
-// The lines and points of the tables, as the render takes them after NormaliseLines.
+// A copy of the lines and points of the tables, as they are.
 RenderDrawing TakeRenderCopy();
 // The start and end point numbers of lines 1..lineCount of a copy (slot 0 unused).
 using LineEnds = std::array<int32_t, 2>;
