@@ -1,8 +1,9 @@
 // RenderBench.cpp: the render on square lattices of about 1k, 10k and 100k lines, on a
 // 1920 × 1080 screen: the editor's whole render (StartRender until RenderFinished, with the
 // windows of the fake platform, nothing shown), the pure render as the command line runs it
-// (RenderKnotwork, no stop check), each phase, and the links and segments of the literal scans
-// against the indexed ones. The phases run with the editor's stop check: the fake's event
+// (RenderKnotwork, no stop check), each phase, the links and segments of the literal scans
+// against the indexed ones, and a click of the render window's enlarge button at several zoom
+// levels. The phases run with the editor's stop check: the fake's event
 // processing is a counter, and its clock here is the real one, so the render hands over to the
 // event loop as often as it would in the editor.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "Generators.h"
 #include "RenderLiteral.h"
 #include "render/Render.h"
+#include "render/RenderWindow.h"
 #include "shell/Startup.h"
 #include "support/FakePlatform.h"
 
@@ -180,6 +182,26 @@ void BM_BandsLiteral(benchmark::State& state) {
     }
 }
 
+// A click of "Agrandir" that brings the picture to zoom level range(1), about the middle of
+// the picture: the redraw of the finished picture at that scale.
+void BM_EnlargeClick(benchmark::State& state) {
+    const Prepared& p = Prepare(int(state.range(0)));
+    Render = p.render;
+    const int32_t level = int32_t(state.range(1));
+    const int callsBefore = Fake().processEventsCalls;
+    for (auto _ : state) {
+        Render.zoomLevel = level - 1;
+        Render.RenderScale = ZoomScale(Render.fittedScale, level - 1);
+        Render.RenderOffsetX = p.render.RenderOffsetX * Render.RenderScale / Render.fittedScale;
+        Render.RenderOffsetY = p.render.RenderOffsetY * Render.RenderScale / Render.fittedScale;
+        cmdAgrandir_MouseUp();
+        if (Render.zoomLevel != level) state.SkipWithError("the zoom did not change");
+    }
+    state.counters["segments"] = Render.SegmentCount;
+    state.counters["eventsPerClick"] =
+        double(Fake().processEventsCalls - callsBefore) / double(state.iterations());
+}
+
 BENCHMARK(BM_FullRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PureRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PureGeometry)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -193,6 +215,10 @@ BENCHMARK(BM_Bands)
     ->ArgNames({"lines", "threads"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandsLiteral)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnlargeClick)
+    ->ArgsProduct({{10000, 100000}, {kSmallestZoomLevel + 1, 1, 10, kLargestZoomLevel}})
+    ->ArgNames({"lines", "level"})
+    ->Unit(benchmark::kMillisecond);
 
 // `--write-lattice LINES FILE`: writes the lattice as a drawing file (for timing the
 // command-line render and its memory).

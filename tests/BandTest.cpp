@@ -98,6 +98,29 @@ TEST_F(BandTest, AStopCheckThatSaysNoStopsThePieceAfterItsFirstStep) {
     EXPECT_EQ(asked, 1);
 }
 
+// A piece zoomed until it is far longer than the picture is painted without gaps where it
+// crosses the picture, and only the steps near the picture are taken.
+TEST_F(BandTest, LongPieceStaysContinuousAndCostsOnlyItsPartInThePicture) {
+    // Straight horizontal pieces along y = 20, centred on the picture, the corner far above.
+    for (double halfLength : {1e9, 6e10, 1e13}) {
+        SCOPED_TRACE(testing::Message() << "piece " << 2 * halfLength << " pixels long");
+        Bitmap(200, 40);
+        int64_t steps = 0;
+        RenderControl control;
+        control.keepGoing = [&](RenderPause&) { return ++steps > 0; };
+        EXPECT_TRUE(PaintSegment(target, 100 - halfLength, 20, kPi / 2, 100, 20 - halfLength,
+                                 100 + halfLength, 20, 3 * kPi / 2, 0.3, kBandWidth, 0, 1,
+                                 kRimFraction, kRimColour, kCoreColour, control));
+        int core = 0;
+        for (int x = 0; x < 200; ++x) core += Pixel(x, 20) == 0xFFFFFFu;
+        EXPECT_EQ(core, 200) << "a continuous band";
+        EXPECT_EQ(Pixel(100, 17), 0x6464C8u);
+        // Steps are a quarter of a pixel apart along this piece: the picture's width takes
+        // about 800 of them.
+        EXPECT_LT(steps, 2000);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Over and under
 // ---------------------------------------------------------------------------------------------

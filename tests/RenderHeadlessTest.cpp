@@ -329,6 +329,32 @@ TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
     EXPECT_TRUE(fs::exists(png));
 }
 
+// A drawing that cannot be fitted into a picture gives none, and the message says why.
+TEST_F(RenderHeadlessTest, DrawingsThatCannotBeFittedFailAndSayWhy) {
+    const struct {
+        const char* what;
+        double side;
+        const char* says;
+    } cases[] = {
+        {"points at one place", 0, "Rien à dessiner : "},
+        {"a square whose squared sides underflow", 1e-160, "Dessin trop petit pour le rendu "},
+        {"a square whose squared sides overflow", 1e200, "Dessin trop grand pour le rendu "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path drawing =
+            Write("unfit.Ent", DrawingBytes({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}},
+                                            {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
+        const fs::path png = dir / "unfit.png";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({drawing.string(), png.string(), "--size", "64x64"}), 1);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+        EXPECT_NE(error.find(drawing.string()), std::string::npos);
+        EXPECT_FALSE(fs::exists(png));
+    }
+}
+
 TEST_F(RenderHeadlessTest, SampleDrawingsRenderAsTheMenuCommandRendersThem) {
     // The triangle has 6 pieces; a reversed copy whose corner size differs from its twin's in
     // the last bit is kept and drawn twice, so up to 12 are stored. The trellis's 20 lines

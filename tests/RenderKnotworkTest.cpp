@@ -64,8 +64,34 @@ TEST_F(RenderKnotworkTest, NormaliseDrawingDoesWhatNormaliseLinesDoes) {
     }
 }
 
+// One point per position, no line from a point to itself, no line twice; the lines kept in
+// their order, with the numbers they had; points and the tables' records untouched.
+TEST_F(RenderKnotworkTest, SimplifyDrawingJoinsPointsAtOnePositionAndDropsWhatIsLeftOfNoLength) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // 1 and 4 at (0, 0) (4 at -0.0), 2 and 5 at (10, 0), 6 and 7 not a number.
+    MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {-0.0, 0}, {10, 0}, {nan, 1}, {nan, 1}},
+                {{1, 2}, {4, 5}, {2, 2}, {3, 5}, {1, 4}, {6, 7}, {3, 9}, {9, 1}, {3, 2}});
+    const std::vector<LineRecord> tables(Tables.L.begin(), Tables.L.begin() + 10);
+    RenderDrawing copy = TakeRenderCopy();
+    SimplifyDrawing(copy);
+    const std::vector<std::pair<int32_t, int32_t>> ends = {{1, 2}, {3, 2}, {6, 7}, {3, 1}};
+    ASSERT_EQ(copy.lineCount, int32_t(ends.size()));
+    // 4-5 is 1-2 again, 2-2 and 1-4 have no length, 3-2 is 3-5 again; 9 is out of the table,
+    // so it reads as the point at (0, 0), 1: 9-1 has no length. Points that are not a number
+    // are at no position.
+    EXPECT_EQ(copy.source, (std::vector<int32_t>{0, 1, 4, 6, 7}));
+    for (int32_t i = 1; i <= copy.lineCount; ++i) {
+        EXPECT_EQ(copy.L[i].startPoint, ends[size_t(i) - 1].first) << i;
+        EXPECT_EQ(copy.L[i].endPoint, ends[size_t(i) - 1].second) << i;
+    }
+    EXPECT_EQ(copy.pointCount, 7);
+    EXPECT_EQ(std::memcmp(copy.P.data(), Tables.P.data(), 8 * sizeof(PointRecord)), 0);
+    EXPECT_EQ(std::memcmp(tables.data(), Tables.L.data(), tables.size() * sizeof(LineRecord)), 0);
+}
+
 // The pure render of a drawing as drawn gives what StartRender leaves: the picture, its
-// mapping, the segment table, and the link fields it writes into the tables.
+// mapping, the segment table, and the link fields it writes into the tables (the lines it
+// draws, numbered as in the tables).
 TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
     const struct {
         const char* name;
@@ -98,13 +124,26 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
 
         for (const KnotGeometry* g : {&pure.geometry, &geometry}) {
             EXPECT_TRUE(g->complete);
-            EXPECT_EQ(g->linkedLines, Tables.lineCount);
+            EXPECT_EQ(g->linkedLines, g->drawing.lineCount);
             ASSERT_EQ(g->segmentCount, Render.SegmentCount);
             EXPECT_EQ(std::memcmp(g->segments.data(), Render.SegmentTable.data(),
                                   (size_t(g->segmentCount) + 1) * sizeof(StrandSegment)),
                       0)
                 << "the segment table";
-            ExpectSameDrawing(g->drawing, TakeRenderCopy());   // normalised and linked
+            // Normalised, simplified and linked; the tables' lines hold its fields.
+            RenderDrawing tables = TakeRenderCopy();
+            SimplifyDrawing(tables);
+            EXPECT_EQ(g->drawing.source, tables.source);
+            RenderDrawing renumbered = g->drawing;
+            auto renumber = [&](int32_t n) { return n ? g->drawing.source[size_t(n)] : 0; };
+            for (int32_t i = 1; i <= renumbered.lineCount; ++i) {
+                LineRecord& r = renumbered.L[i];
+                r.linkStartPos = renumber(r.linkStartPos);
+                r.linkStartNeg = renumber(r.linkStartNeg);
+                r.linkEndPos = renumber(r.linkEndPos);
+                r.linkEndNeg = renumber(r.linkEndNeg);
+            }
+            ExpectSameDrawing(renumbered, tables);
         }
     }
 }
@@ -115,16 +154,21 @@ TEST_F(RenderKnotworkTest, DrawingsThatCannotBeFittedGiveNoPicture) {
         const char* what;
         double x2, y2;
         int lines;
+        FitRefusal why;
+        double y1 = 0;   // of the first point, at x = 0
     } cases[] = {
-        {"no lines", 10, 0, 0},
-        {"every line of length 0", 0, 0, 1},
-        {"a coordinate that is not a number", nan, 0, 1},
-        {"coordinates whose squares overflow", 1e200, 0, 1},
+        {"no lines", 10, 0, 0, FitRefusal::NoLength},
+        {"every line of length 0", 0, 0, 1, FitRefusal::NoLength},
+        {"a coordinate that is not a number", nan, 0, 1, FitRefusal::TooLarge},
+        {"coordinates whose squares overflow", 1e200, 0, 1, FitRefusal::TooLarge},
+        {"a line so short that its square underflows", 1e-160, 1e-160, 1, FitRefusal::TooSmall},
+        {"a line too short for where it lies", 1e-5, 1e12, 1, FitRefusal::TooSmall, 1e12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MakeDrawing({{0, 0}, {c.x2, c.y2}}, {});
+        MakeDrawing({{0, c.y1}, {c.x2, c.y2}}, {});
         if (c.lines) AppendLine(1, 2);
+        EXPECT_EQ(WhyNotFitted(LiveTables()), c.why);
         EXPECT_FALSE(DrawingFits(LiveTables()));
         RenderFrame frame;
         EXPECT_FALSE(FitPicture(LiveTables(), {100, 100}, frame));

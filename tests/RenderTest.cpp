@@ -221,23 +221,31 @@ TEST_F(RenderTest, DrawingsThatCannotBeFittedChangeNothing) {
         const char* what;
         double x2, y2;
         int lines;
+        double y1 = 0;            // of the first point, at x = 0
+        bool strayPair = false;   // and a line of length 0 at (-5, -5), which is not drawn
     } cases[] = {
         {"no lines", 10, 0, 0},
         {"every line of length 0", 0, 0, 1},
         {"a coordinate that is not a number", nan, 0, 1},
         {"coordinates whose squares overflow", 1e200, 0, 1},
+        {"a line so short that its square underflows", 1e-160, 1e-160, 1},
+        {"a line too short for where it lies, the box made wide by a line of length 0", 1e-5,
+         1e12, 1, 1e12, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetRenderState();
         fake.windows[5].visible = false;
-        MakeDrawing({{0, 0}, {c.x2, c.y2}}, {});
+        MakeDrawing({{0, c.y1}, {c.x2, c.y2}}, {});
         if (c.lines) AppendLine(1, 2);
+        if (c.strayPair) AppendLine(AppendPoint(-5, -5), AppendPoint(-5, -5));
+        const std::vector<LineRecord> lines(Tables.L.begin(), Tables.L.begin() + 3);
         StartRender();
         EXPECT_EQ(Render.RenderActive, 0);
         EXPECT_EQ(Render.RenderFinished, 0);
         EXPECT_FALSE(fake.windows[5].visible);
         EXPECT_TRUE(Render.RenderBitmap.empty());
+        EXPECT_EQ(std::memcmp(lines.data(), Tables.L.data(), lines.size() * sizeof(LineRecord)), 0);
     }
 }
 
@@ -248,6 +256,72 @@ TEST_F(RenderTest, SelfLinesReachingTheRenderDoNotBreakIt) {
     for (int i = 1; i <= Render.SegmentCount; ++i) {
         EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a0));
         EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a1));
+    }
+}
+
+// The render draws the knot of the drawing as the user sees it: a line from a point to
+// itself is not drawn, and points at exactly the same position are one point, so that a line
+// between two of them is not drawn either and the lines at either of them meet. The tables
+// keep every record; the lines drawn receive their link fields, numbered as in the tables.
+TEST_F(RenderTest, SelfLinesAndPointsAtTheSamePositionDrawTheKnotOfTheDrawingAsSeen) {
+    const struct {
+        const char* what;
+        void (*clean)();
+        void (*faulty)();
+    } cases[] = {
+        {"a square with lines from two corners to themselves", MakeSquare,
+         [] {
+             MakeSquare();
+             AppendLine(1, 1);
+             AppendLine(3, 3);
+         }},
+        {"a chain with a line of length 0 in the middle",
+         [] { MakeDrawing({{0, 0}, {10, 0}, {20, 5}}, {{1, 2}, {2, 3}}); },
+         [] { MakeDrawing({{0, 0}, {10, 0}, {10, 0}, {20, 5}}, {{1, 2}, {2, 3}, {3, 4}}); }},
+        {"a square with one corner drawn twice, at 0.0 and -0.0",
+         MakeSquare,
+         [] {
+             MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {-0.0, 0}},
+                         {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}, {4, 1}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetRenderState();
+        const std::vector<uint8_t> expected = ReferencePicture(c.clean);
+        const int32_t segments = Render.SegmentCount, drawnLines = Tables.lineCount;
+        ResetRenderState();
+        c.faulty();
+        const int32_t lines = Tables.lineCount, points = Tables.pointCount;
+        StartRender();
+        ASSERT_EQ(Render.RenderFinished, 255);
+        EXPECT_EQ(Render.SegmentCount, segments);
+        EXPECT_TRUE(Render.RenderBitmap == expected) << "the picture of the clean drawing";
+        EXPECT_EQ(Tables.lineCount, lines);
+        EXPECT_EQ(Tables.pointCount, points);
+        // The lines drawn, and they alone, name their neighbours, by their numbers in the
+        // tables: lines that meet the same point, or a point at the same position.
+        int32_t linked = 0;
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            const LineRecord& r = Tables.L[i];
+            if (!r.linkStartPos && !r.linkStartNeg && !r.linkEndPos && !r.linkEndNeg) continue;
+            ++linked;
+            const PointRecord &s = Tables.P[r.startPoint], &e = Tables.P[r.endPoint];
+            EXPECT_EQ(double(r.crossing1X), (s.x + e.x) / 2) << i;
+            for (int32_t n : {r.linkStartPos, r.linkStartNeg, r.linkEndPos, r.linkEndNeg}) {
+                if (n == 0) continue;
+                ASSERT_GE(n, 1);
+                ASSERT_LE(n, Tables.lineCount);
+                const LineRecord& q = Tables.L[n];
+                std::set<std::pair<double, double>> shared;
+                for (int32_t a : {r.startPoint, r.endPoint})
+                    for (int32_t b : {q.startPoint, q.endPoint})
+                        if (Tables.P[a].x == Tables.P[b].x && Tables.P[a].y == Tables.P[b].y)
+                            shared.insert({Tables.P[a].x, Tables.P[a].y});
+                EXPECT_EQ(shared.size(), 1u) << "line " << i << " and its neighbour " << n;
+            }
+        }
+        EXPECT_EQ(linked, drawnLines);
     }
 }
 

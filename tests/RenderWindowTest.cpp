@@ -1,12 +1,19 @@
 // The render window: creation, the timer, the buttons and their pictures, zoom, copy, close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
 #include "state/Resources.h"
 #include "RenderTestSupport.h"
 #include "support/EditorFixture.h"
+#include "support/GeneratedDrawings.h"
 
 namespace {
 
@@ -129,40 +136,157 @@ TEST_F(RenderWindowTest, PressMoveAndReleasePictures) {
     EXPECT_TRUE(fake.messages.empty());
 }
 
-TEST_F(RenderWindowTest, EnlargeAndShrinkLimits) {
+// The drawing point that the picture's mapping sends to pixel (x, y).
+Vec2 DrawingPointAt(double x, double y) {
+    return {(x - Render.RenderWidth / 2.0 - Render.RenderOffsetX) / Render.RenderScale,
+            (y - Render.RenderHeight / 2.0 - Render.RenderOffsetY) / Render.RenderScale};
+}
+
+// Pixels of the picture that are not black within its top-left w × h.
+int LitPixels(int w, int h) {
+    int lit = 0;
+    for (int y = 0; y < std::min(h, Render.RenderHeight); ++y)
+        for (int x = 0; x < std::min(w, Render.RenderWidth); ++x) {
+            const uint8_t* p =
+                &Render.RenderBitmap[4 * (x + size_t(Render.RenderHeight - 1 - y) * Render.RenderWidth)];
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    return lit;
+}
+
+void MakeSquareAt(double x, double y, double side) {
+    MakeDrawing({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}},
+                {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+}
+
+// Each click multiplies or divides the scale by 1.25 about the middle of the part of the
+// picture the window shows (the picture sits at the window's top-left corner): the drawing
+// point there stays there and the knot stays in view, wherever the drawing lies and whatever
+// its size. Two clicks in and two out give the fitted scale back.
+TEST_F(RenderWindowTest, EnlargeAndShrinkZoomAboutTheMiddleOfWhatTheWindowShows) {
     const struct {
-        double from, enlarged, shrunk;
+        const char* what;
+        double x, y, side;
+        IntSize screen, window;   // window {0, 0}: as the render sized it
     } cases[] = {
-        {7.9, 8.0, 7.7}, {8.0, 8.0, 7.8}, {0.25, 0.45, 0.1}, {0.1, 0.3, 0.1}, {1, 1.2, 0.8},
-        // A picture already beyond a limit is not moved the wrong way.
-        {36, 36, 35.8}, {0.05, 0.25, 0.05},
+        {"a square far from the origin", 1000, 500, 10, {200, 200}, {0, 0}},
+        {"a square fitted at 66 pixels a unit", -0.5, -0.5, 1, {200, 200}, {0, 0}},
+        {"a square 3 million units wide", -1.5e6, 2e6, 1e6, {200, 200}, {0, 0}},
+        {"a window smaller than the picture", 1000, 500, 10, {300, 200}, {150, 150}},
+        {"a window larger than the picture", 1000, 500, 10, {200, 200}, {260, 230}},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(EnlargedScale(c.from), c.enlarged, 1e-12) << c.from;
-        EXPECT_NEAR(ShrunkScale(c.from), c.shrunk, 1e-12) << c.from;
+        SCOPED_TRACE(c.what);
+        ResetRenderState();
+        fake.screen = c.screen;
+        MakeSquareAt(c.x, c.y, c.side);
+        StartRender();
+        ASSERT_EQ(Render.RenderFinished, 255);
+        if (c.window.width > 0) fake.SetClientSize(5, c.window.width, c.window.height);
+        const IntSize shown = {std::min(fake.ClientSize(5).width, Render.RenderWidth),
+                               std::min(fake.ClientSize(5).height, Render.RenderHeight)};
+        const Vec2 middle = {shown.width / 2.0, shown.height / 2.0};
+        const Vec2 atMiddle = DrawingPointAt(middle.x, middle.y);
+        const double fitted = Render.RenderScale;
+        const int segments = Render.SegmentCount;
+        ASSERT_GT(LitPixels(shown.width, shown.height), 0);
+
+        const struct {
+            void (*click)();
+            double scale;
+        } clicks[] = {{cmdAgrandir_MouseUp, 1.25}, {cmdAgrandir_MouseUp, 1.5625},
+                      {cmdRetrecir_MouseUp, 1.25}, {cmdRetrecir_MouseUp, 1},
+                      {cmdRetrecir_MouseUp, 0.8}};
+        for (const auto& click : clicks) {
+            SCOPED_TRACE(testing::Message() << "scale " << click.scale << " × fitted");
+            const std::vector<uint8_t> before = Render.RenderBitmap;
+            bool finishedDuringRedraw = true;
+            fake.onProcessEvents = [&] { finishedDuringRedraw &= Render.RenderFinished == 255; };
+            click.click();
+            fake.onProcessEvents = nullptr;
+            EXPECT_FALSE(finishedDuringRedraw);
+            EXPECT_EQ(Render.RenderFinished, 255);
+            EXPECT_EQ(Render.SegmentCount, segments);
+            EXPECT_DOUBLE_EQ(Render.RenderScale, fitted * click.scale);
+            if (click.scale == 1) {
+                EXPECT_EQ(Render.RenderScale, fitted) << "exactly";
+            }
+            const Vec2 nowAt = FramePixel(CurrentRenderFrame(), atMiddle.x, atMiddle.y);
+            EXPECT_NEAR(nowAt.x, middle.x, 1e-6);
+            EXPECT_NEAR(nowAt.y, middle.y, 1e-6);
+            EXPECT_GT(LitPixels(shown.width, shown.height), 0) << "the knot is in view";
+            EXPECT_NE(Render.RenderBitmap, before);
+        }
     }
 }
 
-TEST_F(RenderWindowTest, EnlargeRedrawsTheFinishedPictureAboutTheOrigin) {
-    fake.screen = {400, 400};
-    MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+// Between a ninth and about 87 times the fitted scale, in steps of 1.25; a click beyond does
+// nothing, not even a redraw. The largest scale costs no more than the fitted picture: only
+// what the picture shows is painted.
+TEST_F(RenderWindowTest, ZoomStaysWithinItsLimitsAndTheCostOfAClickStaysBounded) {
+    fake.screen = {200, 200};
+    MakeSquareAt(-1.5e6, 2e6, 1e6);
+    const int beforeRender = fake.processEventsCalls;
     StartRender();
-    Render.RenderFinished = 255;
-    Render.RenderScale = 5;   // as if shrunk a long way
-    FillRenderBitmap(0);
-    const std::vector<uint8_t> before = Render.RenderBitmap;
-    const int segments = Render.SegmentCount;
-    bool finishedDuringRedraw = true;
-    fake.onProcessEvents = [&] { finishedDuringRedraw &= Render.RenderFinished == 255; };
+    ASSERT_EQ(Render.RenderFinished, 255);
+    const int renderSteps = fake.processEventsCalls - beforeRender;   // an event check a step
+    const double fitted = Render.RenderScale;
+    const struct {
+        void (*click)();
+        int clicks;
+        int32_t level;
+    } runs[] = {{cmdAgrandir_MouseUp, 25, kLargestZoomLevel},
+                {cmdRetrecir_MouseUp, 40, kSmallestZoomLevel},
+                {cmdAgrandir_MouseUp, 10, 0}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(testing::Message() << "towards level " << run.level);
+        int mostSteps = 0;
+        for (int i = 0; i < run.clicks; ++i) {
+            const int before = fake.processEventsCalls;
+            run.click();
+            mostSteps = std::max(mostSteps, fake.processEventsCalls - before);
+        }
+        EXPECT_DOUBLE_EQ(Render.RenderScale, fitted * std::pow(1.25, run.level));
+        EXPECT_LT(mostSteps, 2 * renderSteps);
+        EXPECT_EQ(Render.RenderFinished, 255);
+    }
+    EXPECT_EQ(Render.RenderScale, fitted);
+    for (int i = 0; i < kLargestZoomLevel; ++i) cmdAgrandir_MouseUp();
+    const int before = fake.processEventsCalls;
+    const std::vector<uint8_t> picture = Render.RenderBitmap;
+    cmdAgrandir_MouseUp();
+    EXPECT_EQ(fake.processEventsCalls, before) << "no redraw at the limit";
+    EXPECT_EQ(Render.RenderBitmap, picture);
+}
+
+// A redraw shows its progress in the title, then the finished title; a redraw stopped by
+// closing the window keeps the percentage it reached.
+TEST_F(RenderWindowTest, AfterAZoomTheTitleSaysThePictureIsFinished) {
+    const std::string drawing = "Fenêtre de rendu - Dessin en cours : ";
+    const std::string finished = "Fenêtre de rendu - Dessin des tressalor terminé";
+    MakeLatticeOfLines(300, 10);   // over 100 pieces: progress titles while drawing
+    StartRender();
+    ASSERT_EQ(Render.RenderFinished, 255);
+    for (void (*click)() : {cmdAgrandir_MouseUp, cmdRetrecir_MouseUp}) {
+        bool progress = false;
+        fake.onProcessEvents = [&] { progress |= fake.windows[5].caption.rfind(drawing, 0) == 0; };
+        click();
+        fake.onProcessEvents = nullptr;
+        EXPECT_TRUE(progress);
+        EXPECT_EQ(fake.windows[5].caption, finished);
+    }
+    bool cancel = false;
+    std::string atClose;
+    fake.onProcessEvents = [&] {
+        if (atClose.empty() && fake.windows[5].caption.rfind(drawing, 0) == 0) {
+            atClose = fake.windows[5].caption;
+            Win_5_Close(&cancel);
+        }
+    };
     cmdAgrandir_MouseUp();
     fake.onProcessEvents = nullptr;
-    EXPECT_FALSE(finishedDuringRedraw);
-    EXPECT_DOUBLE_EQ(Render.RenderScale, 5.2);
-    EXPECT_EQ(Render.RenderFinished, 255);
-    EXPECT_EQ(Render.SegmentCount, segments);
-    EXPECT_NE(Render.RenderBitmap, before);
-    cmdRetrecir_MouseUp();
-    EXPECT_DOUBLE_EQ(Render.RenderScale, 5.0);
+    ASSERT_FALSE(atClose.empty());
+    EXPECT_EQ(fake.windows[5].caption, atClose);
 }
 
 TEST_F(RenderWindowTest, CopyPutsThePictureOnTheClipboardOrSaysItFailed) {

@@ -229,12 +229,12 @@ bool PieceMayReach(const CurvePrep& c, const BandStyle& b, const Canvas& canvas)
 
 // Paints steps kFrom..kTo of a prepared piece; `keepGoing` is the stop test after each step.
 template <class GoOn>
-bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle& b,
+bool PaintSteps(const CurvePrep& c, int64_t kFrom, int64_t kTo, const BandStyle& b,
                 const Canvas& canvas, GoOn&& keepGoing) {
     const double half = b.half, reach = b.reach;
     const int32_t samples = b.samples;
     const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
-    for (int32_t k = kFrom; k <= kTo; ++k) {
+    for (int64_t k = kFrom; k <= kTo; ++k) {
         const CurveStep step = SegmentCurve(c, k);
         const double phi = SegmentAngle(0, 0, step.tangent.x, step.tangent.y) + kHalfPi;
         const Vec2 normal = {c.sigma * std::sin(phi) * reach, c.sigma * std::cos(phi) * reach};
@@ -268,14 +268,155 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle&
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The steps that can reach the canvas
+//
+// A piece zoomed far beyond the picture has millions of steps, nearly all of them off the
+// canvas; its step count follows its whole length so that the part on the canvas is sampled
+// as densely as any other band. Only the runs of steps whose centres come within a
+// cross-section's reach of the canvas are painted: a run of steps of one cubic lies within
+// the hull of the control points of that stretch of the cubic, and the blend of the direct
+// curve with the curve through the corner within the hull of both.
+// ---------------------------------------------------------------------------------------------
+
+struct Box {
+    double minX, maxX, minY, maxY;
+};
+
+// The box of the control points of the stretch [t0, t1] of the cubic p (its blossoms).
+void AddCubicStretch(const Vec2 (&p)[4], double t0, double t1, Box& box) {
+    auto blossom = [&](double u1, double u2, double u3) {
+        const Vec2 e0 = CurveLerp(p[0], p[1], u1), e1 = CurveLerp(p[1], p[2], u1),
+                   e2 = CurveLerp(p[2], p[3], u1);
+        return CurveLerp(CurveLerp(e0, e1, u2), CurveLerp(e1, e2, u2), u3);
+    };
+    for (const Vec2 q : {blossom(t0, t0, t0), blossom(t0, t0, t1), blossom(t0, t1, t1),
+                         blossom(t1, t1, t1)}) {
+        box.minX = std::min(box.minX, q.x);
+        box.maxX = std::max(box.maxX, q.x);
+        box.minY = std::min(box.minY, q.y);
+        box.maxY = std::max(box.maxY, q.y);
+    }
+}
+
+class ReachingRuns {
+public:
+    ReachingRuns(const CurvePrep& c, const BandStyle& b, const Canvas& canvas)
+        : c_(c), canvas_(canvas), direct_{c.P0, c.Q0, c.Q1, c.P1},
+          first_{c.P0, c.QA0, c.QA1, c.C}, second_{c.C, c.QB0, c.QB1, c.P1} {
+        double largest = 0;
+        for (const Vec2& p : {c.P0, c.Q0, c.Q1, c.P1, c.QA0, c.QA1, c.C, c.QB0, c.QB1}) {
+            finite_ = finite_ && std::isfinite(p.x) && std::isfinite(p.y);
+            largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+        }
+        // A cross-section's reach and its rounding to pixels, and far more than the rounding
+        // of the steps' and the blossoms' arithmetic (a few units of the last place of the
+        // largest coordinate).
+        margin_ = std::max(b.reach, b.half) + 2 + largest * 1e-12;
+    }
+
+    // Hands the runs of kFrom..kTo that may reach the canvas to paint(k0, k1), in increasing
+    // order, adjacent runs joined; false as soon as paint says stop.
+    template <class Paint>
+    bool Visit(int64_t kFrom, int64_t kTo, Paint&& paint) {
+        if (kFrom > kTo) return true;
+        bool goOn = true;
+        if (!finite_) goOn = Emit(kFrom, kTo, paint);   // let the samples tell
+        else goOn = Split(kFrom, kTo, paint);
+        return goOn && Flush(paint);
+    }
+
+private:
+    static constexpr int64_t kShortestRun = 16;   // steps not worth splitting further
+
+    enum class Reach { None, Part, All };
+
+    Reach Reaches(int64_t k0, int64_t k1) const {
+        Box box{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+        const double n = double(c_.N), h = double(c_.H);
+        if (c_.f < 1) AddCubicStretch(direct_, double(k0) / n, double(k1) / n, box);
+        if (c_.f > 0) {
+            if (k1 < c_.H) AddCubicStretch(first_, double(k0) / h, double(k1) / h, box);
+            else AddCubicStretch(second_, double(k0 - c_.H) / h, double(k1 - c_.H) / h, box);
+        }
+        const double r = margin_;
+        if (box.maxX + r < 0 || box.minX - r > canvas_.width || box.maxY + r < canvas_.rowFrom ||
+            box.minY - r > canvas_.rowTo)
+            return Reach::None;
+        if (box.minX - r >= 0 && box.maxX + r <= canvas_.width && box.minY - r >= canvas_.rowFrom &&
+            box.maxY + r <= canvas_.rowTo)
+            return Reach::All;
+        return Reach::Part;
+    }
+
+    template <class Paint>
+    bool Split(int64_t k0, int64_t k1, Paint& paint) {
+        // The curve through the corner changes cubics at step H.
+        if (c_.f > 0 && k0 < c_.H && k1 >= c_.H)
+            return Split(k0, c_.H - 1, paint) && Split(c_.H, k1, paint);
+        const Reach reach = Reaches(k0, k1);
+        if (reach == Reach::None) return true;
+        if (reach == Reach::All || k1 - k0 < kShortestRun) return Emit(k0, k1, paint);
+        const int64_t middle = k0 + (k1 - k0) / 2;
+        return Split(k0, middle, paint) && Split(middle + 1, k1, paint);
+    }
+
+    template <class Paint>
+    bool Emit(int64_t k0, int64_t k1, Paint& paint) {
+        if (pending_ && k0 == to_ + 1) {
+            to_ = k1;
+            return true;
+        }
+        const bool goOn = Flush(paint);
+        pending_ = true;
+        from_ = k0;
+        to_ = k1;
+        return goOn;
+    }
+
+    template <class Paint>
+    bool Flush(Paint& paint) {
+        if (!pending_) return true;
+        pending_ = false;
+        return paint(from_, to_);
+    }
+
+    const CurvePrep& c_;
+    const Canvas& canvas_;
+    const Vec2 direct_[4], first_[4], second_[4];
+    bool finite_ = true;
+    double margin_ = 0;
+    bool pending_ = false;
+    int64_t from_ = 0, to_ = 0;
+};
+
+// The steps tFrom..tTo of a piece, as the fractions of its step count name them.
+void StepRange(const CurvePrep& c, double tFrom, double tTo, int64_t& kFrom, int64_t& kTo) {
+    // Halves to even, as Nearest; the step count stays far within an int64.
+    kFrom = int64_t(std::nearbyint(tFrom * double(c.N)));
+    kTo = int64_t(std::nearbyint(tTo * double(c.N)));
+}
+
+// Paints the steps tFrom..tTo of a prepared piece that can reach the canvas.
+template <class GoOn>
+bool PaintReachingSteps(const CurvePrep& c, double tFrom, double tTo, const BandStyle& b,
+                        const Canvas& canvas, GoOn&& keepGoing) {
+    int64_t kFrom, kTo;
+    StepRange(c, tFrom, tTo, kFrom, kTo);
+    ReachingRuns runs(c, b, canvas);
+    return runs.Visit(kFrom, kTo, [&](int64_t k0, int64_t k1) {
+        return PaintSteps(c, k0, k1, b, canvas, keepGoing);
+    });
+}
+
 template <class GoOn>
 bool PaintPiece(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
                 double a1, double frac, double tFrom, double tTo, const BandStyle& b,
                 const Canvas& canvas, GoOn&& keepGoing) {
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
     if (!PieceMayReach(c, b, canvas)) return true;
-    const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
-    return PaintSteps(c, kFrom, kTo, b, canvas, keepGoing);
+    return PaintReachingSteps(c, tFrom, tTo, b, canvas, keepGoing);
 }
 
 Canvas WholeCanvas(const RenderTarget& target) {
@@ -467,10 +608,9 @@ bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, d
                   Colour coreColour, const RenderControl& control) {
     const BandStyle style = MakeStyle(width, rimFraction, rimColour, coreColour);
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
-    const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
     RenderPause onePainter;
-    return PaintSteps(c, kFrom, kTo, style, WholeCanvas(target),
-                      [&] { return KeepGoing(control, onePainter); });
+    return PaintReachingSteps(c, tFrom, tTo, style, WholeCanvas(target),
+                              [&] { return KeepGoing(control, onePainter); });
 }
 
 bool PaintBands(const StrandTable& strands, const RenderTarget& target,

@@ -58,6 +58,16 @@ std::string OnOneLine(const std::string& text) {
     return line;
 }
 
+const char* RefusalText(FitRefusal refusal) {
+    switch (refusal) {
+        case FitRefusal::TooSmall: return RenderTexts::kTooSmallToRender;
+        case FitRefusal::TooLarge: return RenderTexts::kTooLargeToRender;
+        case FitRefusal::None:
+        case FitRefusal::NoLength: break;
+    }
+    return RenderTexts::kNothingToRender;
+}
+
 int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
     // The editor's own reader: the command line accepts and refuses exactly what "Ouvrir" does.
     DrawingRecords file;
@@ -74,7 +84,7 @@ int RenderToPng(const std::string& drawingPath, const std::string& picturePath, 
     const KnotworkPicture picture = RenderKnotwork(std::move(drawing), screen);
     switch (picture.outcome) {
         case RenderOutcome::CannotBeFitted:
-            Fail(RenderTexts::kNothingToRender, drawingPath);
+            Fail(RefusalText(WhyNotFitted(picture.geometry.drawing.View())), drawingPath);
             return 1;
         case RenderOutcome::Stopped: Fail(RenderTexts::kRenderStopped, drawingPath); return 1;
         case RenderOutcome::Finished: break;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "common/Numbers.h"
@@ -56,6 +57,66 @@ void NormaliseDrawing(RenderDrawing& d) {
     d.L.resize(size_t(d.lineCount) + 1);
 }
 
+namespace {
+
+// For every point number, the lowest number of a point at exactly the same position (-0.0 and
+// 0.0 are the same position; a coordinate that is not a number is no position at all).
+std::vector<int32_t> SamePositionPoints(const RenderDrawing& d) {
+    std::vector<int32_t> order;
+    order.reserve(size_t(d.pointCount));
+    for (int32_t n = 1; n <= d.pointCount; ++n)
+        if (!std::isnan(d.P[n].x) && !std::isnan(d.P[n].y)) order.push_back(n);
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        const double ax = d.P[a].x, ay = d.P[a].y, bx = d.P[b].x, by = d.P[b].y;
+        if (ax != bx) return ax < bx;
+        if (ay != by) return ay < by;
+        return a < b;
+    });
+    std::vector<int32_t> first(size_t(d.pointCount) + 1);
+    for (int32_t n = 0; n <= d.pointCount; ++n) first[size_t(n)] = n;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const PointRecord &p = d.P[order[k]], &q = d.P[order[k - 1]];
+        if (p.x == q.x && p.y == q.y) first[size_t(order[k])] = first[size_t(order[k - 1])];
+    }
+    return first;
+}
+
+}  // namespace
+
+void SimplifyDrawing(RenderDrawing& d) {
+    KeepCountsInRecords(d);
+    const std::vector<int32_t> first = SamePositionPoints(d);
+    // A number out of the copy reads as (0, 0): it stands for the point there, or else for
+    // the first such number met.
+    int32_t atOrigin = 0;
+    for (int32_t n = 1; n <= d.pointCount && atOrigin == 0; ++n)
+        if (d.P[n].x == 0 && d.P[n].y == 0) atOrigin = first[size_t(n)];
+    auto point = [&](int32_t n) {
+        if (n >= 1 && n <= d.pointCount) return first[size_t(n)];
+        if (atOrigin == 0) atOrigin = n;
+        return atOrigin;
+    };
+
+    std::vector<int32_t> source(1, 0);
+    source.reserve(size_t(d.lineCount) + 1);
+    std::unordered_set<uint64_t> joined;
+    joined.reserve(size_t(d.lineCount));
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= d.lineCount; ++i) {
+        LineRecord line = d.L[size_t(i)];
+        line.startPoint = point(line.startPoint);
+        line.endPoint = point(line.endPoint);
+        if (line.startPoint == line.endPoint) continue;
+        const uint32_t a = uint32_t(line.startPoint), b = uint32_t(line.endPoint);
+        if (!joined.insert(a < b ? uint64_t(a) << 32 | b : uint64_t(b) << 32 | a).second) continue;
+        d.L[size_t(++kept)] = line;
+        source.push_back(i);
+    }
+    d.lineCount = kept;
+    d.L.resize(size_t(kept) + 1);
+    d.source = std::move(source);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The picture
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +125,7 @@ namespace {
 
 struct RenderBox {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;   // widened by the margin
-    bool usable = false;   // finite, with room on both axes
+    FitRefusal refusal = FitRefusal::NoLength;
 };
 
 // The box of the points that lines use, widened on every side by the longest line.
@@ -86,11 +147,20 @@ RenderBox ComputeRenderBox(const DrawingView& d) {
     box.maxX += margin;
     box.minY -= margin;
     box.maxY += margin;
-    // All lines of length 0 leave an empty box, and coordinates that are not finite (or so
-    // large that their squares overflow) a box of NaN or infinity: nothing can be fitted.
+    // Coordinates that are not finite (or so large that their squares overflow) give a box of
+    // NaN or infinity; all lines of length 0 leave an empty box; a drawing so small that the
+    // squares of its differences underflow gives angles of NaN, and one so small for where it
+    // lies that its margin vanishes in the rounding of its coordinates leaves no room.
     const double w = box.maxX - box.minX, h = box.maxY - box.minY;
-    box.usable = std::isfinite(margin) && std::isfinite(w) && std::isfinite(h) && w > 0 && h > 0 &&
-                 std::isfinite(box.minX + box.maxX) && std::isfinite(box.minY + box.maxY);
+    if (!(std::isfinite(margin) && std::isfinite(w) && std::isfinite(h) &&
+          std::isfinite(box.minX + box.maxX) && std::isfinite(box.minY + box.maxY)))
+        box.refusal = FitRefusal::TooLarge;
+    else if (margin == 0)
+        box.refusal = FitRefusal::NoLength;
+    else if (margin < kShortestLongestLine || !(w > 0 && h > 0))
+        box.refusal = FitRefusal::TooSmall;
+    else
+        box.refusal = FitRefusal::None;
     return box;
 }
 
@@ -98,11 +168,13 @@ int32_t BitmapSide(int32_t v) { return std::clamp(v, 1, kLargestBitmapSide); }
 
 }  // namespace
 
-bool DrawingFits(const DrawingView& d) { return ComputeRenderBox(d).usable; }
+FitRefusal WhyNotFitted(const DrawingView& d) { return ComputeRenderBox(d).refusal; }
+
+bool DrawingFits(const DrawingView& d) { return WhyNotFitted(d) == FitRefusal::None; }
 
 bool FitPicture(const DrawingView& d, IntSize screen, RenderFrame& frame) {
     const RenderBox box = ComputeRenderBox(d);
-    if (!box.usable) return false;
+    if (box.refusal != FitRefusal::None) return false;
     const double boxWidth = box.maxX - box.minX, boxHeight = box.maxY - box.minY;
     const double aspect = boxWidth / boxHeight;
     int32_t width = BitmapSide(screen.width);
@@ -153,6 +225,7 @@ KnotGeometry BuildKnotGeometry(RenderDrawing drawing, const RenderControl& contr
     KeepCountsInRecords(drawing);
     const RenderControl phases = GeometryControl(control, drawing.lineCount);
     NormaliseDrawing(drawing);
+    SimplifyDrawing(drawing);
     KnotGeometry geometry;
     BuildGeometry(std::move(drawing), phases, geometry);
     return geometry;
@@ -164,6 +237,7 @@ KnotworkPicture RenderKnotwork(RenderDrawing drawing, IntSize screen,
     KeepCountsInRecords(drawing);
     const RenderControl phases = GeometryControl(control, drawing.lineCount);
     NormaliseDrawing(drawing);
+    SimplifyDrawing(drawing);
     if (!FitPicture(drawing.View(), screen, out.frame)) {
         out.outcome = RenderOutcome::CannotBeFitted;
         out.geometry.drawing = std::move(drawing);

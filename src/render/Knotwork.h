@@ -7,6 +7,7 @@
 // of it or act between steps, as the editor does):
 //
 //   NormaliseDrawing            lines with their ends in order, no duplicate line
+//   SimplifyDrawing             one point per position, no line from a point to itself
 //   FitPicture                  the picture's size and the drawing-to-pixel mapping
 //   LinkLines (Links.cpp)       every line's neighbours, corners, caps and crossing tangents,
 //                               written into the line's own record (its link fields)
@@ -66,6 +67,9 @@ struct RenderDrawing {
     std::vector<LineRecord> L;
     int32_t pointCount = 0;
     int32_t lineCount = 0;
+    // source[i]: the number line i had before SimplifyDrawing kept it (empty: lines keep the
+    // numbers they were given).
+    std::vector<int32_t> source;
     DrawingView View() const;
 };
 
@@ -76,6 +80,12 @@ RenderDrawing CopyDrawing(const DrawingView& d);
 // tables (same order of removals, so the same line numbers). A point number out of the copy
 // reads as a point at (0, 0), as a zero record above the tables' count would.
 void NormaliseDrawing(RenderDrawing& drawing);
+// What the knot is drawn from: points at exactly the same position are one point (the lowest
+// number stands for all of them), a line whose ends are then one point is dropped, and so is
+// a line that joins the same two points as an earlier one. The lines kept stay in their order
+// and `source` records their numbers before. Points, and the ends' positions, are unchanged.
+// A point number out of the copy reads as a point at (0, 0) here too.
+void SimplifyDrawing(RenderDrawing& drawing);
 
 // ---------------------------------------------------------------------------------------------
 // The picture
@@ -104,8 +114,21 @@ struct RenderTarget {
     size_t bytes = 0;
 };
 
+// Below this the squares that the link phase takes of the drawing's smallest differences
+// would underflow, and its angles come out as NaN.
+constexpr double kShortestLongestLine = 1e-100;   // drawing units
+
+// Why a drawing cannot be fitted into a picture.
+enum class FitRefusal {
+    None,        // it can
+    NoLength,    // no line, or every line of length 0
+    TooSmall,    // its longest line is shorter than kShortestLongestLine
+    TooLarge,    // coordinates not finite, or so large that their squares overflow
+};
 // Whether a drawing can be fitted into a picture: it has lines, its box (the end points of
-// its lines widened by the longest line) is finite with room on both axes.
+// its lines widened by the longest line) is finite with room on both axes, and its longest
+// line is not too short for the link phase's arithmetic.
+FitRefusal WhyNotFitted(const DrawingView& d);
 bool DrawingFits(const DrawingView& d);
 // The picture of `d` on a screen of `screen` pixels: as wide as the screen, or as high when
 // that is too high, each side 1 to kLargestBitmapSide, the box centred and scaled to fill it.
@@ -162,7 +185,8 @@ inline bool KeepGoing(const RenderControl& control, RenderPause& pause) {
 
 // The strands of a drawing.
 struct KnotGeometry {
-    RenderDrawing drawing;      // normalised; lines 1..linkedLines carry their link fields
+    RenderDrawing drawing;      // normalised and simplified; lines 1..linkedLines carry their
+                                // link fields
     int32_t linkedLines = 0;
     std::vector<StrandSegment> segments = std::vector<StrandSegment>(1);   // 1-based
     int32_t segmentCount = 0;
@@ -171,7 +195,7 @@ struct KnotGeometry {
 
 enum class RenderOutcome {
     Finished,         // the picture is complete
-    CannotBeFitted,   // no line, or every line of length 0, or coordinates not finite
+    CannotBeFitted,   // see WhyNotFitted
     Stopped,          // the stop check said no
 };
 
@@ -182,12 +206,12 @@ struct KnotworkPicture {
     KnotGeometry geometry;          // what was built before the end or the stop
 };
 
-// Normalises the drawing (its own copy), fits it into a screen of `screen` pixels, links its
-// lines, builds its pieces and paints them: the picture "Rendu simple" shows on that screen,
-// byte for byte.
+// Normalises and simplifies the drawing (its own copy), fits it into a screen of `screen`
+// pixels, links its lines, builds its pieces and paints them: the picture "Rendu simple"
+// shows on that screen, byte for byte.
 KnotworkPicture RenderKnotwork(RenderDrawing drawing, IntSize screen,
                                const RenderControl& control = {});
-// The same without the picture: normalised, linked, and its pieces.
+// The same without the picture: normalised, simplified, linked, and its pieces.
 KnotGeometry BuildKnotGeometry(RenderDrawing drawing, const RenderControl& control = {});
 
 // ---------------------------------------------------------------------------------------------
@@ -245,8 +269,8 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
 
 // The curve of one piece, its points in pixels.
 struct CurvePrep {
-    int32_t N = 2;        // steps 0..N
-    int32_t H = 1;        // N / 2
+    int64_t N = 2;        // steps 0..N (more than an int32 holds for a piece zoomed far enough)
+    int64_t H = 1;        // N / 2
     double f = 0;         // blend weight: 0 direct curve, 1 curve through the corner
     double thetaC = 0;    // angle from the middle of the crossings to the corner
     double sigma = 1;     // side sign
@@ -273,7 +297,7 @@ inline void CurveCubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, double t, Vec2& point
     point = CurveLerp(f0, f1, t);
     tangent = {f1.x - f0.x, f1.y - f0.y};
 }
-inline CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
+inline CurveStep SegmentCurve(const CurvePrep& c, int64_t k) {
     Vec2 g, tg, kp, tk;
     CurveCubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, g, tg);
     if (k < c.H) CurveCubic(c.P0, c.QA0, c.QA1, c.C, double(k) / c.H, kp, tk);
@@ -281,7 +305,7 @@ inline CurveStep SegmentCurve(const CurvePrep& c, int32_t k) {
     CurveStep step;
     step.point = {g.x + c.f * (kp.x - g.x), g.y + c.f * (kp.y - g.y)};
     step.tangent = {(1 - c.f) * tg.x + c.f * tk.x, (1 - c.f) * tg.y + c.f * tk.y};
-    const int32_t j = k < c.H ? c.H - k : k - c.H;
+    const int64_t j = k < c.H ? c.H - k : k - c.H;
     step.mu = 1 - double(j) / c.H;
     return step;
 }

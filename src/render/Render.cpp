@@ -18,24 +18,56 @@ void ResetRenderState() { Render = RenderState{}; }
 
 RenderDrawing TakeRenderCopy() { return CopyDrawing(LiveTables()); }
 
-bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo) {
-    // The same drawing: the same counts, the same point numbers at the ends of every line and
-    // the same coordinates to the last bit. Anything else (a deletion, a load, "Nouveau" made
-    // while the render ran) means the fields describe another drawing: they stay out.
-    if (Tables.lineCount != copy.lineCount || Tables.pointCount != copy.pointCount) return false;
+std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy) {
+    std::vector<LineEnds> ends(size_t(std::max(0, copy.lineCount)) + 1);
     for (int32_t i = 1; i <= copy.lineCount; ++i)
-        if (std::memcmp(&Tables.L[i], &copy.L[i], 8) != 0) return false;
-    for (int32_t i = 1; i <= copy.pointCount; ++i)
-        if (std::memcmp(&Tables.P[i], &copy.P[i], 16) != 0) return false;
+        ends[size_t(i)] = {copy.L[size_t(i)].startPoint, copy.L[size_t(i)].endPoint};
+    return ends;
+}
+
+bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+                     int32_t upTo) {
+    // The same drawing: the same counts, the same point numbers at the ends of every line and
+    // the same coordinates to the last bit (SimplifyDrawing changes no point). Anything else (a
+    // deletion, a load, "Nouveau" made while the render ran) means the fields describe another
+    // drawing: they stay out.
+    if (size_t(Tables.lineCount) + 1 != taken.size() || Tables.pointCount != rendered.pointCount)
+        return false;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i)
+        if (Tables.L[i].startPoint != taken[size_t(i)][0] ||
+            Tables.L[i].endPoint != taken[size_t(i)][1])
+            return false;
+    for (int32_t i = 1; i <= rendered.pointCount; ++i)
+        if (std::memcmp(&Tables.P[i], &rendered.P[size_t(i)], 16) != 0) return false;
+    // The render may have left lines out (SimplifyDrawing): each line it drew gives its fields
+    // to the line it came from, with the neighbours it names numbered as in the tables. The
+    // lines left out keep theirs.
+    auto tableLine = [&](int32_t line) {
+        if (rendered.source.empty()) return line;
+        const bool known = line >= 1 && size_t(line) < rendered.source.size();
+        return known ? rendered.source[size_t(line)] : 0;
+    };
     constexpr size_t kLinksFrom = offsetof(LineRecord, linkStartPos);
     constexpr size_t kLinksTo = offsetof(LineRecord, unused);
     constexpr size_t kFieldsFrom = offsetof(LineRecord, crossing1X);
-    upTo = std::min(upTo, copy.lineCount);
+    upTo = std::min(upTo, rendered.lineCount);
     for (int32_t i = 1; i <= upTo; ++i) {
-        auto* to = reinterpret_cast<uint8_t*>(&Tables.L[i]);
-        const auto* from = reinterpret_cast<const uint8_t*>(&copy.L[i]);
+        const int32_t t = tableLine(i);
+        if (t < 1 || t > Tables.lineCount) continue;
+        auto* to = reinterpret_cast<uint8_t*>(&Tables.L[t]);
+        const auto* from = reinterpret_cast<const uint8_t*>(&rendered.L[i]);
         CopyBytes(to + kLinksFrom, from + kLinksFrom, kLinksTo - kLinksFrom);
         CopyBytes(to + kFieldsFrom, from + kFieldsFrom, sizeof(LineRecord) - kFieldsFrom);
+        LineRecord& r = Tables.L[t];
+        // A line with no neighbour keeps its neighbour fields as they were, in the tables'
+        // numbers already.
+        const bool linked = r.kindStartPos || r.kindStartNeg || r.kindEndPos || r.kindEndNeg;
+        if (rendered.source.empty() || !linked) continue;
+        auto renumber = [&](int32_t n) { return n != 0 ? tableLine(n) : 0; };
+        r.linkStartPos = renumber(r.linkStartPos);
+        r.linkStartNeg = renumber(r.linkStartNeg);
+        r.linkEndPos = renumber(r.linkEndPos);
+        r.linkEndNeg = renumber(r.linkEndNeg);
     }
     return true;
 }
@@ -132,9 +164,17 @@ void StartRender() {
     if (Tables.lineCount <= 0) return;
     Render.ProgressStep = ProgressStep(Tables.lineCount);
     if (Render.RenderActive & 1) return;
-    // A drawing that cannot be fitted (every line of length 0, coordinates not finite) gives
-    // no picture; leaving before the flags change keeps the render window as it was.
-    if (!DrawingFits(LiveTables())) return;
+    // The drawing as the render sees it: normalised as NormaliseLines will leave the tables
+    // (the link fields go back to the tables only while they still hold those line ends), then
+    // simplified. A drawing that cannot be fitted (no line of any length, too small, too large)
+    // gives no picture; leaving before the flags and the tables change keeps everything as it
+    // was.
+    RenderDrawing copy = TakeRenderCopy();
+    NormaliseDrawing(copy);
+    const std::vector<LineEnds> taken = TakeLineEnds(copy);
+    SimplifyDrawing(copy);
+    RenderFrame frame;
+    if (!FitPicture(copy.View(), Plat().ScreenSize(), frame)) return;
 
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
@@ -142,12 +182,9 @@ void StartRender() {
     RenderRestartPacing();
 
     NormaliseLines();
-    RenderDrawing copy = TakeRenderCopy();
     Render.renderedLines = copy.lineCount;
-
-    // NormaliseLines keeps every end point: the copy fits as the tables did.
-    RenderFrame frame;
-    FitPicture(copy.View(), Plat().ScreenSize(), frame);
+    Render.fittedScale = frame.scale;
+    Render.zoomLevel = 0;
     Render.RenderWidth = frame.width;
     Render.RenderHeight = frame.height;
     Render.RenderScale = frame.scale;
@@ -166,7 +203,7 @@ void StartRender() {
     RenderControl control = EditorRenderControl(generation);
     control.progressStep = Render.ProgressStep;   // of the tables before NormaliseLines
     const int32_t linked = LinkLines(copy, control);
-    if (generation == Render.generation) StoreLinkFields(copy, linked);
+    if (generation == Render.generation) StoreLinkFields(taken, copy, linked);
     if (linked < copy.lineCount) return;
     if (!BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount)) return;
     if (!DrawAllSegments(generation)) return;

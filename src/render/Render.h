@@ -6,15 +6,16 @@
 // the picture and has the render paint in place into `RenderBitmap`, which the window's timer
 // presents every second (RenderWindow.cpp): the picture grows before the user's eyes.
 //
-// Call flow: RenderSimpleCommand → StartRender → DrawingFits (on the tables) → NormaliseLines →
-// TakeRenderCopy → FitPicture → render window sized and shown, RenderBitmap allocated →
-// LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into SegmentTable
-// (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses → PaintPiece →
-// PaintSteps → SegmentCurve; the lower half on a second thread for large pictures).
-// The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
-// DrawAllSegments at the new scale. At every step every phase asks the editor's stop check,
-// RenderPumpEvents: it processes events about every kEventInterval (the second painter held
-// meanwhile) and tells whether the render may go on (RenderMayGoOn).
+// Call flow: RenderSimpleCommand → StartRender → TakeRenderCopy → NormaliseDrawing →
+// SimplifyDrawing → FitPicture → NormaliseLines (the tables) → render window sized and shown,
+// RenderBitmap allocated → LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into
+// SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
+// PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
+// pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
+// DrawAllSegments at the new scale, about the middle of what the window shows. At every
+// step every phase asks the editor's stop check, RenderPumpEvents: it processes events about
+// every kEventInterval (the second painter held meanwhile) and tells whether the render may go
+// on (RenderMayGoOn).
 //
 // Other handlers run inside a render, from its event processing: they may edit or replace the
 // drawing, close the render window or start another render. A render therefore works on a
@@ -24,6 +25,7 @@
 // (`generation`).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +46,11 @@ struct RenderState {
     int32_t RenderWidth = 0;        // size of RenderBitmap, pixels (StartRender)
     int32_t RenderHeight = 0;
     double RenderScale = 0;         // pixels per drawing unit (StartRender, zoom buttons)
-    double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender)
-    double RenderOffsetY = 0;
+    double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender, zoom
+    double RenderOffsetY = 0;       // buttons)
+    double fittedScale = 0;         // RenderScale as StartRender fitted it
+    int32_t zoomLevel = 0;          // RenderScale is fittedScale × kZoomFactor^zoomLevel (zoom
+                                    // buttons; StartRender sets 0)
     std::vector<uint8_t> RenderBitmap;   // 32-bit bottom-up BGR0, 4 × RenderWidth × RenderHeight
     int32_t ProgressStep = 100;     // lines between two progress titles of the link and curve
                                     // phases (1 % of the tables' lines, at least 100)
@@ -76,11 +81,16 @@ void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byt
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.
 RenderFrame CurrentRenderFrame();
 Vec2 ToRenderPixel(double x, double y);
-// The lines and points the render works on, taken after NormaliseLines.
+// A copy of the lines and points of the tables, as they are.
 RenderDrawing TakeRenderCopy();
-// Writes the link fields of lines 1..upTo of the copy into `Tables.L` when the tables still
-// hold the drawing the copy was taken from; returns whether it did.
-bool StoreLinkFields(const RenderDrawing& copy, int32_t upTo);
+// The start and end point numbers of lines 1..lineCount of a copy (slot 0 unused).
+using LineEnds = std::array<int32_t, 2>;
+std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy);
+// Writes the link fields of lines 1..upTo of `rendered` (a copy taken with the line ends
+// `taken`, then simplified and linked) into the lines of `Tables.L` they came from, when the
+// tables still hold the drawing the copy was taken from; returns whether it did.
+bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+                     int32_t upTo);
 
 // ---------------------------------------------------------------------------------------------
 // The editor's stop check and progress titles

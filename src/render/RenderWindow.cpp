@@ -3,6 +3,7 @@
 #include "render/RenderWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/Render.h"
 #include "render/Texts.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr int kButtonSide = 40;
 constexpr int kButtonZone = 128;   // the buttons show while the pointer is above this height
-constexpr double kScaleStep = 0.2;
-constexpr double kLargestScale = 8.0;
-constexpr double kSmallestScale = 0.1;
 
 const PictureId* PicturesOf(ButtonId button) {
     switch (button) {
@@ -44,16 +42,45 @@ void ButtonMove(ButtonId button, int buttons) {
     else Hover(button);
 }
 
-// Redraws the finished picture at the new scale from the segment table.
-void Rezoom(double scale) {
-    const uint64_t generation = Render.generation;
+// The middle of the part of the picture that the window shows: the picture is shown from the
+// window's top-left corner at its own size, so a window smaller than the picture shows its
+// upper left part, and a larger one all of it.
+Vec2 ShownMiddle() {
+    const IntSize client = Plat().ClientSize(kRenderWindow);
+    const int32_t width = client.width > 0 ? std::min(client.width, Render.RenderWidth)
+                                           : Render.RenderWidth;
+    const int32_t height = client.height > 0 ? std::min(client.height, Render.RenderHeight)
+                                             : Render.RenderHeight;
+    return {width / 2.0, height / 2.0};
+}
+
+// Redraws the finished picture at zoom level `level`, the drawing point at the middle of what
+// the window shows staying there. Nothing changes beyond the limits.
+void Rezoom(int32_t level) {
+    level = std::clamp(level, kSmallestZoomLevel, kLargestZoomLevel);
+    if (level == Render.zoomLevel || !(Render.fittedScale > 0)) return;
+    const double scale = ZoomScale(Render.fittedScale, level);
+    const Vec2 middle = ShownMiddle();
+    // The drawing point at the middle, and the offsets that keep it there at the new scale.
+    const double fromX = middle.x - Render.RenderWidth / 2.0;
+    const double fromY = middle.y - Render.RenderHeight / 2.0;
+    const double x = (fromX - Render.RenderOffsetX) / Render.RenderScale;
+    const double y = (fromY - Render.RenderOffsetY) / Render.RenderScale;
+    Render.RenderOffsetX = fromX - x * scale;
+    Render.RenderOffsetY = fromY - y * scale;
     Render.RenderScale = scale;
+    Render.zoomLevel = level;
+
+    const uint64_t generation = Render.generation;
     FillRenderBitmap(0);
     Render.RenderFinished = 0;
     RenderRestartPacing();
-    DrawAllSegments(generation);
-    // A render started from the redraw's event processing owns the flag from then on.
-    if (generation == Render.generation) Render.RenderFinished = 255;
+    const bool drawn = DrawAllSegments(generation);
+    // A render started from the redraw's event processing owns the flag and the title from
+    // then on.
+    if (generation != Render.generation) return;
+    Render.RenderFinished = 255;
+    if (drawn) Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
 }
 
 }  // namespace
@@ -107,14 +134,8 @@ void Win_5_Close(bool* cancel) {
     Plat().SetVisible(kRenderWindow, false);
 }
 
-double EnlargedScale(double scale) {
-    // Never smaller: a picture already drawn above the largest scale keeps its size.
-    return scale < kLargestScale ? std::min(scale + kScaleStep, kLargestScale) : scale;
-}
-
-double ShrunkScale(double scale) {
-    // Never larger: a picture already drawn below the smallest scale keeps its size.
-    return scale > kSmallestScale ? std::max(scale - kScaleStep, kSmallestScale) : scale;
+double ZoomScale(double fittedScale, int32_t level) {
+    return fittedScale * std::pow(kZoomFactor, level);
 }
 
 void cmdCopierRendu_MouseDown() { ShowState(ButtonId::cmdCopierRendu, 3); }
@@ -132,7 +153,7 @@ void cmdAgrandir_MouseMove(int buttons) { ButtonMove(ButtonId::cmdAgrandir, butt
 void cmdAgrandir_MouseUp() {
     ShowState(ButtonId::cmdAgrandir, 1);
     if (!(Render.RenderFinished & 1)) return;
-    Rezoom(EnlargedScale(Render.RenderScale));
+    Rezoom(Render.zoomLevel + 1);
 }
 
 void cmdRetrecir_MouseDown() { ShowState(ButtonId::cmdRetrecir, 3); }
@@ -140,5 +161,5 @@ void cmdRetrecir_MouseMove(int buttons) { ButtonMove(ButtonId::cmdRetrecir, butt
 void cmdRetrecir_MouseUp() {
     ShowState(ButtonId::cmdRetrecir, 1);
     if (!(Render.RenderFinished & 1)) return;
-    Rezoom(ShrunkScale(Render.RenderScale));
+    Rezoom(Render.zoomLevel - 1);
 }

@@ -5,15 +5,22 @@
 // picture. Depends on the render state, the platform and the button pictures of Resources.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Platform.h"
 
 // Creates Win_5 (hidden), its timer and its buttons; called once by start-up.
 void CreateRenderWindow();
 
-// The scale the enlarge and shrink buttons give: steps of 0.2, up to 8 and down to 0.1, and
-// never the wrong way for a picture already beyond a limit.
-double EnlargedScale(double scale);
-double ShrunkScale(double scale);
+// The enlarge and shrink buttons multiply or divide the scale by kZoomFactor, about the middle
+// of what the window shows, between kSmallestZoomLevel and kLargestZoomLevel steps from the
+// scale the render fitted: the bounds keep the knot in sight and the cost of a redraw in
+// proportion, whatever the size of the drawing.
+constexpr double kZoomFactor = 1.25;
+constexpr int32_t kLargestZoomLevel = 20;     // about 87 times the fitted scale
+constexpr int32_t kSmallestZoomLevel = -10;   // about a ninth of it
+// The scale at zoom level `level` (0: the fitted scale itself).
+double ZoomScale(double fittedScale, int32_t level);
 
 // ---------------------------------------------------------------------------------------------
 // Handlers

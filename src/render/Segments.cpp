@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
 // The table of pieces
@@ -213,9 +212,11 @@ Vec2 Along(Vec2 p, double length, double angle) {
 }
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
-// step count (and keeps it an int32) for drawings zoomed far beyond the picture.
-constexpr double kLongestSampledLength = 1e8;
+// Pieces whose on-screen length passes this are sampled as if they had it: beyond it the
+// fractions k / N of neighbouring steps are no longer told apart by a double. (The painter
+// visits only the steps that can reach the picture, so a long piece costs what its part in
+// the picture costs.)
+constexpr double kLongestSampledLength = 1125899906842624.0;   // 2^50 pixels
 
 }  // namespace
 
@@ -267,8 +268,12 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     double length = Distance(c.P0, c.Q0) + Distance(c.Q0, c.Q1) + Distance(c.Q1, c.P1) +
                     Distance(c.P0, c.QA0) + Distance(c.QA0, c.QA1) + Distance(c.QA1, c.C) +
                     Distance(c.C, c.QB0) + Distance(c.QB0, c.QB1) + Distance(c.QB1, c.P1);
-    if (!(length <= kLongestSampledLength)) length = std::isnan(length) ? 0 : kLongestSampledLength;
-    const int32_t n = 1 + Nearest(length);
+    // A length that is not finite comes of control points that are not (or of differences
+    // that overflow): every centre of such a piece is NaN or infinite and paints nothing, so
+    // its few steps need no more.
+    if (!std::isfinite(length)) length = 0;
+    length = std::min(length, kLongestSampledLength);
+    const int64_t n = 1 + int64_t(std::nearbyint(length));   // halves to even, as Nearest
     c.N = 2 * n;
     c.H = n;
     return c;

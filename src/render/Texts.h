@@ -26,6 +26,10 @@ inline constexpr const char* kBadSize =
     "Taille incorrecte (attendu LxH, de 1x1 à 8192x8192) : ";
 inline constexpr const char* kNothingToRender =
     "Rien à dessiner : le dessin n'a aucune ligne de longueur non nulle : ";
+inline constexpr const char* kTooSmallToRender =
+    "Dessin trop petit pour le rendu (sa plus longue ligne mesure moins de 1e-100) : ";
+inline constexpr const char* kTooLargeToRender =
+    "Dessin trop grand pour le rendu (coordonnées au-delà d'environ 1e154) : ";
 inline constexpr const char* kRenderStopped = "Le rendu s'est arrêté avant la fin : ";
 inline constexpr const char* kPngFailed = "Impossible d'écrire l'image : ";
 
