@@ -26,6 +26,7 @@ void PutTriangle() {
     AppendLine(1, 2);
     AppendLine(2, 3);
     AppendLine(3, 1);
+    UnsavedChanges = false;   // nothing to save: "Ouvrir" goes straight to its dialog
 }
 
 std::vector<uint8_t> TableBytes() {
