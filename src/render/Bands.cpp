@@ -227,23 +227,283 @@ bool PieceMayReach(const CurvePrep& c, const BandStyle& b, const Canvas& canvas)
              minY - r > canvas.rowTo);
 }
 
+// The same test before the curve is prepared, from the three points alone. Every control
+// point lies within a third of the longest of |P1 − P0|, |C − P0| and |C − P1| from P0, P1 or
+// C, and those are at most √2 times the larger side of the three points' box: widened by that
+// side, the box holds the control points' box. A piece this test turns away is one that
+// PieceMayReach turns away, without the cost of its preparation.
+bool PointsMayReach(double x0, double y0, double cx, double cy, double x1, double y1,
+                    const BandStyle& b, const Canvas& canvas) {
+    const double minX = std::min({x0, cx, x1}), maxX = std::max({x0, cx, x1});
+    const double minY = std::min({y0, cy, y1}), maxY = std::max({y0, cy, y1});
+    const double side = std::max(maxX - minX, maxY - minY);
+    if (!std::isfinite(side)) return true;   // NaN or infinite: the preparation decides
+    const double r = side + std::max(b.reach, b.half) + 2;
+    return !(maxX + r < 0 || minX - r > canvas.width || maxY + r < canvas.rowFrom ||
+             minY - r > canvas.rowTo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections planned once
+//
+// Sample s of a cross-section lies at (2s/S − 1) h from the step's point, so its distance is
+// |h| × |2s/S − 1| up to the rounding of the sample's coordinates. On a direct curve (blend
+// weight 0) h is the normal, whose length is the reach up to an ulp or two at every step: the
+// zone, the colour and the mixing weight of every sample are then the same at every step,
+// and the painter settles them once for all sections of that length (a plan) instead of
+// sample by sample. Only where a pixel is mixed does its old value come in; the move of each
+// channel, round((new − old) × weight), is read from a table made for the plan's weight.
+//
+// Why the plan gives the same pixels. With the step's point within 2^16 of the origin and
+// |h| ≤ 2^10, the computed a, b, span, sample and offset (ex, ey) each round by at most an
+// ulp of 2^16 (1.5e-11), so a sample's distance as the painter takes it, hypot(ex, ey), is
+// within 1e-10 of |h| × |2s/S − 1|. The plan holds for |h| within kPlanHold (1e-9) of the
+// length it was made for: every distance then lies within 1.2e-9 of the planned one. A plan
+// is made only when each planned distance lies at least kPlanZoneMargin (1e-8) from every
+// zone limit, each blended colour byte at least kPlanTieMargin (1e-5) from a rounding tie,
+// and a mixing move is taken from the table only where (new − old) × weight lies that far
+// from a tie: 1.2e-9 moves a byte's value by 3e-7 at most, so no decision can change. The
+// moves near a tie (weights such as 0.25 make them exact ties for a quarter of the values)
+// are painted with the exact distance, as the rules say.
+// ---------------------------------------------------------------------------------------------
+
+constexpr double kPlanHold = 1e-9;
+constexpr double kPlanZoneMargin = 1e-8;
+constexpr double kPlanTieMargin = 1e-5;
+constexpr double kPlanLargestPoint = 65536;   // |step point| for which the bound holds
+constexpr double kPlanLargestReach = 1024;    // |h| likewise
+constexpr int16_t kNearTie = INT16_MIN;
+
+// How far a channel moves when a pixel is mixed with the plan's weight w: round(D × w) for
+// D = new − old (−255..255), or kNearTie.
+struct MixTable {
+    int16_t move[511];
+};
+
+struct PlannedSample {
+    int32_t s = 0;
+    uint32_t pixel = 0;              // the sample's colour
+    const MixTable* mix = nullptr;   // null: plotted; otherwise mixed with the table's weight
+};
+
+class SectionPlan {
+public:
+    // Whether the plan was made for sections of about this squared length (usable or not).
+    bool Covers(double lengthSq) const { return lengthSq >= coverFrom_ && lengthSq <= coverTo_; }
+    bool usable() const { return usable_; }
+    // Makes the plan for sections of length √lengthSq: usable unless one of its samples lies
+    // too near a limit or a tie. A plan that is not usable is remembered as well, so that
+    // sections of that length are not planned again.
+    void Make(const BandStyle& b, double lengthSq);
+    const std::vector<PlannedSample>& samples() const { return samples_; }
+
+private:
+    bool Plan(const BandStyle& b, double length);
+    double coverFrom_ = 1, coverTo_ = 0;   // empty
+    bool usable_ = false;
+    std::vector<PlannedSample> samples_;
+    std::vector<MixTable> tables_;
+};
+
+// Whether `v` lies at least kPlanTieMargin from a rounding tie; its nearest whole number.
+bool FarFromTie(double v, int& nearest) {
+    const double r = RoundHalfEven(v);
+    nearest = int(r);
+    return std::fabs(std::fabs(v - r) - 0.5) >= kPlanTieMargin;
+}
+
+void SectionPlan::Make(const BandStyle& b, double lengthSq) {
+    const double length = std::sqrt(lengthSq);
+    usable_ = Plan(b, length);
+    if (!usable_) samples_.clear();
+    // NaN or an infinite length covers nothing.
+    coverFrom_ = (length - kPlanHold) * (length - kPlanHold);
+    coverTo_ = (length + kPlanHold) * (length + kPlanHold);
+    if (!(length > kPlanHold && length < kPlanLargestReach)) coverFrom_ = 1, coverTo_ = 0;
+}
+
+bool SectionPlan::Plan(const BandStyle& b, double length) {
+    if (!(length > kPlanHold && length <= kPlanLargestReach)) return false;
+    const double limits[] = {b.core - 1, b.core, b.half, b.half + 1};
+    size_t mixes = 0;
+    std::vector<PlannedSample> planned;
+    std::vector<double> weights;
+    for (int32_t s = 0; s <= b.samples; ++s) {
+        const double delta = length * std::fabs(2.0 * s - b.samples) / b.samples;
+        for (double limit : limits)
+            if (std::fabs(delta - limit) < kPlanZoneMargin) return false;
+        if (delta >= b.half + 1) continue;
+        PlannedSample sample;
+        sample.s = s;
+        if (delta > b.core) {
+            sample.pixel = b.rimPixel;
+        } else if (delta > b.core - 1) {
+            const double t = b.core - delta;
+            for (int i = 0; i < 3; ++i) {
+                const int x = int((b.rimPixel >> (8 * i)) & 255);
+                const int y = int((b.corePixel >> (8 * i)) & 255);
+                int byte;
+                if (!FarFromTie(x + (y - x) * t, byte)) return false;
+                sample.pixel |= uint32_t(byte & 255) << (8 * i);
+            }
+        } else {
+            sample.pixel = b.corePixel;
+        }
+        if (delta >= b.half) {
+            ++mixes;
+            weights.push_back(delta - b.half);
+        }
+        planned.push_back(sample);
+    }
+    // The tables, one per mixed sample, made only now that the plan is sure to be used.
+    tables_.resize(mixes);
+    size_t table = 0;
+    for (PlannedSample& sample : planned) {
+        const double delta = length * std::fabs(2.0 * sample.s - b.samples) / b.samples;
+        if (delta < b.half) continue;
+        MixTable& mix = tables_[table];
+        const double weight = weights[table++];
+        for (int d = -255; d <= 255; ++d) {
+            int move;
+            mix.move[d + 255] = FarFromTie(d * weight, move) ? int16_t(move) : kNearTie;
+        }
+        sample.mix = &mix;
+    }
+    samples_ = std::move(planned);
+    return true;
+}
+
+// The canvas as the planned samples address it: its bounds as doubles and its rows by
+// address, for canvases whose every pixel has its bytes (the others go sample by sample).
+struct Grid {
+    double width = 0, rowFrom = 0, rowTo = 0;
+    uint8_t* rowZero = nullptr;   // pixel (0, 0): the bitmap is bottom-up
+    size_t rowBytes = 0;
+    bool whole = false;
+};
+
+Grid MakeGrid(const Canvas& c) {
+    Grid g;
+    g.width = c.width;
+    g.rowFrom = c.rowFrom;
+    g.rowTo = c.rowTo;
+    g.whole = c.bits && c.width > 0 && c.height > 0 &&
+              c.bytes / 4 / size_t(c.width) >= size_t(c.height);
+    if (g.whole) {
+        g.rowBytes = 4 * size_t(c.width);
+        g.rowZero = c.bits + size_t(c.height - 1) * g.rowBytes;
+    }
+    return g;
+}
+
+// What one painter keeps from section to section: the band's style, its canvas and its plan.
+struct Painter {
+    Painter(const BandStyle& b, const Canvas& c) : style(b), grid(MakeGrid(c)) {}
+    const BandStyle& style;
+    const Grid grid;
+    SectionPlan plan;
+};
+
+inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 0
+    std::memcpy(px, &value, 4);
+}
+
+// The samples of one section by its plan. The step's point is within kPlanLargestPoint of the
+// origin, so every sample is far inside the range where RoundHalfEven's addition rounds.
+inline void PaintPlanned(const Painter& painter, Vec2 point, Vec2 a, double spanX,
+                         double spanY) {
+    const BandStyle& b = painter.style;
+    const Grid& g = painter.grid;
+    constexpr double kShift = 6755399441055744.0;
+    const double samples = b.samples;
+    for (const PlannedSample& planned : painter.plan.samples()) {
+        const double s = planned.s;
+        const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
+        const double rx = (qx + kShift) - kShift, ry = (qy + kShift) - kShift;
+        if (!(rx >= 0 && rx < g.width && ry >= g.rowFrom && ry < g.rowTo)) continue;
+        uint8_t* px = g.rowZero - size_t(int32_t(ry)) * g.rowBytes + 4 * size_t(int32_t(rx));
+        if (!planned.mix) {
+            PutPixel(px, planned.pixel);
+            continue;
+        }
+        const int16_t* move = planned.mix->move + 255;
+        const int mb = move[int(planned.pixel & 255) - px[0]];
+        const int mg = move[int((planned.pixel >> 8) & 255) - px[1]];
+        const int mr = move[int((planned.pixel >> 16) & 255) - px[2]];
+        if (mb != kNearTie && mg != kNearTie && mr != kNearTie) {
+            px[0] = uint8_t(px[0] + mb);
+            px[1] = uint8_t(px[1] + mg);
+            px[2] = uint8_t(px[2] + mr);
+        } else {
+            Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
+        }
+    }
+}
+
+// The samples of one section one by one, by their squared distance.
+inline void PaintUnplanned(const BandStyle& b, const Canvas& canvas, Vec2 point, Vec2 a,
+                           double spanX, double spanY) {
+    const int32_t samples = b.samples;
+    for (int32_t s = 0; s <= samples; ++s) {
+        const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
+        const double ex = qx - point.x, ey = qy - point.y;
+        const double d2 = ex * ex + ey * ey;
+        if (d2 > b.far) continue;
+        uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
+        if (!px) continue;
+        if (d2 < b.coreSure) PutPixel(px, b.corePixel);
+        else if (d2 > b.rimFrom && d2 < b.rimTo) PutPixel(px, b.rimPixel);
+        else PaintExact(px, b, ex, ey, d2);
+    }
+}
+
+// Step k of a direct curve (blend weight 0): the point and the tangent of the direct cubic.
+// The general step gives G + 0 × (K − G) and 1 × TG + 0 × TK, the same numbers (up to the
+// sign of a zero, which no rule reads) when the curve through the corner is finite, as it is
+// for a piece whose control points are all finite and below kDirectLargest.
+constexpr double kDirectLargest = 1e150;
+inline CurveStep DirectStep(const CurvePrep& c, int32_t k) {
+    CurveStep step;
+    CurveCubic(c.P0, c.Q0, c.Q1, c.P1, double(k) / c.N, step.point, step.tangent);
+    return step;
+}
+
+bool CornerCurveBounded(const CurvePrep& c) {
+    for (const Vec2& p : {c.P0, c.Q0, c.Q1, c.P1, c.QA0, c.QA1, c.C, c.QB0, c.QB1})
+        if (!(std::fabs(p.x) < kDirectLargest && std::fabs(p.y) < kDirectLargest)) return false;
+    return true;
+}
+
 // Paints steps kFrom..kTo of a prepared piece; `keepGoing` is the stop test after each step.
 template <class GoOn>
-bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle& b,
+bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter,
                 const Canvas& canvas, GoOn&& keepGoing) {
+    const BandStyle& b = painter.style;
     const double half = b.half, reach = b.reach;
-    const int32_t samples = b.samples;
+    const bool direct = c.f == 0 && CornerCurveBounded(c);
     const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
+    // A section lies within max(reach, half) of its step's point (h blends the normal and the
+    // corner offset): one whose point is farther than that from the canvas paints nothing.
+    const double around = std::max(reach, half) + 2;
     for (int32_t k = kFrom; k <= kTo; ++k) {
-        const CurveStep step = SegmentCurve(c, k);
+        const CurveStep step = direct ? DirectStep(c, k) : SegmentCurve(c, k);
+        const Vec2 pt = step.point;
+        if (pt.x + around < -1 || pt.x - around > canvas.width ||
+            pt.y + around < canvas.rowFrom - 1 || pt.y - around > canvas.rowTo) {
+            if (!keepGoing()) return false;
+            continue;
+        }
         const double phi = SegmentAngle(0, 0, step.tangent.x, step.tangent.y) + kHalfPi;
         const Vec2 normal = {c.sigma * std::sin(phi) * reach, c.sigma * std::cos(phi) * reach};
         // Near the middle of a curve through the corner the cross-section turns towards the
         // corner, so that the point of a loop is drawn full instead of pinched.
-        const Vec2 h = {(1 - c.f) * normal.x + c.f * (normal.x + (toCorner.x - normal.x) * step.mu),
-                        (1 - c.f) * normal.y + c.f * (normal.y + (toCorner.y - normal.y) * step.mu)};
-        const Vec2 a = {step.point.x - h.x, step.point.y - h.y};
-        const Vec2 bEnd = {step.point.x + h.x, step.point.y + h.y};
+        const Vec2 h = direct ? normal
+                              : Vec2{(1 - c.f) * normal.x +
+                                         c.f * (normal.x + (toCorner.x - normal.x) * step.mu),
+                                     (1 - c.f) * normal.y +
+                                         c.f * (normal.y + (toCorner.y - normal.y) * step.mu)};
+        const Vec2 a = {pt.x - h.x, pt.y - h.y};
+        const Vec2 bEnd = {pt.x + h.x, pt.y + h.y};
         // The samples lie between a and b: a cross-section wholly beside the canvas is skipped
         // (comparisons with NaN are false, so a NaN section goes through the samples).
         const bool beside = std::max(a.y, bEnd.y) < canvas.rowFrom - 1 ||
@@ -251,17 +511,17 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle&
                             std::max(a.x, bEnd.x) < -1 || std::min(a.x, bEnd.x) > canvas.width;
         if (!beside) {
             const double spanX = bEnd.x - a.x, spanY = bEnd.y - a.y;
-            for (int32_t s = 0; s <= samples; ++s) {
-                const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
-                const double ex = qx - step.point.x, ey = qy - step.point.y;
-                const double d2 = ex * ex + ey * ey;
-                if (d2 > b.far) continue;
-                uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
-                if (!px) continue;
-                if (d2 < b.coreSure) Put(px, b.corePixel);
-                else if (d2 > b.rimFrom && d2 < b.rimTo) Put(px, b.rimPixel);
-                else PaintExact(px, b, ex, ey, d2);
-            }
+            const double lengthSq = h.x * h.x + h.y * h.y;
+            const bool bounded = painter.grid.whole && std::fabs(pt.x) < kPlanLargestPoint &&
+                                 std::fabs(pt.y) < kPlanLargestPoint;
+            // Curves through a corner change their sections' length at every step: they use
+            // a plan that happens to hold, and never make one.
+            SectionPlan& plan = painter.plan;
+            if (bounded && direct && !plan.Covers(lengthSq)) plan.Make(b, lengthSq);
+            if (bounded && plan.usable() && plan.Covers(lengthSq))
+                PaintPlanned(painter, pt, a, spanX, spanY);
+            else
+                PaintUnplanned(b, canvas, pt, a, spanX, spanY);
         }
         if (!keepGoing()) return false;
     }
@@ -270,12 +530,13 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, const BandStyle&
 
 template <class GoOn>
 bool PaintPiece(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
-                double a1, double frac, double tFrom, double tTo, const BandStyle& b,
+                double a1, double frac, double tFrom, double tTo, Painter& painter,
                 const Canvas& canvas, GoOn&& keepGoing) {
+    if (!PointsMayReach(x0, y0, cx, cy, x1, y1, painter.style, canvas)) return true;
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
-    if (!PieceMayReach(c, b, canvas)) return true;
+    if (!PieceMayReach(c, painter.style, canvas)) return true;
     const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
-    return PaintSteps(c, kFrom, kTo, b, canvas, keepGoing);
+    return PaintSteps(c, kFrom, kTo, painter, canvas, keepGoing);
 }
 
 Canvas WholeCanvas(const RenderTarget& target) {
@@ -319,6 +580,7 @@ template <class GoOn>
 bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* reports,
                  GoOn&& keepGoing) {
     const bool progress = reports && reports->progress;
+    Painter painter(d.style, canvas);
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t i = 1; i <= d.count; ++i) {
             if (progress && i % d.progressStep == 0)
@@ -331,7 +593,7 @@ bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* re
             const double cx = d.originX + g.cx * d.scale, cy = d.originY + g.cy * d.scale;
             const double x1 = d.originX + g.x1 * d.scale, y1 = d.originY + g.y1 * d.scale;
             if (!PaintPiece(x0, y0, g.a0, cx, cy, x1, y1, g.a1, g.frac, part.tFrom, part.tTo,
-                            d.style, canvas, keepGoing))
+                            painter, canvas, keepGoing))
                 return false;
         }
     }
@@ -469,7 +731,9 @@ bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, d
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
     const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
     RenderPause onePainter;
-    return PaintSteps(c, kFrom, kTo, style, WholeCanvas(target),
+    const Canvas canvas = WholeCanvas(target);
+    Painter painter(style, canvas);
+    return PaintSteps(c, kFrom, kTo, painter, canvas,
                       [&] { return KeepGoing(control, onePainter); });
 }
 
