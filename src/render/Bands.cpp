@@ -9,12 +9,17 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <cstddef>
 #include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "common/Numbers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -376,23 +381,24 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
 // The canvas as the planned samples address it: its bounds as doubles and its rows by
 // address, for canvases whose every pixel has its bytes (the others go sample by sample).
 struct Grid {
-    double width = 0, rowFrom = 0, rowTo = 0;
-    uint8_t* rowZero = nullptr;   // pixel (0, 0): the bitmap is bottom-up
-    size_t rowBytes = 0;
+    uint32_t columns = 0;   // the canvas's width
+    int32_t firstRow = 0;   // its rows firstRow .. firstRow + rows − 1
+    uint32_t rows = 0;
+    uint8_t* rowZero = nullptr;   // where pixel (0, 0) would be: the bitmap is bottom-up
+    ptrdiff_t rowBytes = 0;
     bool whole = false;
 };
 
 Grid MakeGrid(const Canvas& c) {
     Grid g;
-    g.width = c.width;
-    g.rowFrom = c.rowFrom;
-    g.rowTo = c.rowTo;
-    g.whole = c.bits && c.width > 0 && c.height > 0 &&
+    g.whole = c.bits && c.width > 0 && c.height > 0 && c.rowFrom >= 0 && c.rowTo <= c.height &&
               c.bytes / 4 / size_t(c.width) >= size_t(c.height);
-    if (g.whole) {
-        g.rowBytes = 4 * size_t(c.width);
-        g.rowZero = c.bits + size_t(c.height - 1) * g.rowBytes;
-    }
+    if (!g.whole) return g;
+    g.columns = uint32_t(c.width);
+    g.firstRow = c.rowFrom;
+    g.rows = uint32_t(std::max(0, c.rowTo - c.rowFrom));
+    g.rowBytes = 4 * ptrdiff_t(c.width);
+    g.rowZero = c.bits + ptrdiff_t(c.height - 1) * g.rowBytes;
     return g;
 }
 
@@ -408,20 +414,51 @@ inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 
     std::memcpy(px, &value, 4);
 }
 
-// The samples of one section by its plan. The step's point is within kPlanLargestPoint of the
-// origin, so every sample is far inside the range where RoundHalfEven's addition rounds.
+// The pixel a planned sample falls on: the sample point q = a + s × span / S, rounded to
+// whole numbers halves to even (the rounding mode is the default one), or null outside the
+// canvas. The step's point is within kPlanLargestPoint of the origin, so both coordinates
+// are far inside the int32 range. With SSE2 both coordinates go through each operation at
+// once, each rounded exactly as on its own.
+#if defined(__SSE2__)
+struct PlannedPoint {
+    __m128d q;
+    uint8_t* px;
+};
+inline PlannedPoint PlannedPixel(const Grid& g, __m128d a, __m128d span, __m128d samples,
+                                 double s) {
+    PlannedPoint p;
+    p.q = _mm_add_pd(a, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(s), span), samples));
+    const __m128i xy = _mm_cvtpd_epi32(p.q);
+    const int32_t x = _mm_cvtsi128_si32(xy), y = _mm_cvtsi128_si32(_mm_shuffle_epi32(xy, 1));
+    p.px = uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
+               ? g.rowZero - ptrdiff_t(y) * g.rowBytes + 4 * ptrdiff_t(x)
+               : nullptr;
+    return p;
+}
+#endif
+
+// The samples of one section by its plan.
 inline void PaintPlanned(const Painter& painter, Vec2 point, Vec2 a, double spanX,
                          double spanY) {
     const BandStyle& b = painter.style;
     const Grid& g = painter.grid;
-    constexpr double kShift = 6755399441055744.0;
-    const double samples = b.samples;
+#if defined(__SSE2__)
+    const __m128d av = _mm_set_pd(a.y, a.x), spanv = _mm_set_pd(spanY, spanX);
+    const __m128d samples = _mm_set1_pd(b.samples);
+#endif
     for (const PlannedSample& planned : painter.plan.samples()) {
+#if defined(__SSE2__)
+        const PlannedPoint p = PlannedPixel(g, av, spanv, samples, planned.s);
+        uint8_t* px = p.px;
+#else
         const double s = planned.s;
-        const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
-        const double rx = (qx + kShift) - kShift, ry = (qy + kShift) - kShift;
-        if (!(rx >= 0 && rx < g.width && ry >= g.rowFrom && ry < g.rowTo)) continue;
-        uint8_t* px = g.rowZero - size_t(int32_t(ry)) * g.rowBytes + 4 * size_t(int32_t(rx));
+        const double qx = a.x + s * spanX / b.samples, qy = a.y + s * spanY / b.samples;
+        const int32_t x = int32_t(RoundHalfEven(qx)), y = int32_t(RoundHalfEven(qy));
+        uint8_t* px = uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
+                          ? g.rowZero - ptrdiff_t(y) * g.rowBytes + 4 * ptrdiff_t(x)
+                          : nullptr;
+#endif
+        if (!px) continue;
         if (!planned.mix) {
             PutPixel(px, planned.pixel);
             continue;
@@ -434,9 +471,14 @@ inline void PaintPlanned(const Painter& painter, Vec2 point, Vec2 a, double span
             px[0] = uint8_t(px[0] + mb);
             px[1] = uint8_t(px[1] + mg);
             px[2] = uint8_t(px[2] + mr);
-        } else {
-            Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
+            continue;
         }
+#if defined(__SSE2__)
+        double q[2];
+        _mm_storeu_pd(q, p.q);
+        const double qx = q[0], qy = q[1];
+#endif
+        Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
     }
 }
 
