@@ -287,6 +287,7 @@ struct MixTable {
 
 struct PlannedSample {
     int32_t s = 0;
+    double along = 0;                // s / S
     uint32_t pixel = 0;              // the sample's colour
     const MixTable* mix = nullptr;   // null: plotted; otherwise mixed with the table's weight
 };
@@ -340,6 +341,7 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
         if (delta >= b.half + 1) continue;
         PlannedSample sample;
         sample.s = s;
+        sample.along = double(s) / b.samples;
         if (delta > b.core) {
             sample.pixel = b.rimPixel;
         } else if (delta > b.core - 1) {
@@ -414,71 +416,126 @@ inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 
     std::memcpy(px, &value, 4);
 }
 
-// The pixel a planned sample falls on: the sample point q = a + s × span / S, rounded to
-// whole numbers halves to even (the rounding mode is the default one), or null outside the
-// canvas. The step's point is within kPlanLargestPoint of the origin, so both coordinates
-// are far inside the int32 range. With SSE2 both coordinates go through each operation at
-// once, each rounded exactly as on its own.
-#if defined(__SSE2__)
-struct PlannedPoint {
-    __m128d q;
-    uint8_t* px;
-};
-inline PlannedPoint PlannedPixel(const Grid& g, __m128d a, __m128d span, __m128d samples,
-                                 double s) {
-    PlannedPoint p;
-    p.q = _mm_add_pd(a, _mm_div_pd(_mm_mul_pd(_mm_set1_pd(s), span), samples));
-    const __m128i xy = _mm_cvtpd_epi32(p.q);
-    const int32_t x = _mm_cvtsi128_si32(xy), y = _mm_cvtsi128_si32(_mm_shuffle_epi32(xy, 1));
-    p.px = uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
+inline uint8_t* GridPixel(const Grid& g, int32_t x, int32_t y) {
+    return uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
                ? g.rowZero - ptrdiff_t(y) * g.rowBytes + 4 * ptrdiff_t(x)
                : nullptr;
-    return p;
 }
-#endif
 
-// The samples of one section by its plan.
+// Paints a planned sample on its pixel; false when it is a mix whose move lies near a tie for
+// one of the channels: the caller mixes it with the exact distance.
+inline bool PaintByPlan(uint8_t* px, const PlannedSample& planned) {
+    if (!planned.mix) {
+        PutPixel(px, planned.pixel);
+        return true;
+    }
+    const int16_t* move = planned.mix->move + 255;
+    const int mb = move[int(planned.pixel & 255) - px[0]];
+    const int mg = move[int((planned.pixel >> 8) & 255) - px[1]];
+    const int mr = move[int((planned.pixel >> 16) & 255) - px[2]];
+    if (mb == kNearTie || mg == kNearTie || mr == kNearTie) return false;
+    px[0] = uint8_t(px[0] + mb);
+    px[1] = uint8_t(px[1] + mg);
+    px[2] = uint8_t(px[2] + mr);
+    return true;
+}
+
+// The section of a direct step as the rules make it: h is the normal, from the angle of the
+// tangent.
+struct ExactSection {
+    Vec2 a;
+    double spanX = 0, spanY = 0;
+};
+ExactSection DirectSection(Vec2 point, Vec2 tangent, double sigma, double reach) {
+    const double phi = SegmentAngle(0, 0, tangent.x, tangent.y) + kHalfPi;
+    const Vec2 h = {sigma * std::sin(phi) * reach, sigma * std::cos(phi) * reach};
+    const Vec2 a = {point.x - h.x, point.y - h.y}, b = {point.x + h.x, point.y + h.y};
+    return {a, b.x - a.x, b.y - a.y};
+}
+
+// A section of a direct curve by the plan, its normal taken without its angle.
+//
+// The normal the rules give is σ × reach × (sin φ, cos φ) with φ the angle of the tangent
+// plus a quarter turn, that is σ × reach × (ty, −tx) / |t|, which is what this takes, up to
+// the rounding of the angle. That rounding matters only near a horizontal tangent, where the
+// arcsine that gives the angle magnifies the last bits of its argument: the angle is then
+// off by 3e-8 at most, the normal by 3e-8 × reach, and so are the samples. A sample whose
+// point lies farther than kDirectPixelMargin × reach from a pixel's border falls on the same
+// pixel either way; its zone, colour and mixing move come from the plan, which holds for
+// every direction. The section as the rules make it (the angle, its sine and cosine) is
+// computed only when a sample lies nearer a border than that, or when a mixing move lies near
+// a tie and needs the exact distance.
+constexpr double kDirectPixelMargin = 1e-6;
+
+// False when the plan cannot serve the section: the caller paints it by the rules.
+inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma) {
+    const BandStyle& b = painter.style;
+    const Grid& g = painter.grid;
+    const double t2 = tangent.x * tangent.x + tangent.y * tangent.y;
+    if (!(t2 > 1e-200 && t2 < 1e200)) return false;
+    const double scale = sigma * b.reach / std::sqrt(t2);
+    const Vec2 h = {tangent.y * scale, -tangent.x * scale};
+    SectionPlan& plan = painter.plan;
+    const double lengthSq = h.x * h.x + h.y * h.y;
+    if (!plan.Covers(lengthSq)) plan.Make(b, lengthSq);
+    if (!plan.usable() || !plan.Covers(lengthSq)) return false;
+
+    const Vec2 a = {point.x - h.x, point.y - h.y};
+    const double spanX = 2 * h.x, spanY = 2 * h.y;
+    const double nearest = 0.5 - (kDirectPixelMargin * b.reach + 1e-9);
+    ExactSection exact;
+    bool exactMade = false;
+    auto exactPoint = [&](int32_t s) {
+        if (!exactMade) exact = DirectSection(point, tangent, sigma, b.reach);
+        exactMade = true;
+        return Vec2{exact.a.x + s * exact.spanX / b.samples, exact.a.y + s * exact.spanY / b.samples};
+    };
+#if defined(__SSE2__)
+    const __m128d av = _mm_set_pd(a.y, a.x), spanv = _mm_set_pd(spanY, spanX);
+    const __m128d sure = _mm_set1_pd(nearest);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+#endif
+    for (const PlannedSample& planned : plan.samples()) {
+        uint8_t* px;
+        Vec2 q;
+        bool exactSample = false;
+#if defined(__SSE2__)
+        const __m128d qv = _mm_add_pd(av, _mm_mul_pd(_mm_set1_pd(planned.along), spanv));
+        const __m128i xy = _mm_cvtpd_epi32(qv);
+        const __m128d off = _mm_and_pd(_mm_sub_pd(qv, _mm_cvtepi32_pd(xy)), magnitude);
+        if (_mm_movemask_pd(_mm_cmpgt_pd(off, sure)) == 0) {
+            px = GridPixel(g, _mm_cvtsi128_si32(xy), _mm_cvtsi128_si32(_mm_shuffle_epi32(xy, 1)));
+        } else
+#else
+        const double qx = a.x + planned.along * spanX, qy = a.y + planned.along * spanY;
+        const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
+        if (std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest) {
+            px = GridPixel(g, int32_t(rx), int32_t(ry));
+        } else
+#endif
+        {
+            q = exactPoint(planned.s);
+            exactSample = true;
+            px = GridPixel(g, int32_t(RoundHalfEven(q.x)), int32_t(RoundHalfEven(q.y)));
+        }
+        if (px && !PaintByPlan(px, planned)) {
+            if (!exactSample) q = exactPoint(planned.s);
+            Mix(px, planned.pixel, std::hypot(q.x - point.x, q.y - point.y) - b.half);
+        }
+    }
+    return true;
+}
+
+// The samples of a section by the plan, from the section as the rules make it.
 inline void PaintPlanned(const Painter& painter, Vec2 point, Vec2 a, double spanX,
                          double spanY) {
     const BandStyle& b = painter.style;
-    const Grid& g = painter.grid;
-#if defined(__SSE2__)
-    const __m128d av = _mm_set_pd(a.y, a.x), spanv = _mm_set_pd(spanY, spanX);
-    const __m128d samples = _mm_set1_pd(b.samples);
-#endif
     for (const PlannedSample& planned : painter.plan.samples()) {
-#if defined(__SSE2__)
-        const PlannedPoint p = PlannedPixel(g, av, spanv, samples, planned.s);
-        uint8_t* px = p.px;
-#else
-        const double s = planned.s;
-        const double qx = a.x + s * spanX / b.samples, qy = a.y + s * spanY / b.samples;
-        const int32_t x = int32_t(RoundHalfEven(qx)), y = int32_t(RoundHalfEven(qy));
-        uint8_t* px = uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
-                          ? g.rowZero - ptrdiff_t(y) * g.rowBytes + 4 * ptrdiff_t(x)
-                          : nullptr;
-#endif
-        if (!px) continue;
-        if (!planned.mix) {
-            PutPixel(px, planned.pixel);
-            continue;
-        }
-        const int16_t* move = planned.mix->move + 255;
-        const int mb = move[int(planned.pixel & 255) - px[0]];
-        const int mg = move[int((planned.pixel >> 8) & 255) - px[1]];
-        const int mr = move[int((planned.pixel >> 16) & 255) - px[2]];
-        if (mb != kNearTie && mg != kNearTie && mr != kNearTie) {
-            px[0] = uint8_t(px[0] + mb);
-            px[1] = uint8_t(px[1] + mg);
-            px[2] = uint8_t(px[2] + mr);
-            continue;
-        }
-#if defined(__SSE2__)
-        double q[2];
-        _mm_storeu_pd(q, p.q);
-        const double qx = q[0], qy = q[1];
-#endif
-        Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
+        const double qx = a.x + planned.s * spanX / b.samples;
+        const double qy = a.y + planned.s * spanY / b.samples;
+        uint8_t* px = GridPixel(painter.grid, int32_t(RoundHalfEven(qx)), int32_t(RoundHalfEven(qy)));
+        if (px && !PaintByPlan(px, planned))
+            Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
     }
 }
 
@@ -535,6 +592,12 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter
             if (!keepGoing()) return false;
             continue;
         }
+        const bool bounded = painter.grid.whole && std::fabs(pt.x) < kPlanLargestPoint &&
+                             std::fabs(pt.y) < kPlanLargestPoint;
+        if (direct && bounded && PaintDirect(painter, pt, step.tangent, c.sigma)) {
+            if (!keepGoing()) return false;
+            continue;
+        }
         const double phi = SegmentAngle(0, 0, step.tangent.x, step.tangent.y) + kHalfPi;
         const Vec2 normal = {c.sigma * std::sin(phi) * reach, c.sigma * std::cos(phi) * reach};
         // Near the middle of a curve through the corner the cross-section turns towards the
@@ -554,13 +617,9 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter
         if (!beside) {
             const double spanX = bEnd.x - a.x, spanY = bEnd.y - a.y;
             const double lengthSq = h.x * h.x + h.y * h.y;
-            const bool bounded = painter.grid.whole && std::fabs(pt.x) < kPlanLargestPoint &&
-                                 std::fabs(pt.y) < kPlanLargestPoint;
             // Curves through a corner change their sections' length at every step: they use
             // a plan that happens to hold, and never make one.
-            SectionPlan& plan = painter.plan;
-            if (bounded && direct && !plan.Covers(lengthSq)) plan.Make(b, lengthSq);
-            if (bounded && plan.usable() && plan.Covers(lengthSq))
+            if (bounded && painter.plan.usable() && painter.plan.Covers(lengthSq))
                 PaintPlanned(painter, pt, a, spanX, spanY);
             else
                 PaintUnplanned(b, canvas, pt, a, spanX, spanY);
