@@ -208,9 +208,12 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
 
 namespace {
 
-Vec2 Along(Vec2 p, double length, double angle) {
-    return {p.x + length * std::sin(angle), p.y + length * std::cos(angle)};
-}
+// An angle's sine and cosine, taken once for the three points set along it.
+struct Heading {
+    double sin, cos;
+};
+Heading HeadingOf(double angle) { return {std::sin(angle), std::cos(angle)}; }
+Vec2 Along(Vec2 p, double length, Heading h) { return {p.x + length * h.sin, p.y + length * h.cos}; }
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
@@ -233,9 +236,10 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     c.C = {cx, cy};
     c.f = BlendWeight(frac);
 
+    const Heading h0 = HeadingOf(a0), h1 = HeadingOf(a1);
     const double d = Distance(c.P0, c.P1);
-    c.Q0 = Along(c.P0, d / 3, a0);
-    c.Q1 = Along(c.P1, d / 3, a1);
+    c.Q0 = Along(c.P0, d / 3, h0);
+    c.Q1 = Along(c.P1, d / 3, h1);
 
     c.thetaC = SegmentAngle((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
 
@@ -249,20 +253,21 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     }
 
     const double dA = Distance(c.C, c.P0);
-    const Vec2 aheadA = Along(c.P0, dA, a0);
+    const Vec2 aheadA = Along(c.P0, dA, h0);
     const double gammaA = SegmentAngle(x0, y0, cx, cy);
-    const double tauA = TurnAngle(x0, y0, aheadA.x, aheadA.y, cx, cy);
+    // TurnAngle(P0, aheadA, C), whose second direction is gammaA.
+    const double tauA = TurnBetween(SegmentAngle(x0, y0, aheadA.x, aheadA.y), gammaA);
     const double thetaA = gammaA + kPi + tauA;
-    c.QA0 = Along(c.P0, dA / 3, a0);
-    c.QA1 = Along(c.C, dA / 3, thetaA);
+    c.QA0 = Along(c.P0, dA / 3, h0);
+    c.QA1 = Along(c.C, dA / 3, HeadingOf(thetaA));
 
     const double dB = Distance(c.C, c.P1);
-    const Vec2 aheadB = Along(c.P1, dB, a1);
+    const Vec2 aheadB = Along(c.P1, dB, h1);
     const double gammaB = SegmentAngle(x1, y1, cx, cy);
-    const double tauB = TurnAngle(x1, y1, aheadB.x, aheadB.y, cx, cy);
+    const double tauB = TurnBetween(SegmentAngle(x1, y1, aheadB.x, aheadB.y), gammaB);
     const double thetaB = gammaB + kPi + tauB;
-    c.QB1 = Along(c.P1, dB / 3, a1);
-    c.QB0 = Along(c.C, dB / 3, thetaB);
+    c.QB1 = Along(c.P1, dB / 3, h1);
+    c.QB0 = Along(c.C, dB / 3, HeadingOf(thetaB));
 
     double length = Distance(c.P0, c.Q0) + Distance(c.Q0, c.Q1) + Distance(c.Q1, c.P1) +
                     Distance(c.P0, c.QA0) + Distance(c.QA0, c.QA1) + Distance(c.QA1, c.C) +
