@@ -2,10 +2,10 @@
 // 1920 × 1080 screen: the editor's whole render (StartRender until RenderFinished, with the
 // windows of the fake platform, nothing shown), the pure render as the command line runs it
 // (RenderKnotwork, no stop check; also with the CPU time of the whole process and its memory,
-// as the whole-process table counts them), each phase, and the links and segments of the literal scans
-// against the indexed ones. The phases run with the editor's stop check: the fake's event
-// processing is a counter, and its clock here is the real one, so the render hands over to the
-// event loop as often as it would in the editor.
+// as the whole-process table counts them), each phase, and the links and segments of the
+// literal scans against the indexed ones. The phases run with the editor's stop check: the
+// fake's event processing is a counter, and its clock here is the real one, so the render
+// hands over to the event loop as often as it would in the editor.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
