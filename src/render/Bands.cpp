@@ -18,7 +18,7 @@
 #include "common/Numbers.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -302,12 +302,16 @@ public:
     // sections of that length are not planned again.
     void Make(const BandStyle& b, double lengthSq);
     const std::vector<PlannedSample>& samples() const { return samples_; }
+    // Each sample's s / S, in the samples' order, then copies of the last up to a multiple of
+    // four, so that they can be taken four at a time.
+    const double* alongs() const { return alongs_.data(); }
 
 private:
     bool Plan(const BandStyle& b, double length);
     double coverFrom_ = 1, coverTo_ = 0;   // empty
     bool usable_ = false;
     std::vector<PlannedSample> samples_;
+    std::vector<double> alongs_;
     std::vector<MixTable> tables_;
 };
 
@@ -377,6 +381,9 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
         sample.mix = &mix;
     }
     samples_ = std::move(planned);
+    alongs_.clear();
+    for (const PlannedSample& sample : samples_) alongs_.push_back(sample.along);
+    while (alongs_.size() % 4 != 0) alongs_.push_back(alongs_.empty() ? 0 : alongs_.back());
     return true;
 }
 
@@ -404,12 +411,28 @@ Grid MakeGrid(const Canvas& c) {
     return g;
 }
 
+// Where the planned samples of a section fall, four samples to a group: each sample's pixel
+// as an offset from pixel (0, 0) (valid for samples inside the canvas), and for each group
+// the samples that lie outside the canvas (bit k for sample 4i + k) and those that lie near a
+// pixel's border (see PaintDirect), whose pixel is taken again from the exact point.
+struct PlannedPixels {
+    std::vector<int32_t> offsets;
+    std::vector<uint8_t> outside, nearBorder;
+    void Reserve(size_t count) {
+        if (offsets.size() >= count) return;
+        offsets.resize(count);
+        outside.resize(count / 4);
+        nearBorder.resize(count / 4);
+    }
+};
+
 // What one painter keeps from section to section: the band's style, its canvas and its plan.
 struct Painter {
     Painter(const BandStyle& b, const Canvas& c) : style(b), grid(MakeGrid(c)) {}
     const BandStyle& style;
     const Grid grid;
     SectionPlan plan;
+    PlannedPixels pixels;   // of the section being painted
 };
 
 inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 0
@@ -453,6 +476,40 @@ ExactSection DirectSection(Vec2 point, Vec2 tangent, double sigma, double reach)
     return {a, b.x - a.x, b.y - a.y};
 }
 
+// The points of a direct section as the rules place them, for the few samples that need
+// them: the section's angle, sine and cosine are taken at the first such sample only.
+class ExactPoints {
+public:
+    ExactPoints(Vec2 point, Vec2 tangent, double sigma, const BandStyle& b)
+        : point_(point), tangent_(tangent), sigma_(sigma), b_(b) {}
+    // A sample near a pixel's border: its pixel from its exact point, then painted.
+    __attribute__((noinline)) void PaintNearBorder(const Grid& g, const PlannedSample& planned) {
+        const Vec2 q = At(planned.s);
+        uint8_t* px = GridPixel(g, int32_t(RoundHalfEven(q.x)), int32_t(RoundHalfEven(q.y)));
+        if (px && !PaintByPlan(px, planned)) MixAt(px, planned, q);
+    }
+    // A mix whose move lies near a tie: with the exact distance.
+    __attribute__((noinline)) void MixNearTie(uint8_t* px, const PlannedSample& planned) {
+        MixAt(px, planned, At(planned.s));
+    }
+
+private:
+    Vec2 At(int32_t s) {
+        if (!made_) section_ = DirectSection(point_, tangent_, sigma_, b_.reach);
+        made_ = true;
+        return {section_.a.x + s * section_.spanX / b_.samples,
+                section_.a.y + s * section_.spanY / b_.samples};
+    }
+    void MixAt(uint8_t* px, const PlannedSample& planned, Vec2 q) {
+        Mix(px, planned.pixel, std::hypot(q.x - point_.x, q.y - point_.y) - b_.half);
+    }
+    Vec2 point_, tangent_;
+    double sigma_;
+    const BandStyle& b_;
+    ExactSection section_;
+    bool made_ = false;
+};
+
 // A section of a direct curve by the plan, its normal taken without its angle.
 //
 // The normal the rules give is σ × reach × (sin φ, cos φ) with φ the angle of the tangent
@@ -467,8 +524,103 @@ ExactSection DirectSection(Vec2 point, Vec2 tangent, double sigma, double reach)
 // a tie and needs the exact distance.
 constexpr double kDirectPixelMargin = 1e-6;
 
+// The points a + along × span of `count` samples (a multiple of four), rounded halves to even
+// (the default rounding mode), the offsets of their pixels in a canvas of `g`, and which lie
+// farther than `nearest` from the centre of their pixel on either axis. Any rounding of the
+// points would do here: the margin is far wider than the rounding, and a point near a border
+// is taken again exactly. The offsets fit in 32 bits: a canvas has at most 2^28 pixels.
+#if defined(__SSE2__)
+void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
+                       const Grid& g, PlannedPixels& out) {
+    const __m128d ax = _mm_set1_pd(a.x), ay = _mm_set1_pd(a.y);
+    const __m128d sx = _mm_set1_pd(span.x), sy = _mm_set1_pd(span.y);
+    const __m128d limit = _mm_set1_pd(nearest);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    for (size_t i = 0; i < count; i += 2) {
+        const __m128d along = _mm_loadu_pd(alongs + i);
+        const __m128d qx = _mm_add_pd(ax, _mm_mul_pd(along, sx));
+        const __m128d qy = _mm_add_pd(ay, _mm_mul_pd(along, sy));
+        const __m128i rx = _mm_cvtpd_epi32(qx), ry = _mm_cvtpd_epi32(qy);
+        const __m128d offX = _mm_and_pd(_mm_sub_pd(qx, _mm_cvtepi32_pd(rx)), magnitude);
+        const __m128d offY = _mm_and_pd(_mm_sub_pd(qy, _mm_cvtepi32_pd(ry)), magnitude);
+        const int near = _mm_movemask_pd(
+            _mm_or_pd(_mm_cmpgt_pd(offX, limit), _mm_cmpgt_pd(offY, limit)));
+        int outside = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int32_t x = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(rx, 1) : rx);
+            const int32_t y = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(ry, 1) : ry);
+            out.offsets[i + size_t(k)] = int32_t(4 * x - int64_t(y) * g.rowBytes);
+            if (!(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows)) outside |= 1 << k;
+        }
+        const size_t group = i / 4, shift = i % 4;
+        if (shift == 0) out.outside[group] = out.nearBorder[group] = 0;
+        out.outside[group] |= uint8_t(outside << shift);
+        out.nearBorder[group] |= uint8_t(near << shift);
+    }
+}
+
+__attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_t count, Vec2 a,
+                                                      Vec2 span, double nearest, const Grid& g,
+                                                      PlannedPixels& out) {
+    const __m256d ax = _mm256_set1_pd(a.x), ay = _mm256_set1_pd(a.y);
+    const __m256d sx = _mm256_set1_pd(span.x), sy = _mm256_set1_pd(span.y);
+    const __m256d limit = _mm256_set1_pd(nearest);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    // x < columns and y − firstRow < rows as unsigned comparisons, by signed ones on values
+    // moved by 2^31.
+    const __m128i bias = _mm_set1_epi32(INT32_MIN);
+    const __m128i columns = _mm_set1_epi32(int32_t(g.columns ^ 0x80000000u));
+    const __m128i rows = _mm_set1_epi32(int32_t(g.rows ^ 0x80000000u));
+    const __m128i firstRow = _mm_set1_epi32(g.firstRow);
+    const __m128i rowBytes = _mm_set1_epi32(int32_t(g.rowBytes));
+    for (size_t i = 0; i < count; i += 4) {
+        const __m256d along = _mm256_loadu_pd(alongs + i);
+        const __m256d qx = _mm256_add_pd(ax, _mm256_mul_pd(along, sx));
+        const __m256d qy = _mm256_add_pd(ay, _mm256_mul_pd(along, sy));
+        const __m128i rx = _mm256_cvtpd_epi32(qx), ry = _mm256_cvtpd_epi32(qy);
+        const __m256d offX = _mm256_and_pd(_mm256_sub_pd(qx, _mm256_cvtepi32_pd(rx)), magnitude);
+        const __m256d offY = _mm256_and_pd(_mm256_sub_pd(qy, _mm256_cvtepi32_pd(ry)), magnitude);
+        const int near = _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(offX, limit, _CMP_GT_OQ),
+                                                         _mm256_cmp_pd(offY, limit, _CMP_GT_OQ)));
+        const __m128i inX = _mm_cmplt_epi32(_mm_xor_si128(rx, bias), columns);
+        const __m128i inY = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(ry, firstRow), bias), rows);
+        const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(inX, inY)));
+        const __m128i offsets = _mm_sub_epi32(_mm_slli_epi32(rx, 2), _mm_mullo_epi32(ry, rowBytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.offsets.data() + i), offsets);
+        out.outside[i / 4] = uint8_t(~inside & 15);
+        out.nearBorder[i / 4] = uint8_t(near);
+    }
+}
+
+using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
+                               PlannedPixels&);
+LocatePlanned ChooseLocatePlanned() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") ? LocatePlannedAvx : LocatePlannedSse2;
+}
+#else
+void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
+                           const Grid& g, PlannedPixels& out) {
+    for (size_t i = 0; i < count; ++i) {
+        const double qx = a.x + alongs[i] * span.x, qy = a.y + alongs[i] * span.y;
+        const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
+        const int32_t x = int32_t(rx), y = int32_t(ry);
+        out.offsets[i] = int32_t(4 * x - int64_t(y) * g.rowBytes);
+        const bool outside = !(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows);
+        const bool near = !(std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest);
+        if (i % 4 == 0) out.outside[i / 4] = out.nearBorder[i / 4] = 0;
+        out.outside[i / 4] |= uint8_t(outside << (i % 4));
+        out.nearBorder[i / 4] |= uint8_t(near << (i % 4));
+    }
+}
+using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
+                               PlannedPixels&);
+LocatePlanned ChooseLocatePlanned() { return LocatePlannedPortable; }
+#endif
+
 // False when the plan cannot serve the section: the caller paints it by the rules.
 inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma) {
+    static const LocatePlanned locatePlanned = ChooseLocatePlanned();
     const BandStyle& b = painter.style;
     const Grid& g = painter.grid;
     const double t2 = tangent.x * tangent.x + tangent.y * tangent.y;
@@ -480,47 +632,30 @@ inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma
     if (!plan.Covers(lengthSq)) plan.Make(b, lengthSq);
     if (!plan.usable() || !plan.Covers(lengthSq)) return false;
 
-    const Vec2 a = {point.x - h.x, point.y - h.y};
-    const double spanX = 2 * h.x, spanY = 2 * h.y;
-    const double nearest = 0.5 - (kDirectPixelMargin * b.reach + 1e-9);
-    ExactSection exact;
-    bool exactMade = false;
-    auto exactPoint = [&](int32_t s) {
-        if (!exactMade) exact = DirectSection(point, tangent, sigma, b.reach);
-        exactMade = true;
-        return Vec2{exact.a.x + s * exact.spanX / b.samples, exact.a.y + s * exact.spanY / b.samples};
-    };
-#if defined(__SSE2__)
-    const __m128d av = _mm_set_pd(a.y, a.x), spanv = _mm_set_pd(spanY, spanX);
-    const __m128d sure = _mm_set1_pd(nearest);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-#endif
-    for (const PlannedSample& planned : plan.samples()) {
-        uint8_t* px;
-        Vec2 q;
-        bool exactSample = false;
-#if defined(__SSE2__)
-        const __m128d qv = _mm_add_pd(av, _mm_mul_pd(_mm_set1_pd(planned.along), spanv));
-        const __m128i xy = _mm_cvtpd_epi32(qv);
-        const __m128d off = _mm_and_pd(_mm_sub_pd(qv, _mm_cvtepi32_pd(xy)), magnitude);
-        if (_mm_movemask_pd(_mm_cmpgt_pd(off, sure)) == 0) {
-            px = GridPixel(g, _mm_cvtsi128_si32(xy), _mm_cvtsi128_si32(_mm_shuffle_epi32(xy, 1)));
-        } else
-#else
-        const double qx = a.x + planned.along * spanX, qy = a.y + planned.along * spanY;
-        const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
-        if (std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest) {
-            px = GridPixel(g, int32_t(rx), int32_t(ry));
-        } else
-#endif
-        {
-            q = exactPoint(planned.s);
-            exactSample = true;
-            px = GridPixel(g, int32_t(RoundHalfEven(q.x)), int32_t(RoundHalfEven(q.y)));
-        }
-        if (px && !PaintByPlan(px, planned)) {
-            if (!exactSample) q = exactPoint(planned.s);
-            Mix(px, planned.pixel, std::hypot(q.x - point.x, q.y - point.y) - b.half);
+    const std::vector<PlannedSample>& samples = plan.samples();
+    const size_t rounded = (samples.size() + 3) / 4 * 4;
+    PlannedPixels& where = painter.pixels;
+    where.Reserve(rounded);
+    locatePlanned(plan.alongs(), rounded, {point.x - h.x, point.y - h.y}, {2 * h.x, 2 * h.y},
+                  0.5 - (kDirectPixelMargin * b.reach + 1e-9), g, where);
+
+    // Raw pointers: the pixel writes below could alias the vectors' own fields.
+    const int32_t* offsets = where.offsets.data();
+    const PlannedSample* const first = samples.data();
+    const size_t count = samples.size();
+    ExactPoints exact{point, tangent, sigma, b};
+    for (size_t group = 0, i = 0; i < count; ++group) {
+        const int special = where.outside[group] | where.nearBorder[group];
+        const int near = where.nearBorder[group];
+        for (const size_t end = std::min(count, i + 4); i < end; ++i) {
+            const PlannedSample& planned = first[i];
+            const int bit = 1 << (i % 4);
+            if (special & bit) {
+                if (near & bit) exact.PaintNearBorder(g, planned);
+                continue;
+            }
+            uint8_t* px = g.rowZero + offsets[i];
+            if (!PaintByPlan(px, planned)) exact.MixNearTie(px, planned);
         }
     }
     return true;
