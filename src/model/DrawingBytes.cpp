@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "common/Bytes.h"
+#include "common/Memory.h"
 #include "model/Texts.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,8 @@ std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
     DrawingRecords read;
     read.lineCount = ReadI32LE(header);
     read.pointCount = ReadI32LE(header + 8);
+    read.L.reserve(size_t(read.lineCount) + 1);
+    BackPages(read.L.data(), (size_t(read.lineCount) + 1) * sizeof(LineRecord));
     read.L.assign(size_t(read.lineCount) + 1, LineRecord{});
     read.P.assign(size_t(read.pointCount) + 1, PointRecord{});
     auto* lines = reinterpret_cast<uint8_t*>(read.L.data() + 1);
