@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/Memory.h"
 #include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -61,6 +62,9 @@ uint64_t SegmentIndex::Hash(const StrandSegment& n) {
 void SegmentIndex::Reset(size_t expected) {
     size_t size = 16;
     while (size < 2 * expected) size *= 2;
+    slots_.clear();
+    slots_.reserve(size);
+    BackPages(slots_.data(), size * sizeof(int32_t));
     slots_.assign(size, 0);
     used_ = 0;
 }
@@ -188,6 +192,9 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
     const size_t room = size_t(std::max(0, drawing.lineCount)) * kSegmentsPerLine + 1;
     table.assign(1, StrandSegment{});
     table.reserve(room);
+    // Every line that has neighbours gives two pieces or more: those are backed at once.
+    BackPages(table.data(), std::min(room, size_t(std::max(0, drawing.lineCount)) * 2 + 1) *
+                                sizeof(StrandSegment));
     SegmentIndex index;
     index.Reset(room / 2);
     const int32_t step = control.progressStep > 0 ? control.progressStep
