@@ -426,6 +426,107 @@ struct PlannedPixels {
     }
 };
 
+// Set by the tests through PaintWithBaselineInstructions.
+std::atomic<bool> baselineOnly{false};
+
+// The points a + along × span of `count` samples (a multiple of four), rounded halves to even
+// (the default rounding mode), the offsets of their pixels in a canvas of `g`, and which lie
+// farther than `nearest` from the centre of their pixel on either axis. Any rounding of the
+// points would do here: the margin is far wider than the rounding, and a point near a border
+// is taken again exactly. The offsets fit in 32 bits: a canvas has at most 2^28 pixels.
+#if defined(__SSE2__)
+void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
+                       const Grid& g, PlannedPixels& out) {
+    const __m128d ax = _mm_set1_pd(a.x), ay = _mm_set1_pd(a.y);
+    const __m128d sx = _mm_set1_pd(span.x), sy = _mm_set1_pd(span.y);
+    const __m128d limit = _mm_set1_pd(nearest);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    for (size_t i = 0; i < count; i += 2) {
+        const __m128d along = _mm_loadu_pd(alongs + i);
+        const __m128d qx = _mm_add_pd(ax, _mm_mul_pd(along, sx));
+        const __m128d qy = _mm_add_pd(ay, _mm_mul_pd(along, sy));
+        const __m128i rx = _mm_cvtpd_epi32(qx), ry = _mm_cvtpd_epi32(qy);
+        const __m128d offX = _mm_and_pd(_mm_sub_pd(qx, _mm_cvtepi32_pd(rx)), magnitude);
+        const __m128d offY = _mm_and_pd(_mm_sub_pd(qy, _mm_cvtepi32_pd(ry)), magnitude);
+        const int near = _mm_movemask_pd(
+            _mm_or_pd(_mm_cmpgt_pd(offX, limit), _mm_cmpgt_pd(offY, limit)));
+        int outside = 0;
+        for (int k = 0; k < 2; ++k) {
+            const int32_t x = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(rx, 1) : rx);
+            const int32_t y = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(ry, 1) : ry);
+            out.offsets[i + size_t(k)] = int32_t(4 * x - int64_t(y) * g.rowBytes);
+            if (!(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows)) outside |= 1 << k;
+        }
+        const size_t group = i / 4, shift = i % 4;
+        if (shift == 0) out.outside[group] = out.nearBorder[group] = 0;
+        out.outside[group] |= uint8_t(outside << shift);
+        out.nearBorder[group] |= uint8_t(near << shift);
+    }
+}
+
+__attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_t count, Vec2 a,
+                                                      Vec2 span, double nearest, const Grid& g,
+                                                      PlannedPixels& out) {
+    const __m256d ax = _mm256_set1_pd(a.x), ay = _mm256_set1_pd(a.y);
+    const __m256d sx = _mm256_set1_pd(span.x), sy = _mm256_set1_pd(span.y);
+    const __m256d limit = _mm256_set1_pd(nearest);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+    // x < columns and y − firstRow < rows as unsigned comparisons, by signed ones on values
+    // moved by 2^31.
+    const __m128i bias = _mm_set1_epi32(INT32_MIN);
+    const __m128i columns = _mm_set1_epi32(int32_t(g.columns ^ 0x80000000u));
+    const __m128i rows = _mm_set1_epi32(int32_t(g.rows ^ 0x80000000u));
+    const __m128i firstRow = _mm_set1_epi32(g.firstRow);
+    const __m128i rowBytes = _mm_set1_epi32(int32_t(g.rowBytes));
+    for (size_t i = 0; i < count; i += 4) {
+        const __m256d along = _mm256_loadu_pd(alongs + i);
+        const __m256d qx = _mm256_add_pd(ax, _mm256_mul_pd(along, sx));
+        const __m256d qy = _mm256_add_pd(ay, _mm256_mul_pd(along, sy));
+        const __m128i rx = _mm256_cvtpd_epi32(qx), ry = _mm256_cvtpd_epi32(qy);
+        const __m256d offX = _mm256_and_pd(_mm256_sub_pd(qx, _mm256_cvtepi32_pd(rx)), magnitude);
+        const __m256d offY = _mm256_and_pd(_mm256_sub_pd(qy, _mm256_cvtepi32_pd(ry)), magnitude);
+        const int near = _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(offX, limit, _CMP_GT_OQ),
+                                                         _mm256_cmp_pd(offY, limit, _CMP_GT_OQ)));
+        const __m128i inX = _mm_cmplt_epi32(_mm_xor_si128(rx, bias), columns);
+        const __m128i inY = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(ry, firstRow), bias), rows);
+        const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(inX, inY)));
+        const __m128i offsets = _mm_sub_epi32(_mm_slli_epi32(rx, 2), _mm_mullo_epi32(ry, rowBytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.offsets.data() + i), offsets);
+        out.outside[i / 4] = uint8_t(~inside & 15);
+        out.nearBorder[i / 4] = uint8_t(near);
+    }
+}
+
+using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
+                               PlannedPixels&);
+LocatePlanned ChooseLocatePlanned() {
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return bool(__builtin_cpu_supports("avx"));
+    }();
+    return avx && !baselineOnly.load(std::memory_order_relaxed) ? LocatePlannedAvx
+                                                                : LocatePlannedSse2;
+}
+#else
+void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
+                           const Grid& g, PlannedPixels& out) {
+    for (size_t i = 0; i < count; ++i) {
+        const double qx = a.x + alongs[i] * span.x, qy = a.y + alongs[i] * span.y;
+        const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
+        const int32_t x = int32_t(rx), y = int32_t(ry);
+        out.offsets[i] = int32_t(4 * x - int64_t(y) * g.rowBytes);
+        const bool outside = !(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows);
+        const bool near = !(std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest);
+        if (i % 4 == 0) out.outside[i / 4] = out.nearBorder[i / 4] = 0;
+        out.outside[i / 4] |= uint8_t(outside << (i % 4));
+        out.nearBorder[i / 4] |= uint8_t(near << (i % 4));
+    }
+}
+using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
+                               PlannedPixels&);
+LocatePlanned ChooseLocatePlanned() { return LocatePlannedPortable; }
+#endif
+
 // What one painter keeps from section to section: the band's style, its canvas and its plan.
 struct Painter {
     Painter(const BandStyle& b, const Canvas& c) : style(b), grid(MakeGrid(c)) {}
@@ -433,6 +534,7 @@ struct Painter {
     const Grid grid;
     SectionPlan plan;
     PlannedPixels pixels;   // of the section being painted
+    const LocatePlanned locatePlanned = ChooseLocatePlanned();
 };
 
 inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 0
@@ -524,103 +626,9 @@ private:
 // a tie and needs the exact distance.
 constexpr double kDirectPixelMargin = 1e-6;
 
-// The points a + along × span of `count` samples (a multiple of four), rounded halves to even
-// (the default rounding mode), the offsets of their pixels in a canvas of `g`, and which lie
-// farther than `nearest` from the centre of their pixel on either axis. Any rounding of the
-// points would do here: the margin is far wider than the rounding, and a point near a border
-// is taken again exactly. The offsets fit in 32 bits: a canvas has at most 2^28 pixels.
-#if defined(__SSE2__)
-void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
-                       const Grid& g, PlannedPixels& out) {
-    const __m128d ax = _mm_set1_pd(a.x), ay = _mm_set1_pd(a.y);
-    const __m128d sx = _mm_set1_pd(span.x), sy = _mm_set1_pd(span.y);
-    const __m128d limit = _mm_set1_pd(nearest);
-    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    for (size_t i = 0; i < count; i += 2) {
-        const __m128d along = _mm_loadu_pd(alongs + i);
-        const __m128d qx = _mm_add_pd(ax, _mm_mul_pd(along, sx));
-        const __m128d qy = _mm_add_pd(ay, _mm_mul_pd(along, sy));
-        const __m128i rx = _mm_cvtpd_epi32(qx), ry = _mm_cvtpd_epi32(qy);
-        const __m128d offX = _mm_and_pd(_mm_sub_pd(qx, _mm_cvtepi32_pd(rx)), magnitude);
-        const __m128d offY = _mm_and_pd(_mm_sub_pd(qy, _mm_cvtepi32_pd(ry)), magnitude);
-        const int near = _mm_movemask_pd(
-            _mm_or_pd(_mm_cmpgt_pd(offX, limit), _mm_cmpgt_pd(offY, limit)));
-        int outside = 0;
-        for (int k = 0; k < 2; ++k) {
-            const int32_t x = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(rx, 1) : rx);
-            const int32_t y = _mm_cvtsi128_si32(k ? _mm_shuffle_epi32(ry, 1) : ry);
-            out.offsets[i + size_t(k)] = int32_t(4 * x - int64_t(y) * g.rowBytes);
-            if (!(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows)) outside |= 1 << k;
-        }
-        const size_t group = i / 4, shift = i % 4;
-        if (shift == 0) out.outside[group] = out.nearBorder[group] = 0;
-        out.outside[group] |= uint8_t(outside << shift);
-        out.nearBorder[group] |= uint8_t(near << shift);
-    }
-}
-
-__attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_t count, Vec2 a,
-                                                      Vec2 span, double nearest, const Grid& g,
-                                                      PlannedPixels& out) {
-    const __m256d ax = _mm256_set1_pd(a.x), ay = _mm256_set1_pd(a.y);
-    const __m256d sx = _mm256_set1_pd(span.x), sy = _mm256_set1_pd(span.y);
-    const __m256d limit = _mm256_set1_pd(nearest);
-    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
-    // x < columns and y − firstRow < rows as unsigned comparisons, by signed ones on values
-    // moved by 2^31.
-    const __m128i bias = _mm_set1_epi32(INT32_MIN);
-    const __m128i columns = _mm_set1_epi32(int32_t(g.columns ^ 0x80000000u));
-    const __m128i rows = _mm_set1_epi32(int32_t(g.rows ^ 0x80000000u));
-    const __m128i firstRow = _mm_set1_epi32(g.firstRow);
-    const __m128i rowBytes = _mm_set1_epi32(int32_t(g.rowBytes));
-    for (size_t i = 0; i < count; i += 4) {
-        const __m256d along = _mm256_loadu_pd(alongs + i);
-        const __m256d qx = _mm256_add_pd(ax, _mm256_mul_pd(along, sx));
-        const __m256d qy = _mm256_add_pd(ay, _mm256_mul_pd(along, sy));
-        const __m128i rx = _mm256_cvtpd_epi32(qx), ry = _mm256_cvtpd_epi32(qy);
-        const __m256d offX = _mm256_and_pd(_mm256_sub_pd(qx, _mm256_cvtepi32_pd(rx)), magnitude);
-        const __m256d offY = _mm256_and_pd(_mm256_sub_pd(qy, _mm256_cvtepi32_pd(ry)), magnitude);
-        const int near = _mm256_movemask_pd(_mm256_or_pd(_mm256_cmp_pd(offX, limit, _CMP_GT_OQ),
-                                                         _mm256_cmp_pd(offY, limit, _CMP_GT_OQ)));
-        const __m128i inX = _mm_cmplt_epi32(_mm_xor_si128(rx, bias), columns);
-        const __m128i inY = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(ry, firstRow), bias), rows);
-        const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(inX, inY)));
-        const __m128i offsets = _mm_sub_epi32(_mm_slli_epi32(rx, 2), _mm_mullo_epi32(ry, rowBytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.offsets.data() + i), offsets);
-        out.outside[i / 4] = uint8_t(~inside & 15);
-        out.nearBorder[i / 4] = uint8_t(near);
-    }
-}
-
-using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
-                               PlannedPixels&);
-LocatePlanned ChooseLocatePlanned() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") ? LocatePlannedAvx : LocatePlannedSse2;
-}
-#else
-void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
-                           const Grid& g, PlannedPixels& out) {
-    for (size_t i = 0; i < count; ++i) {
-        const double qx = a.x + alongs[i] * span.x, qy = a.y + alongs[i] * span.y;
-        const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
-        const int32_t x = int32_t(rx), y = int32_t(ry);
-        out.offsets[i] = int32_t(4 * x - int64_t(y) * g.rowBytes);
-        const bool outside = !(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows);
-        const bool near = !(std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest);
-        if (i % 4 == 0) out.outside[i / 4] = out.nearBorder[i / 4] = 0;
-        out.outside[i / 4] |= uint8_t(outside << (i % 4));
-        out.nearBorder[i / 4] |= uint8_t(near << (i % 4));
-    }
-}
-using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
-                               PlannedPixels&);
-LocatePlanned ChooseLocatePlanned() { return LocatePlannedPortable; }
-#endif
 
 // False when the plan cannot serve the section: the caller paints it by the rules.
 inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma) {
-    static const LocatePlanned locatePlanned = ChooseLocatePlanned();
     const BandStyle& b = painter.style;
     const Grid& g = painter.grid;
     const double t2 = tangent.x * tangent.x + tangent.y * tangent.y;
@@ -636,7 +644,7 @@ inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma
     const size_t rounded = (samples.size() + 3) / 4 * 4;
     PlannedPixels& where = painter.pixels;
     where.Reserve(rounded);
-    locatePlanned(plan.alongs(), rounded, {point.x - h.x, point.y - h.y}, {2 * h.x, 2 * h.y},
+    painter.locatePlanned(plan.alongs(), rounded, {point.x - h.x, point.y - h.y}, {2 * h.x, 2 * h.y},
                   0.5 - (kDirectPixelMargin * b.reach + 1e-9), g, where);
 
     // Raw pointers: the pixel writes below could alias the vectors' own fields.
@@ -985,4 +993,8 @@ bool PaintBands(const StrandTable& strands, const RenderTarget& target,
     }
     if (threads >= 2 && target.frame.height >= 2) return PaintInStripes(d, target, control);
     return PaintOnOneThread(d, target, control);
+}
+
+void PaintWithBaselineInstructions(bool baseline) {
+    baselineOnly.store(baseline, std::memory_order_relaxed);
 }
