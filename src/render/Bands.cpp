@@ -260,9 +260,9 @@ bool PointsMayReach(double x0, double y0, double cx, double cy, double x1, doubl
 // channel, round((new − old) × weight), is read from a table made for the plan's weight.
 //
 // Why the plan gives the same pixels. With the step's point within 2^16 of the origin and
-// |h| ≤ 2^10, the computed a, b, span, sample and offset (ex, ey) each round by at most an
-// ulp of 2^16 (1.5e-11), so a sample's distance as the painter takes it, hypot(ex, ey), is
-// within 1e-10 of |h| × |2s/S − 1|. The plan holds for |h| within kPlanHold (1e-9) of the
+// |h| ≤ 2^10, every coordinate lies below 2^17: the computed a, b, span, sample and offset
+// (ex, ey) each round by at most an ulp of 2^17 (2.9e-11), so a sample's distance as the
+// painter takes it, hypot(ex, ey), is within 1e-10 of |h| × |2s/S − 1|. The plan holds for |h| within kPlanHold (1e-9) of the
 // length it was made for: every distance then lies within 1.2e-9 of the planned one. A plan
 // is made only when each planned distance lies at least kPlanZoneMargin (1e-8) from every
 // zone limit, each blended colour byte at least kPlanTieMargin (1e-5) from a rounding tie,
@@ -582,8 +582,8 @@ ExactSection DirectSection(Vec2 point, Vec2 tangent, double sigma, double reach)
 // them: the section's angle, sine and cosine are taken at the first such sample only.
 class ExactPoints {
 public:
-    ExactPoints(Vec2 point, Vec2 tangent, double sigma, const BandStyle& b)
-        : point_(point), tangent_(tangent), sigma_(sigma), b_(b) {}
+    ExactPoints(const CurveStep& step, double sigma, const BandStyle& b)
+        : step_(step), sigma_(sigma), b_(b) {}
     // A sample near a pixel's border: its pixel from its exact point, then painted.
     __attribute__((noinline)) void PaintNearBorder(const Grid& g, const PlannedSample& planned) {
         const Vec2 q = At(planned.s);
@@ -597,15 +597,15 @@ public:
 
 private:
     Vec2 At(int32_t s) {
-        if (!made_) section_ = DirectSection(point_, tangent_, sigma_, b_.reach);
+        if (!made_) section_ = DirectSection(step_.point, step_.tangent, sigma_, b_.reach);
         made_ = true;
         return {section_.a.x + s * section_.spanX / b_.samples,
                 section_.a.y + s * section_.spanY / b_.samples};
     }
     void MixAt(uint8_t* px, const PlannedSample& planned, Vec2 q) {
-        Mix(px, planned.pixel, std::hypot(q.x - point_.x, q.y - point_.y) - b_.half);
+        Mix(px, planned.pixel, std::hypot(q.x - step_.point.x, q.y - step_.point.y) - b_.half);
     }
-    Vec2 point_, tangent_;
+    const CurveStep& step_;
     double sigma_;
     const BandStyle& b_;
     ExactSection section_;
@@ -617,8 +617,9 @@ private:
 // The normal the rules give is σ × reach × (sin φ, cos φ) with φ the angle of the tangent
 // plus a quarter turn, that is σ × reach × (ty, −tx) / |t|, which is what this takes, up to
 // the rounding of the angle. That rounding matters only near a horizontal tangent, where the
-// arcsine that gives the angle magnifies the last bits of its argument: the angle is then
-// off by 3e-8 at most, the normal by 3e-8 × reach, and so are the samples. A sample whose
+// arcsine that gives the angle magnifies the last bits of its argument: an argument off by
+// 5e-16 near 1 puts the angle off by √(2 × 5e-16), 3.2e-8, at most, the normal by that
+// times the reach, and so the samples (and the length is unchanged). A sample whose
 // point lies farther than kDirectPixelMargin × reach from a pixel's border falls on the same
 // pixel either way; its zone, colour and mixing move come from the plan, which holds for
 // every direction. The section as the rules make it (the angle, its sine and cosine) is
@@ -628,15 +629,16 @@ constexpr double kDirectPixelMargin = 1e-6;
 
 
 // False when the plan cannot serve the section: the caller paints it by the rules.
-inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma) {
+bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
+    const double tx = step.tangent.x, ty = step.tangent.y;
     const BandStyle& b = painter.style;
     const Grid& g = painter.grid;
-    const double t2 = tangent.x * tangent.x + tangent.y * tangent.y;
+    const double t2 = tx * tx + ty * ty;
     if (!(t2 > 1e-200 && t2 < 1e200)) return false;
     const double scale = sigma * b.reach / std::sqrt(t2);
-    const Vec2 h = {tangent.y * scale, -tangent.x * scale};
+    const double hx = ty * scale, hy = -tx * scale;
     SectionPlan& plan = painter.plan;
-    const double lengthSq = h.x * h.x + h.y * h.y;
+    const double lengthSq = hx * hx + hy * hy;
     if (!plan.Covers(lengthSq)) plan.Make(b, lengthSq);
     if (!plan.usable() || !plan.Covers(lengthSq)) return false;
 
@@ -644,14 +646,15 @@ inline bool PaintDirect(Painter& painter, Vec2 point, Vec2 tangent, double sigma
     const size_t rounded = (samples.size() + 3) / 4 * 4;
     PlannedPixels& where = painter.pixels;
     where.Reserve(rounded);
-    painter.locatePlanned(plan.alongs(), rounded, {point.x - h.x, point.y - h.y}, {2 * h.x, 2 * h.y},
-                  0.5 - (kDirectPixelMargin * b.reach + 1e-9), g, where);
+    painter.locatePlanned(plan.alongs(), rounded, {step.point.x - hx, step.point.y - hy},
+                          {2 * hx, 2 * hy}, 0.5 - (kDirectPixelMargin * b.reach + 1e-9), g,
+                          where);
 
     // Raw pointers: the pixel writes below could alias the vectors' own fields.
     const int32_t* offsets = where.offsets.data();
     const PlannedSample* const first = samples.data();
     const size_t count = samples.size();
-    ExactPoints exact{point, tangent, sigma, b};
+    ExactPoints exact{step, sigma, b};
     for (size_t group = 0, i = 0; i < count; ++group) {
         const int special = where.outside[group] | where.nearBorder[group];
         const int near = where.nearBorder[group];
@@ -737,7 +740,7 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter
         }
         const bool bounded = painter.grid.whole && std::fabs(pt.x) < kPlanLargestPoint &&
                              std::fabs(pt.y) < kPlanLargestPoint;
-        if (direct && bounded && PaintDirect(painter, pt, step.tangent, c.sigma)) {
+        if (direct && bounded && PaintDirect(painter, step, c.sigma)) {
             if (!keepGoing()) return false;
             continue;
         }
