@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -76,10 +77,19 @@ std::string OpenDrawing(const std::string& path, FileHandle& file, uintmax_t& fi
     return "";
 }
 
-// Reads the records the header announces, after it, once the file is open: false when the
-// file gives fewer bytes than that.
-bool ReadRecords(std::FILE* file, uint8_t* to, size_t bytes) {
-    return bytes == 0 || std::fread(to, 1, bytes, file) == bytes;
+// Appends `count` records read from the file to `records`, through a small buffer, so that
+// each record's memory is written once (not zeroed first, then read into); false when the
+// file gives fewer.
+template <class Record>
+bool AppendRecords(std::FILE* file, std::vector<Record>& records, size_t count) {
+    Record buffer[256];   // 64 KB of lines, 16 KB of points
+    while (count > 0) {
+        const size_t n = std::min(count, std::size(buffer));
+        if (std::fread(buffer, sizeof(Record), n, file) != n) return false;
+        records.insert(records.end(), buffer, buffer + n);
+        count -= n;
+    }
+    return true;
 }
 
 }  // namespace
@@ -162,13 +172,14 @@ std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
     read.pointCount = ReadI32LE(header + 8);
     read.L.reserve(size_t(read.lineCount) + 1);
     BackPages(read.L.data(), (size_t(read.lineCount) + 1) * sizeof(LineRecord));
-    read.L.assign(size_t(read.lineCount) + 1, LineRecord{});
-    read.P.assign(size_t(read.pointCount) + 1, PointRecord{});
-    auto* lines = reinterpret_cast<uint8_t*>(read.L.data() + 1);
-    auto* points = reinterpret_cast<uint8_t*>(read.P.data() + 1);
-    if (!ReadRecords(file.get(), lines, size_t(read.lineCount) * sizeof(LineRecord)) ||
-        !ReadRecords(file.get(), points, size_t(read.pointCount) * sizeof(PointRecord)))
+    read.P.reserve(size_t(read.pointCount) + 1);
+    read.L.push_back(LineRecord{});   // slot 0
+    read.P.push_back(PointRecord{});
+    if (!AppendRecords(file.get(), read.L, size_t(read.lineCount)) ||
+        !AppendRecords(file.get(), read.P, size_t(read.pointCount)))
         return kCannotRead;
+    const auto* lines = reinterpret_cast<const uint8_t*>(read.L.data() + 1);
+    const auto* points = reinterpret_cast<const uint8_t*>(read.P.data() + 1);
     if (std::string refusal = CheckRecords(lines, read.lineCount, points, read.pointCount);
         !refusal.empty())
         return refusal;
