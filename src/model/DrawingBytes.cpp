@@ -1,8 +1,8 @@
 // DrawingBytes.cpp: checking the bytes of a drawing file and reading them from disk.
 //
 // ReadDrawingBytes (regular file only; header, then at most the announced records) →
-// ParseDrawing (sizes → counts → length → line ends → positions). ReadDrawingFile accepts and
-// refuses the same files, reading the records of a sound file straight into its records.
+// ParseDrawing (sizes → counts → length → line ends → positions). ReadDrawingFile accepts
+// and refuses the same files, reading the records of a sound file straight into its records.
 #include "model/DrawingBytes.h"
 
 #include <algorithm>

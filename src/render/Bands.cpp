@@ -1,6 +1,17 @@
 // Bands.cpp: painting the pieces of strand into a picture as bands with a white core and a
 // blue rim. Over and under come from the painting order: a first pass paints the halves of
 // pieces that lie under at their crossing, a second pass the halves that lie over.
+//
+// Index:
+//   The painter              the per-sample rules, sample by sample (PaintUnplanned)
+//   Sections planned once    the samples of sections of one length settled once (SectionPlan),
+//                            located four at a time (LocatePlanned), painted by the plan
+//                            (PaintDirect, PaintPlanned)
+//   Steps and passes         the steps of a piece (PaintSteps), both passes (PaintPasses)
+//   Two painters             the second painter's stripe and its thread
+//
+// Call flow: PaintBands → PaintPasses → PaintPiece → PaintSteps → PaintDirect (direct curves)
+// or PaintPlanned / PaintUnplanned (the others).
 #include "render/Knotwork.h"
 
 #include <algorithm>
@@ -8,8 +19,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -214,6 +225,23 @@ inline void PaintExact(uint8_t* px, const BandStyle& b, double ex, double ey, do
     else if (delta < b.half + 1) Mix(px, PixelValue(colour), delta - b.half);
 }
 
+// The samples of one section one by one, by their squared distance.
+inline void PaintUnplanned(const BandStyle& b, const Canvas& canvas, Vec2 point, Vec2 a,
+                           double spanX, double spanY) {
+    const int32_t samples = b.samples;
+    for (int32_t s = 0; s <= samples; ++s) {
+        const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
+        const double ex = qx - point.x, ey = qy - point.y;
+        const double d2 = ex * ex + ey * ey;
+        if (d2 > b.far) continue;
+        uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
+        if (!px) continue;
+        if (d2 < b.coreSure) Put(px, b.corePixel);
+        else if (d2 > b.rimFrom && d2 < b.rimTo) Put(px, b.rimPixel);
+        else PaintExact(px, b, ex, ey, d2);
+    }
+}
+
 // Whether the samples of a piece can reach the canvas: the curve stays inside the box of its
 // control points, and a cross-section reaches no farther than the longer of the normal and
 // the corner offset.
@@ -262,14 +290,15 @@ bool PointsMayReach(double x0, double y0, double cx, double cy, double x1, doubl
 // Why the plan gives the same pixels. With the step's point within 2^16 of the origin and
 // |h| ≤ 2^10, every coordinate lies below 2^17: the computed a, b, span, sample and offset
 // (ex, ey) each round by at most an ulp of 2^17 (2.9e-11), so a sample's distance as the
-// painter takes it, hypot(ex, ey), is within 1e-10 of |h| × |2s/S − 1|. The plan holds for |h| within kPlanHold (1e-9) of the
-// length it was made for: every distance then lies within 1.2e-9 of the planned one. A plan
-// is made only when each planned distance lies at least kPlanZoneMargin (1e-8) from every
-// zone limit, each blended colour byte at least kPlanTieMargin (1e-5) from a rounding tie,
-// and a mixing move is taken from the table only where (new − old) × weight lies that far
-// from a tie: 1.2e-9 moves a byte's value by 3e-7 at most, so no decision can change. The
-// moves near a tie (weights such as 0.25 make them exact ties for a quarter of the values)
-// are painted with the exact distance, as the rules say.
+// painter takes it, hypot(ex, ey), is within 1e-10 of |h| × |2s/S − 1|. The plan holds for
+// |h| within kPlanHold (1e-9) of the length it was made for: every distance then lies within
+// 1.2e-9 of the planned one. A plan is made only when each planned distance lies at least
+// kPlanZoneMargin (1e-8) from every zone limit, each blended colour byte at least
+// kPlanTieMargin (1e-5) from a rounding tie, and a mixing move is taken from the table only
+// where (new − old) × weight lies that far from a tie: 1.2e-9 moves a byte's value by 3e-7 at
+// most, so no decision can change. The moves near a tie (weights such as 0.25 make them
+// exact ties for a quarter of the values) are painted with the exact distance, as the rules
+// say.
 // ---------------------------------------------------------------------------------------------
 
 constexpr double kPlanHold = 1e-9;
@@ -387,8 +416,8 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
     return true;
 }
 
-// The canvas as the planned samples address it: its bounds as doubles and its rows by
-// address, for canvases whose every pixel has its bytes (the others go sample by sample).
+// The canvas as the planned samples address it: its bounds and its rows by address, for
+// canvases whose every pixel has its bytes (the others go sample by sample).
 struct Grid {
     uint32_t columns = 0;   // the canvas's width
     int32_t firstRow = 0;   // its rows firstRow .. firstRow + rows − 1
@@ -537,10 +566,6 @@ struct Painter {
     const LocatePlanned locatePlanned = ChooseLocatePlanned();
 };
 
-inline void PutPixel(uint8_t* px, uint32_t value) {   // value's fourth byte is 0
-    std::memcpy(px, &value, 4);
-}
-
 inline uint8_t* GridPixel(const Grid& g, int32_t x, int32_t y) {
     return uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows
                ? g.rowZero - ptrdiff_t(y) * g.rowBytes + 4 * ptrdiff_t(x)
@@ -551,7 +576,7 @@ inline uint8_t* GridPixel(const Grid& g, int32_t x, int32_t y) {
 // one of the channels: the caller mixes it with the exact distance.
 inline bool PaintByPlan(uint8_t* px, const PlannedSample& planned) {
     if (!planned.mix) {
-        PutPixel(px, planned.pixel);
+        Put(px, planned.pixel);
         return true;
     }
     const int16_t* move = planned.mix->move + 255;
@@ -679,28 +704,16 @@ inline void PaintPlanned(const Painter& painter, Vec2 point, Vec2 a, double span
     for (const PlannedSample& planned : painter.plan.samples()) {
         const double qx = a.x + planned.s * spanX / b.samples;
         const double qy = a.y + planned.s * spanY / b.samples;
-        uint8_t* px = GridPixel(painter.grid, int32_t(RoundHalfEven(qx)), int32_t(RoundHalfEven(qy)));
+        uint8_t* px =
+            GridPixel(painter.grid, int32_t(RoundHalfEven(qx)), int32_t(RoundHalfEven(qy)));
         if (px && !PaintByPlan(px, planned))
             Mix(px, planned.pixel, std::hypot(qx - point.x, qy - point.y) - b.half);
     }
 }
 
-// The samples of one section one by one, by their squared distance.
-inline void PaintUnplanned(const BandStyle& b, const Canvas& canvas, Vec2 point, Vec2 a,
-                           double spanX, double spanY) {
-    const int32_t samples = b.samples;
-    for (int32_t s = 0; s <= samples; ++s) {
-        const double qx = a.x + s * spanX / samples, qy = a.y + s * spanY / samples;
-        const double ex = qx - point.x, ey = qy - point.y;
-        const double d2 = ex * ex + ey * ey;
-        if (d2 > b.far) continue;
-        uint8_t* px = CanvasPixel(canvas, RoundHalfEven(qx), RoundHalfEven(qy));
-        if (!px) continue;
-        if (d2 < b.coreSure) PutPixel(px, b.corePixel);
-        else if (d2 > b.rimFrom && d2 < b.rimTo) PutPixel(px, b.rimPixel);
-        else PaintExact(px, b, ex, ey, d2);
-    }
-}
+// ---------------------------------------------------------------------------------------------
+// Steps and passes
+// ---------------------------------------------------------------------------------------------
 
 // Step k of a direct curve (blend weight 0): the point and the tangent of the direct cubic.
 // The general step gives G + 0 × (K − G) and 1 × TG + 0 × TK, the same numbers (up to the

@@ -220,7 +220,9 @@ struct Heading {
     double sin, cos;
 };
 Heading HeadingOf(double angle) { return {std::sin(angle), std::cos(angle)}; }
-Vec2 Along(Vec2 p, double length, Heading h) { return {p.x + length * h.sin, p.y + length * h.cos}; }
+Vec2 Along(Vec2 p, double length, Heading h) {
+    return {p.x + length * h.sin, p.y + length * h.cos};
+}
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // Pieces whose on-screen length passes this are sampled as if they had it: it bounds the
