@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -136,12 +137,10 @@ inline uint8_t* CanvasPixel(const Canvas& c, double rx, double ry) {
     return c.bits + offset;
 }
 
-inline void Put(uint8_t* px, uint32_t value) {
-    px[0] = uint8_t(value);
-    px[1] = uint8_t(value >> 8);
-    px[2] = uint8_t(value >> 16);
-    px[3] = 0;
-}
+// A pixel value's bytes in memory order are its own on a little-endian machine (as drawing
+// files require too): one store writes the pixel.
+static_assert(std::endian::native == std::endian::little);
+inline void Put(uint8_t* px, uint32_t value) { std::memcpy(px, &value, 4); }
 
 inline void Mix(uint8_t* px, uint32_t value, double weight) {
     for (int i = 0; i < 3; ++i) {
