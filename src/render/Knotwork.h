@@ -202,7 +202,8 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
 void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p,
               LineRecord& record);
 // Links every line of the drawing in place; returns the number of lines done (all of them
-// unless stopped).
+// unless stopped). A large drawing whose control has neither a stop check nor a progress is
+// linked by two threads, with the same fields.
 int32_t LinkLines(RenderDrawing& drawing, const RenderControl& control = {});
 
 // ---------------------------------------------------------------------------------------------
