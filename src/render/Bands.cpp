@@ -306,6 +306,7 @@ constexpr double kPlanTieMargin = 1e-5;
 constexpr double kPlanLargestPoint = 65536;   // |step point| for which the bound holds
 constexpr double kPlanLargestReach = 1024;    // |h| likewise
 constexpr int16_t kNearTie = INT16_MIN;
+constexpr size_t kMostPlannedSamples = 64;    // samples of a section (bands up to 14.8 px)
 
 // How far a channel moves when a pixel is mixed with the plan's weight w: round(D × w) for
 // D = new − old (−255..255), or kNearTie.
@@ -362,6 +363,7 @@ void SectionPlan::Make(const BandStyle& b, double lengthSq) {
 
 bool SectionPlan::Plan(const BandStyle& b, double length) {
     if (!(length > kPlanHold && length <= kPlanLargestReach)) return false;
+    if (size_t(b.samples) + 1 > kMostPlannedSamples) return false;
     const double limits[] = {b.core - 1, b.core, b.half, b.half + 1};
     size_t mixes = 0;
     std::vector<PlannedSample> planned;
@@ -439,19 +441,13 @@ Grid MakeGrid(const Canvas& c) {
     return g;
 }
 
-// Where the planned samples of a section fall, four samples to a group: each sample's pixel
-// as an offset from pixel (0, 0) (valid for samples inside the canvas), and for each group
-// the samples that lie outside the canvas (bit k for sample 4i + k) and those that lie near a
-// pixel's border (see PaintDirect), whose pixel is taken again from the exact point.
+// Where the planned samples of a section fall: each sample's pixel as an offset from pixel
+// (0, 0) (valid for samples inside the canvas), the samples that lie outside the canvas (bit i
+// for sample i) and those that lie near a pixel's border (see PaintDirect), whose pixel is
+// taken again from the exact point.
 struct PlannedPixels {
-    std::vector<int32_t> offsets;
-    std::vector<uint8_t> outside, nearBorder;
-    void Reserve(size_t count) {
-        if (offsets.size() >= count) return;
-        offsets.resize(count);
-        outside.resize(count / 4);
-        nearBorder.resize(count / 4);
-    }
+    alignas(16) int32_t offsets[kMostPlannedSamples];
+    uint64_t outside = 0, nearBorder = 0;
 };
 
 // Set by the tests through PaintWithBaselineInstructions.
@@ -469,6 +465,7 @@ void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, do
     const __m128d sx = _mm_set1_pd(span.x), sy = _mm_set1_pd(span.y);
     const __m128d limit = _mm_set1_pd(nearest);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    out.outside = out.nearBorder = 0;
     for (size_t i = 0; i < count; i += 2) {
         const __m128d along = _mm_loadu_pd(alongs + i);
         const __m128d qx = _mm_add_pd(ax, _mm_mul_pd(along, sx));
@@ -485,10 +482,8 @@ void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, do
             out.offsets[i + size_t(k)] = int32_t(4 * x - int64_t(y) * g.rowBytes);
             if (!(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows)) outside |= 1 << k;
         }
-        const size_t group = i / 4, shift = i % 4;
-        if (shift == 0) out.outside[group] = out.nearBorder[group] = 0;
-        out.outside[group] |= uint8_t(outside << shift);
-        out.nearBorder[group] |= uint8_t(near << shift);
+        out.outside |= uint64_t(outside) << i;
+        out.nearBorder |= uint64_t(near) << i;
     }
 }
 
@@ -506,6 +501,7 @@ __attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_
     const __m128i rows = _mm_set1_epi32(int32_t(g.rows ^ 0x80000000u));
     const __m128i firstRow = _mm_set1_epi32(g.firstRow);
     const __m128i rowBytes = _mm_set1_epi32(int32_t(g.rowBytes));
+    out.outside = out.nearBorder = 0;
     for (size_t i = 0; i < count; i += 4) {
         const __m256d along = _mm256_loadu_pd(alongs + i);
         const __m256d qx = _mm256_add_pd(ax, _mm256_mul_pd(along, sx));
@@ -519,9 +515,9 @@ __attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_
         const __m128i inY = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(ry, firstRow), bias), rows);
         const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(inX, inY)));
         const __m128i offsets = _mm_sub_epi32(_mm_slli_epi32(rx, 2), _mm_mullo_epi32(ry, rowBytes));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.offsets.data() + i), offsets);
-        out.outside[i / 4] = uint8_t(~inside & 15);
-        out.nearBorder[i / 4] = uint8_t(near);
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.offsets + i), offsets);
+        out.outside |= uint64_t(~inside & 15) << i;
+        out.nearBorder |= uint64_t(near) << i;
     }
 }
 
@@ -545,9 +541,9 @@ void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span
         out.offsets[i] = int32_t(4 * x - int64_t(y) * g.rowBytes);
         const bool outside = !(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows);
         const bool near = !(std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest);
-        if (i % 4 == 0) out.outside[i / 4] = out.nearBorder[i / 4] = 0;
-        out.outside[i / 4] |= uint8_t(outside << (i % 4));
-        out.nearBorder[i / 4] |= uint8_t(near << (i % 4));
+        if (i == 0) out.outside = out.nearBorder = 0;
+        out.outside |= uint64_t(outside) << i;
+        out.nearBorder |= uint64_t(near) << i;
     }
 }
 using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
@@ -669,29 +665,25 @@ bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
     const std::vector<PlannedSample>& samples = plan.samples();
     const size_t rounded = (samples.size() + 3) / 4 * 4;
     PlannedPixels& where = painter.pixels;
-    where.Reserve(rounded);
     painter.locatePlanned(plan.alongs(), rounded, {step.point.x - hx, step.point.y - hy},
                           {2 * hx, 2 * hy}, 0.5 - (kDirectPixelMargin * b.reach + 1e-9), g,
                           where);
 
-    // Raw pointers: the pixel writes below could alias the vectors' own fields.
-    const int32_t* offsets = where.offsets.data();
+    // Locals: the pixel writes below could alias the painter's own fields.
+    uint8_t* const rowZero = g.rowZero;
+    const int32_t* const offsets = where.offsets;
+    const uint64_t special = where.outside | where.nearBorder, nearBorder = where.nearBorder;
     const PlannedSample* const first = samples.data();
     const size_t count = samples.size();
     ExactPoints exact{step, sigma, b};
-    for (size_t group = 0, i = 0; i < count; ++group) {
-        const int special = where.outside[group] | where.nearBorder[group];
-        const int near = where.nearBorder[group];
-        for (const size_t end = std::min(count, i + 4); i < end; ++i) {
-            const PlannedSample& planned = first[i];
-            const int bit = 1 << (i % 4);
-            if (special & bit) {
-                if (near & bit) exact.PaintNearBorder(g, planned);
-                continue;
-            }
-            uint8_t* px = g.rowZero + offsets[i];
-            if (!PaintByPlan(px, planned)) exact.MixNearTie(px, planned);
+    for (size_t i = 0; i < count; ++i) {
+        const PlannedSample& planned = first[i];
+        if ((special >> i) & 1) {
+            if ((nearBorder >> i) & 1) exact.PaintNearBorder(g, planned);
+            continue;
         }
+        uint8_t* px = rowZero + offsets[i];
+        if (!PaintByPlan(px, planned)) exact.MixNearTie(px, planned);
     }
     return true;
 }
