@@ -551,6 +551,15 @@ using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const 
 LocatePlanned ChooseLocatePlanned() { return LocatePlannedPortable; }
 #endif
 
+// A direct piece as the first pass prepared it (PaintPiece).
+struct KeptDirect {
+    Vec2 P0, Q0, Q1, P1;
+    double sigma;
+    int32_t N;
+    int32_t piece;
+};
+constexpr size_t kMostKeptBytes = size_t(2) << 20;   // for each painter
+
 // What one painter keeps from section to section: the band's style, its canvas and its plan.
 struct Painter {
     Painter(const BandStyle& b, const Canvas& c) : style(b), grid(MakeGrid(c)) {}
@@ -559,6 +568,8 @@ struct Painter {
     SectionPlan plan;
     PlannedPixels pixels;   // of the section being painted
     const LocatePlanned locatePlanned = ChooseLocatePlanned();
+    std::vector<KeptDirect> kept;   // direct pieces of the first pass, by piece number
+    size_t nextKept = 0;            // the second pass's place in `kept`
 };
 
 inline uint8_t* GridPixel(const Grid& g, int32_t x, int32_t y) {
@@ -723,14 +734,18 @@ bool CornerCurveBounded(const CurvePrep& c) {
     return true;
 }
 
-// Paints steps kFrom..kTo of a prepared piece; `keepGoing` is the stop test after each step.
+// Whether a prepared piece is painted as a direct curve (DirectStep).
+bool PaintedDirect(const CurvePrep& c) { return c.f == 0 && CornerCurveBounded(c); }
+
+// Paints steps kFrom..kTo of a prepared piece; `direct`: PaintedDirect(c). `keepGoing` is the
+// stop test after each step.
 template <class GoOn>
-bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter,
+bool PaintSteps(const CurvePrep& c, bool direct, int32_t kFrom, int32_t kTo, Painter& painter,
                 const Canvas& canvas, GoOn&& keepGoing) {
     const BandStyle& b = painter.style;
     const double half = b.half, reach = b.reach;
-    const bool direct = c.f == 0 && CornerCurveBounded(c);
-    const Vec2 toCorner = {std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
+    const Vec2 toCorner =
+        direct ? Vec2{} : Vec2{std::sin(c.thetaC) * half, std::cos(c.thetaC) * half};
     // A section lies within max(reach, half) of its step's point (h blends the normal and the
     // corner offset): one whose point is farther than that from the canvas paints nothing.
     const double around = std::max(reach, half) + 2;
@@ -779,15 +794,40 @@ bool PaintSteps(const CurvePrep& c, int32_t kFrom, int32_t kTo, Painter& painter
     return true;
 }
 
+// Piece `piece` (points in pixels) in pass `pass`. A direct piece that the first pass
+// prepared is kept, within kMostKeptBytes, for the second pass, which finds it again in the
+// same order of pieces: preparing a curve costs as much as a dozen of its sections.
 template <class GoOn>
-bool PaintPiece(double x0, double y0, double a0, double cx, double cy, double x1, double y1,
-                double a1, double frac, double tFrom, double tTo, Painter& painter,
-                const Canvas& canvas, GoOn&& keepGoing) {
+bool PaintPiece(int32_t piece, int pass, double x0, double y0, double a0, double cx, double cy,
+                double x1, double y1, double a1, double frac, double tFrom, double tTo,
+                Painter& painter, const Canvas& canvas, GoOn&& keepGoing) {
+    std::vector<KeptDirect>& kept = painter.kept;
+    if (pass == 1) {
+        size_t& next = painter.nextKept;
+        while (next < kept.size() && kept[next].piece < piece) ++next;
+        if (next < kept.size() && kept[next].piece == piece) {
+            const KeptDirect& k = kept[next++];
+            CurvePrep c;
+            c.P0 = k.P0;
+            c.Q0 = k.Q0;
+            c.Q1 = k.Q1;
+            c.P1 = k.P1;
+            c.N = k.N;
+            c.H = k.N / 2;
+            c.f = 0;
+            c.sigma = k.sigma;
+            const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
+            return PaintSteps(c, true, kFrom, kTo, painter, canvas, keepGoing);
+        }
+    }
     if (!PointsMayReach(x0, y0, cx, cy, x1, y1, painter.style, canvas)) return true;
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
     if (!PieceMayReach(c, painter.style, canvas)) return true;
+    const bool direct = PaintedDirect(c);
+    if (pass == 0 && direct && kept.size() < kMostKeptBytes / sizeof(KeptDirect))
+        kept.push_back({c.P0, c.Q0, c.Q1, c.P1, c.sigma, c.N, piece});
     const int32_t kFrom = Nearest(tFrom * c.N), kTo = Nearest(tTo * c.N);
-    return PaintSteps(c, kFrom, kTo, painter, canvas, keepGoing);
+    return PaintSteps(c, direct, kFrom, kTo, painter, canvas, keepGoing);
 }
 
 Canvas WholeCanvas(const RenderTarget& target) {
@@ -843,8 +883,8 @@ bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* re
             const double x0 = d.originX + g.x0 * d.scale, y0 = d.originY + g.y0 * d.scale;
             const double cx = d.originX + g.cx * d.scale, cy = d.originY + g.cy * d.scale;
             const double x1 = d.originX + g.x1 * d.scale, y1 = d.originY + g.y1 * d.scale;
-            if (!PaintPiece(x0, y0, g.a0, cx, cy, x1, y1, g.a1, g.frac, part.tFrom, part.tTo,
-                            painter, canvas, keepGoing))
+            if (!PaintPiece(i, pass, x0, y0, g.a0, cx, cy, x1, y1, g.a1, g.frac, part.tFrom,
+                            part.tTo, painter, canvas, keepGoing))
                 return false;
         }
     }
@@ -984,7 +1024,7 @@ bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, d
     RenderPause onePainter;
     const Canvas canvas = WholeCanvas(target);
     Painter painter(style, canvas);
-    return PaintSteps(c, kFrom, kTo, painter, canvas,
+    return PaintSteps(c, PaintedDirect(c), kFrom, kTo, painter, canvas,
                       [&] { return KeepGoing(control, onePainter); });
 }
 
