@@ -3,7 +3,7 @@
 // pieces that lie under at their crossing, a second pass the halves that lie over.
 //
 // Index:
-//   The painter              the per-sample rules, sample by sample (PaintUnplanned)
+//   The painter              the per-sample rules, one sample at a time (PaintUnplanned)
 //   Sections planned once    the samples of sections of one length settled once (SectionPlan),
 //                            located four at a time (LocatePlanned), painted by the plan
 //                            (PaintDirect, PaintPlanned)
@@ -465,7 +465,7 @@ void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, do
     const __m128d sx = _mm_set1_pd(span.x), sy = _mm_set1_pd(span.y);
     const __m128d limit = _mm_set1_pd(nearest);
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    out.outside = out.nearBorder = 0;
+    uint64_t outsideBits = 0, nearBits = 0;   // written to `out` at the end: it may alias
     for (size_t i = 0; i < count; i += 2) {
         const __m128d along = _mm_loadu_pd(alongs + i);
         const __m128d qx = _mm_add_pd(ax, _mm_mul_pd(along, sx));
@@ -482,9 +482,11 @@ void LocatePlannedSse2(const double* alongs, size_t count, Vec2 a, Vec2 span, do
             out.offsets[i + size_t(k)] = int32_t(4 * x - int64_t(y) * g.rowBytes);
             if (!(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows)) outside |= 1 << k;
         }
-        out.outside |= uint64_t(outside) << i;
-        out.nearBorder |= uint64_t(near) << i;
+        outsideBits |= uint64_t(outside) << i;
+        nearBits |= uint64_t(near) << i;
     }
+    out.outside = outsideBits;
+    out.nearBorder = nearBits;
 }
 
 __attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_t count, Vec2 a,
@@ -501,7 +503,7 @@ __attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_
     const __m128i rows = _mm_set1_epi32(int32_t(g.rows ^ 0x80000000u));
     const __m128i firstRow = _mm_set1_epi32(g.firstRow);
     const __m128i rowBytes = _mm_set1_epi32(int32_t(g.rowBytes));
-    out.outside = out.nearBorder = 0;
+    uint64_t outside = 0, nearBorder = 0;   // written to `out` at the end: it may alias
     for (size_t i = 0; i < count; i += 4) {
         const __m256d along = _mm256_loadu_pd(alongs + i);
         const __m256d qx = _mm256_add_pd(ax, _mm256_mul_pd(along, sx));
@@ -516,9 +518,11 @@ __attribute__((target("avx"))) void LocatePlannedAvx(const double* alongs, size_
         const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(inX, inY)));
         const __m128i offsets = _mm_sub_epi32(_mm_slli_epi32(rx, 2), _mm_mullo_epi32(ry, rowBytes));
         _mm_store_si128(reinterpret_cast<__m128i*>(out.offsets + i), offsets);
-        out.outside |= uint64_t(~inside & 15) << i;
-        out.nearBorder |= uint64_t(near) << i;
+        outside |= uint64_t(~inside & 15) << i;
+        nearBorder |= uint64_t(near) << i;
     }
+    out.outside = outside;
+    out.nearBorder = nearBorder;
 }
 
 using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
@@ -534,6 +538,7 @@ LocatePlanned ChooseLocatePlanned() {
 #else
 void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span, double nearest,
                            const Grid& g, PlannedPixels& out) {
+    uint64_t outsideBits = 0, nearBits = 0;
     for (size_t i = 0; i < count; ++i) {
         const double qx = a.x + alongs[i] * span.x, qy = a.y + alongs[i] * span.y;
         const double rx = RoundHalfEven(qx), ry = RoundHalfEven(qy);
@@ -541,10 +546,11 @@ void LocatePlannedPortable(const double* alongs, size_t count, Vec2 a, Vec2 span
         out.offsets[i] = int32_t(4 * x - int64_t(y) * g.rowBytes);
         const bool outside = !(uint32_t(x) < g.columns && uint32_t(y - g.firstRow) < g.rows);
         const bool near = !(std::fabs(qx - rx) <= nearest && std::fabs(qy - ry) <= nearest);
-        if (i == 0) out.outside = out.nearBorder = 0;
-        out.outside |= uint64_t(outside) << i;
-        out.nearBorder |= uint64_t(near) << i;
+        outsideBits |= uint64_t(outside) << i;
+        nearBits |= uint64_t(near) << i;
     }
+    out.outside = outsideBits;
+    out.nearBorder = nearBits;
 }
 using LocatePlanned = void (*)(const double*, size_t, Vec2, Vec2, double, const Grid&,
                                PlannedPixels&);
@@ -872,6 +878,8 @@ bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* re
                  GoOn&& keepGoing) {
     const bool progress = reports && reports->progress;
     Painter painter(d.style, canvas);
+    painter.kept.reserve(
+        std::min(size_t(std::max(0, d.count)), kMostKeptBytes / sizeof(KeptDirect)));
     for (int pass = 0; pass < 2; ++pass) {
         for (int32_t i = 1; i <= d.count; ++i) {
             if (progress && i % d.progressStep == 0)
