@@ -664,7 +664,6 @@ private:
 // a tie and needs the exact distance.
 constexpr double kDirectPixelMargin = 1e-6;
 
-
 // False when the plan cannot serve the section: the caller paints it by the rules.
 bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
     const double tx = step.tangent.x, ty = step.tangent.y;
