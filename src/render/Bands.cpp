@@ -754,8 +754,12 @@ bool PaintSteps(const CurvePrep& c, bool direct, int32_t kFrom, int32_t kTo, Pai
     // A section lies within max(reach, half) of its step's point (h blends the normal and the
     // corner offset): one whose point is farther than that from the canvas paints nothing.
     const double around = std::max(reach, half) + 2;
+    // A direct curve's next step is taken before the current one is painted: its arithmetic,
+    // a chain of dependent operations, then overlaps the painting.
+    CurveStep next = direct && kFrom <= kTo ? DirectStep(c, kFrom) : CurveStep{};
     for (int32_t k = kFrom; k <= kTo; ++k) {
-        const CurveStep step = direct ? DirectStep(c, k) : SegmentCurve(c, k);
+        const CurveStep step = direct ? next : SegmentCurve(c, k);
+        if (direct && k < kTo) next = DirectStep(c, k + 1);
         const Vec2 pt = step.point;
         if (pt.x + around < -1 || pt.x - around > canvas.width ||
             pt.y + around < canvas.rowFrom - 1 || pt.y - around > canvas.rowTo) {
