@@ -229,4 +229,31 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactAtOtherWidths) {
     }
 }
 
+// A target whose bytes stop short of its size: the missing rows (the top ones, last in memory)
+// are not written and the others are painted as the rules say, by the planned sections too.
+TEST_F(RenderDifferentialTest, PainterIsPixelExactOnAShortTarget) {
+    const int32_t width = 90, height = 60;
+    const size_t bytes = size_t(width) * (height - 7) * 4 + 6;   // 7 rows and a half pixel short
+    std::vector<uint8_t> buffer(bytes + 64, 0x5A);               // the tail must stay as it is
+    RenderTarget target;
+    target.frame.width = width;
+    target.frame.height = height;
+    target.pixels = buffer.data();
+    target.bytes = bytes;
+    std::vector<uint8_t> expected(bytes, 0x5A);
+    literal::Picture picture{expected, width, height};
+    // A direct piece and a loop, both across the missing rows.
+    const double pieces[][9] = {{5, 3, 1.2, 45, 30, 85, 2, 1.9, 0.3},
+                                {40, 8, 0.9, 60, 40, 40, 8, 2.2, 1}};
+    for (const auto& p : pieces) {
+        PaintSegment(target, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], kBandWidth, 0,
+                     1, kRimFraction, kRimColour, kCoreColour);
+        literal::DrawSegment(picture, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
+                             kBandWidth, 0, 1, kRimFraction, kRimColour, kCoreColour);
+    }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()));
+    EXPECT_TRUE(std::all_of(buffer.begin() + std::ptrdiff_t(bytes), buffer.end(),
+                            [](uint8_t v) { return v == 0x5A; }));
+}
+
 }  // namespace
