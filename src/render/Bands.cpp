@@ -142,13 +142,6 @@ inline uint8_t* CanvasPixel(const Canvas& c, double rx, double ry) {
 static_assert(std::endian::native == std::endian::little);
 inline void Put(uint8_t* px, uint32_t value) { std::memcpy(px, &value, 4); }
 
-inline void Mix(uint8_t* px, uint32_t value, double weight) {
-    for (int i = 0; i < 3; ++i) {
-        const int fresh = int((value >> (8 * i)) & 255);
-        px[i] = uint8_t(std::clamp(Nearest(px[i] + (fresh - px[i]) * weight), 0, 255));
-    }
-}
-
 // v to the nearest whole number, halves to even, as Nearest and nearbyint give it: adding
 // 1.5 × 2^52 leaves no bits for a fraction. Whole numbers come back as doubles.
 inline double RoundHalfEven(double v) {
@@ -156,6 +149,18 @@ inline double RoundHalfEven(double v) {
     if (std::fabs(v) < 2251799813685248.0) return (v + kShift) - kShift;
     return std::nearbyint(v);
 }
+
+// Mixes `value` into a pixel by `weight`: each channel becomes old + (new − old) × weight, to
+// the nearest whole number, halves to even. Every caller's weight, a distance beyond the
+// band's edge, lies in [0, 1): the channel stays between its old and new values, far inside
+// the range where RoundHalfEven is Nearest.
+inline void Mix(uint8_t* px, uint32_t value, double weight) {
+    for (int i = 0; i < 3; ++i) {
+        const int fresh = int((value >> (8 * i)) & 255);
+        px[i] = uint8_t(std::clamp(int(RoundHalfEven(px[i] + (fresh - px[i]) * weight)), 0, 255));
+    }
+}
+
 
 // The distance of a sample is the one std::hypot gives. Taken as √d² instead, it is off by a
 // few ulps at most: below kSpread, relative. So √d² settles a sample unless the distance lies
