@@ -1,12 +1,14 @@
 // RenderBench.cpp: the render on square lattices of about 1k, 10k and 100k lines, on a
 // 1920 × 1080 screen: the editor's whole render (StartRender until RenderFinished, with the
 // windows of the fake platform, nothing shown), the pure render as the command line runs it
-// (RenderKnotwork, no stop check), each phase, the links and segments of the literal scans
-// against the indexed ones, and a click of the render window's enlarge button at several zoom
-// levels. The phases run with the editor's stop check: the fake's event
-// processing is a counter, and its clock here is the real one, so the render hands over to the
-// event loop as often as it would in the editor.
+// (RenderKnotwork, no stop check; also with the CPU time of the whole process and its memory,
+// as the whole-process table counts them), each phase, the links and segments of the literal
+// scans against the indexed ones, and a click of the render window's enlarge button at several
+// zoom levels. The phases run with the editor's stop check: the fake's event processing is a
+// counter, and its clock here is the real one, so the render hands over to the event loop as
+// often as it would in the editor.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -96,6 +98,29 @@ void BM_PureRender(benchmark::State& state) {
     }
     state.counters["lines"] = drawing.lineCount;
     state.counters["segments"] = segments;
+}
+
+// The pure render as the whole-process table counts it: wall time, the CPU time of the process
+// (both painters), and memory: what the render's result holds (picture, pieces, its copy of
+// the drawing) and the peak resident size of the benchmark process so far (which also holds
+// the editor's tables and the lattices loaded before).
+void BM_PureRenderTable(benchmark::State& state) {
+    Load(int(state.range(0)));
+    const RenderDrawing drawing = TakeRenderCopy();
+    double held = 0;
+    for (auto _ : state) {
+        const KnotworkPicture picture = RenderKnotwork(drawing, {1920, 1080});
+        if (picture.outcome != RenderOutcome::Finished) state.SkipWithError("not finished");
+        const KnotGeometry& g = picture.geometry;
+        held = double(picture.bitmap.capacity() + g.segments.capacity() * sizeof(StrandSegment) +
+                      g.drawing.L.capacity() * sizeof(LineRecord) +
+                      g.drawing.P.capacity() * sizeof(PointRecord));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["lines"] = drawing.lineCount;
+    state.counters["heldMB"] = held / (1 << 20);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024;
 }
 
 // The geometry alone (normalising, links, segments), as a caller without a picture runs it.
@@ -204,6 +229,12 @@ void BM_EnlargeClick(benchmark::State& state) {
 
 BENCHMARK(BM_FullRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PureRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PureRenderTable)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PureGeometry)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormaliseLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkPhase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -221,7 +252,7 @@ BENCHMARK(BM_EnlargeClick)
     ->Unit(benchmark::kMillisecond);
 
 // `--write-lattice LINES FILE`: writes the lattice as a drawing file (for timing the
-// command-line render and its memory).
+// command-line render and its memory as whole processes, `tressalor --render FILE out.png`).
 bool WriteLattice(int lines, const char* path) {
     if (!LoadIntoTables(SquareLatticeOfAbout(lines))) return false;
     std::FILE* f = std::fopen(path, "wb");

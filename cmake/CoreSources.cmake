@@ -2,6 +2,7 @@
 # main.cpp), relative to the repository root. The program, the tests, the benchmarks and the
 # fuzz targets all build the core from this list.
 set(TRESSALOR_CORE_SOURCES
+  src/common/Memory.cpp
   src/common/Numbers.cpp
   src/model/DrawingBytes.cpp
   src/model/DrawingFile.cpp

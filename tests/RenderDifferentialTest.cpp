@@ -168,16 +168,22 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
                                      Render.SegmentCount);
             const std::vector<uint8_t> expected = Render.RenderBitmap;
             // Two painters with no events, and with the second painter held at every step
-            // of the first while the events run.
+            // of the first while the events run; and the painter without the processor's
+            // wider instructions.
             const struct {
                 int threads;
                 double tick;
-            } runs[] = {{1, 0.001}, {2, 0}, {2, 0.016}};
+                bool baseline;
+            } runs[] = {{1, 0.001, false}, {2, 0, false}, {2, 0.016, false}, {1, 0, true}};
             for (const auto& run : runs) {
-                SCOPED_TRACE(testing::Message() << run.threads << " thread(s), tick " << run.tick);
+                SCOPED_TRACE(testing::Message() << run.threads << " thread(s), tick " << run.tick
+                                                << (run.baseline ? ", baseline" : ""));
                 fake.tick = run.tick;
                 FillRenderBitmap(0);
-                ASSERT_TRUE(DrawAllSegments(Render.generation, run.threads));
+                PaintWithBaselineInstructions(run.baseline);
+                const bool done = DrawAllSegments(Render.generation, run.threads);
+                PaintWithBaselineInstructions(false);
+                ASSERT_TRUE(done);
                 EXPECT_TRUE(Render.RenderBitmap == expected);
             }
         }
@@ -199,7 +205,9 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactAtOtherWidths) {
     } cases[] = {{0.3, 0.2}, {1, 0.2}, {2, 0.5}, {5, 0}, {5, -0.3}, {9.5, 0.35}, {14, 0.2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << ", rim " << c.rim);
-        for (bool fast : {false, true}) {
+        for (int painter : {0, 1, 2}) {   // the literal painter, then ours, then ours on baseline
+            const bool fast = painter > 0;
+            PaintWithBaselineInstructions(painter == 2);
             FillBitmap(bitmap, Rgb(30, 60, 90));
             // A loop through a corner, a wide direct curve and a cap, some of it off the picture.
             const double pieces[][9] = {{20, 30, 0.4, 70, -10, 100, 40, 2.5, 0.8},
@@ -213,11 +221,39 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactAtOtherWidths) {
                     literal::DrawSegment(picture, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
                                          p[8], c.width, 0, 1, c.rim, kRimColour, kCoreColour);
             }
+            PaintWithBaselineInstructions(false);
             static std::vector<uint8_t> expected;
             if (!fast) expected = bitmap;
-            else EXPECT_TRUE(bitmap == expected);
+            else EXPECT_TRUE(bitmap == expected) << (painter == 2 ? "baseline" : "");
         }
     }
+}
+
+// A target whose bytes stop short of its size: the missing rows (the top ones, last in memory)
+// are not written and the others are painted as the rules say, by the planned sections too.
+TEST_F(RenderDifferentialTest, PainterIsPixelExactOnAShortTarget) {
+    const int32_t width = 90, height = 60;
+    const size_t bytes = size_t(width) * (height - 7) * 4 + 6;   // 7 rows and a half pixel short
+    std::vector<uint8_t> buffer(bytes + 64, 0x5A);               // the tail must stay as it is
+    RenderTarget target;
+    target.frame.width = width;
+    target.frame.height = height;
+    target.pixels = buffer.data();
+    target.bytes = bytes;
+    std::vector<uint8_t> expected(bytes, 0x5A);
+    literal::Picture picture{expected, width, height};
+    // A direct piece and a loop, both across the missing rows.
+    const double pieces[][9] = {{5, 3, 1.2, 45, 30, 85, 2, 1.9, 0.3},
+                                {40, 8, 0.9, 60, 40, 40, 8, 2.2, 1}};
+    for (const auto& p : pieces) {
+        PaintSegment(target, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], kBandWidth, 0,
+                     1, kRimFraction, kRimColour, kCoreColour);
+        literal::DrawSegment(picture, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8],
+                             kBandWidth, 0, 1, kRimFraction, kRimColour, kCoreColour);
+    }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()));
+    EXPECT_TRUE(std::all_of(buffer.begin() + std::ptrdiff_t(bytes), buffer.end(),
+                            [](uint8_t v) { return v == 0x5A; }));
 }
 
 }  // namespace

@@ -101,6 +101,17 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
         {"messy 1", [] { MakeMessy(1); }, {320, 240}},
         {"messy 2, tall screen", [] { MakeMessy(2); }, {97, 300}},
         {"lattice, two painters", [] { MakeLatticeOfLines(900, 12); }, {640, 480}},
+        // From 4096 lines up, a render that nothing watches links its lines on two threads.
+        {"messy, large enough to be linked by two threads",
+         [] {
+             MessOptions options;
+             options.cols = 64;
+             options.rows = 48;
+             options.duplicateLines = 60;
+             options.selfLines = 8;
+             MakeMessyDrawing(7, options);
+         },
+         {400, 300}},
         {"lone line", [] { MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}}); }, {50, 50}},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // DrawingBytes.cpp: checking the bytes of a drawing file and reading them from disk.
 //
-// ReadDrawingFile → ReadDrawingBytes (regular file only; header, then at most the announced
-// records) → ParseDrawing (sizes → counts → length → line ends → positions) → records.
+// ReadDrawingBytes (regular file only; header, then at most the announced records) →
+// ParseDrawing (sizes → counts → length → line ends → positions). ReadDrawingFile accepts
+// and refuses the same files, reading the records of a sound file straight into its records.
 #include "model/DrawingBytes.h"
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
 #include "common/Bytes.h"
+#include "common/Memory.h"
 #include "model/Texts.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +42,56 @@ size_t AnnouncedRecordBytes(const uint8_t* header, size_t size) {
     return size_t(nL) * sizeof(LineRecord) + size_t(nP) * sizeof(PointRecord);
 }
 
+// The checks of the records themselves, in the file's order: every line's ends name existing
+// points, then every point's coordinates are finite.
+std::string CheckRecords(const uint8_t* lines, int32_t nL, const uint8_t* points, int32_t nP) {
+    using namespace ModelTexts;
+    for (int32_t i = 1; i <= nL; ++i) {
+        const uint8_t* record = lines + size_t(i - 1) * sizeof(LineRecord);
+        const int32_t start = ReadI32LE(record + offsetof(LineRecord, startPoint));
+        const int32_t end = ReadI32LE(record + offsetof(LineRecord, endPoint));
+        if (start < 1 || start > nP || end < 1 || end > nP)
+            return kBadLineEndsStart + std::to_string(i) + kBadLineEnds;
+    }
+    for (int32_t i = 1; i <= nP; ++i) {
+        const uint8_t* record = points + size_t(i - 1) * sizeof(PointRecord);
+        const double x = ReadF64LE(record + offsetof(PointRecord, x));
+        const double y = ReadF64LE(record + offsetof(PointRecord, y));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return kBadPointPositionStart + std::to_string(i) + kBadPointPosition;
+    }
+    return "";
+}
+
+// Opens a drawing file for reading: a regular file only.
+std::string OpenDrawing(const std::string& path, FileHandle& file, uintmax_t& fileSize) {
+    using namespace ModelTexts;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return kCannotRead;
+    if (!fs::is_regular_file(status)) return kNotARegularFile;
+    fileSize = fs::file_size(path, ec);
+    if (ec) return kCannotRead;
+    file.reset(std::fopen(path.c_str(), "rb"));
+    if (!file) return kCannotRead;
+    return "";
+}
+
+// Appends `count` records read from the file to `records`, through a small buffer, so that
+// each record's memory is written once (not zeroed first, then read into); false when the
+// file gives fewer.
+template <class Record>
+bool AppendRecords(std::FILE* file, std::vector<Record>& records, size_t count) {
+    Record buffer[256];   // 64 KB of lines, 16 KB of points
+    while (count > 0) {
+        const size_t n = std::min(count, std::size(buffer));
+        if (std::fread(buffer, sizeof(Record), n, file) != n) return false;
+        records.insert(records.end(), buffer, buffer + n);
+        count -= n;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ParseDrawing(const uint8_t* bytes, size_t size, ParsedDrawing& out) {
@@ -57,34 +110,17 @@ std::string ParseDrawing(const uint8_t* bytes, size_t size, ParsedDrawing& out) 
 
     const uint8_t* lines = bytes + kHeaderBytes;
     const uint8_t* points = lines + lineBytes;
-    for (int32_t i = 1; i <= nL; ++i) {
-        const uint8_t* record = lines + size_t(i - 1) * sizeof(LineRecord);
-        const int32_t start = ReadI32LE(record + offsetof(LineRecord, startPoint));
-        const int32_t end = ReadI32LE(record + offsetof(LineRecord, endPoint));
-        if (start < 1 || start > nP || end < 1 || end > nP)
-            return kBadLineEndsStart + std::to_string(i) + kBadLineEnds;
-    }
-    for (int32_t i = 1; i <= nP; ++i) {
-        const uint8_t* record = points + size_t(i - 1) * sizeof(PointRecord);
-        const double x = ReadF64LE(record + offsetof(PointRecord, x));
-        const double y = ReadF64LE(record + offsetof(PointRecord, y));
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return kBadPointPositionStart + std::to_string(i) + kBadPointPosition;
-    }
+    std::string refusal = CheckRecords(lines, nL, points, nP);
+    if (!refusal.empty()) return refusal;
     out = ParsedDrawing{nL, nP, lines, points};
     return "";
 }
 
 std::string ReadDrawingBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     using namespace ModelTexts;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return kCannotRead;
-    if (!fs::is_regular_file(status)) return kNotARegularFile;
-    const uintmax_t fileSize = fs::file_size(path, ec);
-    if (ec) return kCannotRead;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) return kCannotRead;
+    FileHandle file;
+    uintmax_t fileSize = 0;
+    if (std::string refusal = OpenDrawing(path, file, fileSize); !refusal.empty()) return refusal;
 
     // The header first; then no more than the records it announces and the file holds.
     bytes.assign(size_t(std::min<uintmax_t>(fileSize, kHeaderBytes)), 0);
@@ -101,18 +137,52 @@ std::string ReadDrawingBytes(const std::string& path, std::vector<uint8_t>& byte
 }
 
 std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
-    std::vector<uint8_t> bytes;
-    std::string refusal = ReadDrawingBytes(path, bytes);
-    ParsedDrawing parsed;
-    if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
-    if (!refusal.empty()) return refusal;
-    out.lineCount = parsed.lineCount;
-    out.pointCount = parsed.pointCount;
-    out.L.assign(size_t(parsed.lineCount) + 1, LineRecord{});
-    out.P.assign(size_t(parsed.pointCount) + 1, PointRecord{});
-    if (parsed.lineCount > 0)
-        std::memcpy(&out.L[1], parsed.lineBytes, size_t(parsed.lineCount) * sizeof(LineRecord));
-    if (parsed.pointCount > 0)
-        std::memcpy(&out.P[1], parsed.pointBytes, size_t(parsed.pointCount) * sizeof(PointRecord));
+    using namespace ModelTexts;
+    FileHandle file;
+    uintmax_t fileSize = 0;
+    if (std::string refusal = OpenDrawing(path, file, fileSize); !refusal.empty()) return refusal;
+    uint8_t header[kHeaderBytes];
+    const size_t headerSize = size_t(std::min<uintmax_t>(fileSize, kHeaderBytes));
+    if (std::fread(header, 1, headerSize, file.get()) != headerSize) return kCannotRead;
+    const size_t announced = AnnouncedRecordBytes(header, headerSize);
+    if (announced == 0 || fileSize - headerSize < announced) {
+        // No records, or a header or a length that the parse refuses: read as bytes, and
+        // let ParseDrawing say what it says of every file.
+        std::vector<uint8_t> bytes;
+        std::string refusal = ReadDrawingBytes(path, bytes);
+        ParsedDrawing parsed;
+        if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
+        if (!refusal.empty()) return refusal;
+        out.lineCount = parsed.lineCount;
+        out.pointCount = parsed.pointCount;
+        out.L.assign(size_t(parsed.lineCount) + 1, LineRecord{});
+        out.P.assign(size_t(parsed.pointCount) + 1, PointRecord{});
+        if (parsed.lineCount > 0)
+            std::memcpy(&out.L[1], parsed.lineBytes, size_t(parsed.lineCount) * sizeof(LineRecord));
+        if (parsed.pointCount > 0)
+            std::memcpy(&out.P[1], parsed.pointBytes,
+                        size_t(parsed.pointCount) * sizeof(PointRecord));
+        return "";
+    }
+    // A sound header and all its records in the file: they are read straight into their
+    // tables (a large drawing takes its memory once, not twice), then checked there as
+    // ParseDrawing checks them in a file's bytes.
+    DrawingRecords read;
+    read.lineCount = ReadI32LE(header);
+    read.pointCount = ReadI32LE(header + 8);
+    read.L.reserve(size_t(read.lineCount) + 1);
+    BackPages(read.L.data(), (size_t(read.lineCount) + 1) * sizeof(LineRecord));
+    read.P.reserve(size_t(read.pointCount) + 1);
+    read.L.push_back(LineRecord{});   // slot 0
+    read.P.push_back(PointRecord{});
+    if (!AppendRecords(file.get(), read.L, size_t(read.lineCount)) ||
+        !AppendRecords(file.get(), read.P, size_t(read.pointCount)))
+        return kCannotRead;
+    const auto* lines = reinterpret_cast<const uint8_t*>(read.L.data() + 1);
+    const auto* points = reinterpret_cast<const uint8_t*>(read.P.data() + 1);
+    if (std::string refusal = CheckRecords(lines, read.lineCount, points, read.pointCount);
+        !refusal.empty())
+        return refusal;
+    out = std::move(read);
     return "";
 }

@@ -45,6 +45,8 @@ std::string ParseDrawing(const uint8_t* bytes, size_t size, ParsedDrawing& out);
 // reading one could block for good. Returns the empty text or the refusal text.
 std::string ReadDrawingBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
-// ReadDrawingBytes then ParseDrawing into records of their own. Returns the empty text or the
-// refusal text.
+// The drawing of a file in records of their own, accepted and refused as ReadDrawingBytes then
+// ParseDrawing accept and refuse it (the records of a sound file are read into place, without
+// a copy of the whole file first). Returns the empty text or the refusal text, `out` then
+// untouched.
 std::string ReadDrawingFile(const std::string& path, DrawingRecords& out);

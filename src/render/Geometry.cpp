@@ -19,8 +19,10 @@ double SegmentAngle(double x1, double y1, double x2, double y2) {
 }
 
 double TurnAngle(double ox, double oy, double ax, double ay, double bx, double by) {
-    const double a1 = SegmentAngle(ox, oy, ax, ay);
-    const double a2 = SegmentAngle(ox, oy, bx, by);
+    return TurnBetween(SegmentAngle(ox, oy, ax, ay), SegmentAngle(ox, oy, bx, by));
+}
+
+double TurnBetween(double a1, double a2) {
     if (a1 < kPi) {
         const double d = a1 - a2;
         return std::fabs(d) > kPi ? -kTwoPi - d : -d;

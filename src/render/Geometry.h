@@ -63,6 +63,8 @@ struct SharedEnd {
 double SegmentAngle(double x1, double y1, double x2, double y2);
 // Signed turn in [-π, π] from direction O→A to direction O→B.
 double TurnAngle(double ox, double oy, double ax, double ay, double bx, double by);
+// The same turn from the two directions' angles (SegmentAngle of O→A, then of O→B).
+double TurnBetween(double a1, double a2);
 // Weight of a corner from its size as a fraction of a turn: 1 below 0.2, 0 above 0.8.
 double CornerWeight(double x);
 // Angle of a strand at M coming from C and going on to D (mean of both directions).

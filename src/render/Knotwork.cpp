@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "common/Memory.h"
 #include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -243,7 +244,10 @@ KnotworkPicture RenderKnotwork(RenderDrawing drawing, IntSize screen,
         out.geometry.drawing = std::move(drawing);
         return out;
     }
-    out.bitmap.assign(size_t(out.frame.width) * size_t(out.frame.height) * 4, 0);
+    const size_t bytes = size_t(out.frame.width) * size_t(out.frame.height) * 4;
+    out.bitmap.reserve(bytes);
+    BackPages(out.bitmap.data(), bytes);
+    out.bitmap.assign(bytes, 0);
     BuildGeometry(std::move(drawing), phases, out.geometry);
     if (!out.geometry.complete) return out;   // stopped
 

@@ -226,7 +226,8 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
 void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p,
               LineRecord& record);
 // Links every line of the drawing in place; returns the number of lines done (all of them
-// unless stopped).
+// unless stopped). A large drawing whose control has neither a stop check nor a progress is
+// linked by two threads, with the same fields.
 int32_t LinkLines(RenderDrawing& drawing, const RenderControl& control = {});
 
 // ---------------------------------------------------------------------------------------------
@@ -339,3 +340,8 @@ bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, d
                   Colour coreColour, const RenderControl& control = {});
 // c1 to c2 by t, each byte rounded to the nearest, halves to even.
 Colour BlendColour(Colour c1, Colour c2, double t);
+// The painter uses the wider vector instructions of the processor where it has them, with the
+// same pixels as without. True makes the paintings that start afterwards use the baseline
+// instructions only, so that the tests check both ways on any machine; false (the default)
+// gives the processor's best back.
+void PaintWithBaselineInstructions(bool baseline);

@@ -3,6 +3,8 @@
 #include "render/Knotwork.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -114,10 +116,40 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
     }
 }
 
+namespace {
+
+// Drawings from this many lines up are linked by two threads when nothing watches the phase.
+constexpr int32_t kSmallestSplitLinking = 4096;
+
+// Links lines first..last on the calling thread and the lines after them on a second one.
+// Each line's fields are written by one thread only, and the searches read nothing but the
+// lines' end point numbers and the points, which no thread writes.
+bool LinkOnTwoThreads(RenderDrawing& drawing, const LineAdjacency& adjacency) {
+    const DrawingView view = drawing.View();
+    const int32_t half = drawing.lineCount / 2;
+    auto link = [&](int32_t from, int32_t to) {
+        for (int32_t p = from; p <= to; ++p) LinkLine(view, adjacency, p, drawing.L[size_t(p)]);
+    };
+    std::thread second;
+    try {
+        second = std::thread(link, half + 1, drawing.lineCount);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    link(1, half);
+    second.join();
+    return true;
+}
+
+}  // namespace
+
 int32_t LinkLines(RenderDrawing& drawing, const RenderControl& control) {
     const DrawingView view = drawing.View();
     // The link fields written below are not point numbers: the index stays true.
     const LineAdjacency adjacency(view);
+    if (!control.keepGoing && !control.progress && drawing.lineCount >= kSmallestSplitLinking &&
+        std::thread::hardware_concurrency() >= 2 && LinkOnTwoThreads(drawing, adjacency))
+        return drawing.lineCount;
     const int32_t step = control.progressStep > 0 ? control.progressStep
                                                   : ProgressStep(drawing.lineCount);
     RenderPause onePainter;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/Memory.h"
+#include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
 // The table of pieces
@@ -60,6 +62,9 @@ uint64_t SegmentIndex::Hash(const StrandSegment& n) {
 void SegmentIndex::Reset(size_t expected) {
     size_t size = 16;
     while (size < 2 * expected) size *= 2;
+    slots_.clear();
+    slots_.reserve(size);
+    BackPages(slots_.data(), size * sizeof(int32_t));
     slots_.assign(size, 0);
     used_ = 0;
 }
@@ -187,6 +192,9 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
     const size_t room = size_t(std::max(0, drawing.lineCount)) * kSegmentsPerLine + 1;
     table.assign(1, StrandSegment{});
     table.reserve(room);
+    // Every line that has neighbours gives two pieces or more: those are backed at once.
+    BackPages(table.data(), std::min(room, size_t(std::max(0, drawing.lineCount)) * 2 + 1) *
+                                sizeof(StrandSegment));
     SegmentIndex index;
     index.Reset(room / 2);
     const int32_t step = control.progressStep > 0 ? control.progressStep
@@ -207,8 +215,13 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
 
 namespace {
 
-Vec2 Along(Vec2 p, double length, double angle) {
-    return {p.x + length * std::sin(angle), p.y + length * std::cos(angle)};
+// An angle's sine and cosine, taken once for the three points set along it.
+struct Heading {
+    double sin, cos;
+};
+Heading HeadingOf(double angle) { return {std::sin(angle), std::cos(angle)}; }
+Vec2 Along(Vec2 p, double length, Heading h) {
+    return {p.x + length * h.sin, p.y + length * h.cos};
 }
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -234,9 +247,10 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     c.C = {cx, cy};
     c.f = BlendWeight(frac);
 
+    const Heading h0 = HeadingOf(a0), h1 = HeadingOf(a1);
     const double d = Distance(c.P0, c.P1);
-    c.Q0 = Along(c.P0, d / 3, a0);
-    c.Q1 = Along(c.P1, d / 3, a1);
+    c.Q0 = Along(c.P0, d / 3, h0);
+    c.Q1 = Along(c.P1, d / 3, h1);
 
     c.thetaC = SegmentAngle((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
 
@@ -250,20 +264,21 @@ CurvePrep PrepareSegmentCurve(double x0, double y0, double a0, double cx, double
     }
 
     const double dA = Distance(c.C, c.P0);
-    const Vec2 aheadA = Along(c.P0, dA, a0);
+    const Vec2 aheadA = Along(c.P0, dA, h0);
     const double gammaA = SegmentAngle(x0, y0, cx, cy);
-    const double tauA = TurnAngle(x0, y0, aheadA.x, aheadA.y, cx, cy);
+    // TurnAngle(P0, aheadA, C), whose second direction is gammaA.
+    const double tauA = TurnBetween(SegmentAngle(x0, y0, aheadA.x, aheadA.y), gammaA);
     const double thetaA = gammaA + kPi + tauA;
-    c.QA0 = Along(c.P0, dA / 3, a0);
-    c.QA1 = Along(c.C, dA / 3, thetaA);
+    c.QA0 = Along(c.P0, dA / 3, h0);
+    c.QA1 = Along(c.C, dA / 3, HeadingOf(thetaA));
 
     const double dB = Distance(c.C, c.P1);
-    const Vec2 aheadB = Along(c.P1, dB, a1);
+    const Vec2 aheadB = Along(c.P1, dB, h1);
     const double gammaB = SegmentAngle(x1, y1, cx, cy);
-    const double tauB = TurnAngle(x1, y1, aheadB.x, aheadB.y, cx, cy);
+    const double tauB = TurnBetween(SegmentAngle(x1, y1, aheadB.x, aheadB.y), gammaB);
     const double thetaB = gammaB + kPi + tauB;
-    c.QB1 = Along(c.P1, dB / 3, a1);
-    c.QB0 = Along(c.C, dB / 3, thetaB);
+    c.QB1 = Along(c.P1, dB / 3, h1);
+    c.QB0 = Along(c.C, dB / 3, HeadingOf(thetaB));
 
     double length = Distance(c.P0, c.Q0) + Distance(c.Q0, c.Q1) + Distance(c.Q1, c.P1) +
                     Distance(c.P0, c.QA0) + Distance(c.QA0, c.QA1) + Distance(c.QA1, c.C) +
