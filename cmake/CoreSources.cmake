@@ -18,6 +18,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Bands.cpp
   src/render/Geometry.cpp
   src/render/Headless.cpp
+  src/render/KnotCache.cpp
   src/render/Knotwork.cpp
   src/render/Links.cpp
   src/render/Png.cpp
@@ -27,6 +28,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/Events.cpp
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp
+  src/shell/KnotViewCommand.cpp
   src/shell/MenuCommands.cpp
   src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp
@@ -46,6 +48,8 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Tools.cpp
   src/view/Canvas.cpp
   src/view/Information.cpp
+  src/view/KnotPaint.cpp
+  src/view/KnotView.cpp
   src/view/Redraw.cpp
   src/view/View.cpp
 )
