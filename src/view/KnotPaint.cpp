@@ -67,12 +67,33 @@ struct Coverage {
 uint8_t CoverageByte(double c) { return uint8_t(std::min(1.0, c) * 255 + 0.5); }
 
 // A band of radius `radius` (its core `coreRadius`) along the polyline, round at its ends and
-// bends; with `buttEnd`, cut square at its last point.
+// bends; with `buttEnd`, cut square at its last point: nothing beyond the line through it
+// across the band, whichever of the last segments would reach there.
 void Stroke(Coverage& cov, const Vec2* pts, size_t n, double radius, double coreRadius,
             bool buttEnd) {
     const double reach = radius + 0.5, reach2 = reach * reach, coreReach = coreRadius + 0.5;
     const PixelRect& r = cov.rect;
     const size_t segments = n > 1 ? n - 1 : 1;
+    // The cut: through the last point, square to the direction the line arrives in there
+    // (taken over a few pixels, the samples being close); it concerns the segments whose
+    // round ends could pass it, those within the band's reach of the last point.
+    Vec2 cutAt{}, cutDirection{};
+    size_t firstCut = segments;
+    if (buttEnd && n > 1) {
+        cutAt = pts[n - 1];
+        size_t back = n - 2;
+        while (back > 0 && Distance(pts[back], cutAt) < 3) --back;
+        const double length = Distance(pts[back], cutAt);
+        if (length > 0) {
+            cutDirection = {(cutAt.x - pts[back].x) / length, (cutAt.y - pts[back].y) / length};
+            double along = 0;
+            firstCut = segments - 1;
+            while (firstCut > 0 && along <= reach + 1) {
+                along += Distance(pts[firstCut - 1], pts[firstCut]);
+                --firstCut;
+            }
+        }
+    }
     for (size_t j = 0; j < segments; ++j) {
         const Vec2 a = pts[j], b = pts[n > 1 ? j + 1 : j];
         const double lowX = std::min(a.x, b.x) - reach, highX = std::max(a.x, b.x) + reach;
@@ -85,19 +106,15 @@ void Stroke(Coverage& cov, const Vec2* pts, size_t n, double radius, double core
         const int32_t y1 = std::min<int32_t>(r.y1 - 1, int32_t(std::floor(std::min(highY, double(r.y1)))));
         const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
         const double inverse = length2 > 0 ? 1 / length2 : 0;
-        const bool cutAtEnd = buttEnd && j + 1 == segments && n > 1;
+        const bool cut = j >= firstCut;
         for (int32_t y = y0; y <= y1; ++y) {
             const size_t row = size_t(y - r.y0) * size_t(cov.width);
             const double qy = y - a.y;
             for (int32_t x = x0; x <= x1; ++x) {
+                if (cut && (x - cutAt.x) * cutDirection.x + (y - cutAt.y) * cutDirection.y > 0)
+                    continue;
                 const double qx = x - a.x;
-                double t = (qx * dx + qy * dy) * inverse;
-                if (t > 1) {
-                    if (cutAtEnd) continue;
-                    t = 1;
-                } else if (t < 0) {
-                    t = 0;
-                }
+                const double t = std::clamp((qx * dx + qy * dy) * inverse, 0.0, 1.0);
                 const double ex = qx - t * dx, ey = qy - t * dy, d2 = ex * ex + ey * ey;
                 if (!(d2 < reach2)) continue;
                 const double d = std::sqrt(d2);
