@@ -10,6 +10,7 @@
 //   KnotViewDrawLine       a diagonal drawn across one cell with the line tool (taken back by
 //                          an undo outside the timing)
 //   KnotViewHiddenCarryPoint   the carry with the view hidden: the redraw's own share
+//   KnotViewPan            not an edit: the view dragged a pixel, the layer painted whole
 //   KnotViewShow           the view shown on the drawing: the knot built and painted whole
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,7 @@ void CarryPoint(benchmark::State& state, bool shown) {
     state.counters["lines"] = Tables.lineCount;
     state.counters["pixels"] = double(KnotView.last.pixelsPainted);
     state.counters["relinked"] = KnotView.last.update.relinked;
+    state.counters["renormalised"] = KnotView.last.update.renormalised;
 }
 
 void BM_KnotViewCarryPoint(benchmark::State& state) { CarryPoint(state, true); }
@@ -126,6 +128,20 @@ void BM_KnotViewDrawLine(benchmark::State& state) {
     state.counters["pixels"] = double(KnotView.last.pixelsPainted);
 }
 
+// Not an edit: the view dragged by the move-view tool, a pixel a step; the layer is painted
+// whole at every step.
+void BM_KnotViewPan(benchmark::State& state) {
+    Prepare(int32_t(state.range(0)), true);
+    StartViewDrag(600, 400);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        DragViewTo(600 + step % 40, 400);
+    }
+    state.counters["lines"] = Tables.lineCount;
+    state.counters["pieces"] = KnotView.last.piecesPainted;
+}
+
 void BM_KnotViewShow(benchmark::State& state) {
     Prepare(int32_t(state.range(0)), false);
     for (auto _ : state) {
@@ -145,4 +161,5 @@ BENCHMARK(BM_KnotViewCarryPoint) KNOT_VIEW_SIZES;
 BENCHMARK(BM_KnotViewUndoRedo) KNOT_VIEW_SIZES;
 BENCHMARK(BM_KnotViewDrawLine) KNOT_VIEW_SIZES;
 BENCHMARK(BM_KnotViewHiddenCarryPoint) KNOT_VIEW_SIZES;
+BENCHMARK(BM_KnotViewPan) KNOT_VIEW_SIZES;
 BENCHMARK(BM_KnotViewShow) KNOT_VIEW_SIZES;

@@ -213,6 +213,7 @@ TEST_F(KnotCacheTest, AnEditRecomputesOnlyAroundIt) {
     Tables.P[k].y -= 2;
     cache.Update(LiveTables(), update);
     EXPECT_FALSE(update.everything);
+    EXPECT_FALSE(update.renormalised);
     EXPECT_GE(update.relinked, 4);
     EXPECT_LE(update.relinked, 24);
     EXPECT_LE(update.reoffered, 64);

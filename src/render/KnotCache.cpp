@@ -25,25 +25,22 @@ uint64_t Bits(double v) {
     return bits;
 }
 
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
 uint64_t Scramble(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
 
+// Every value scrambled in turn: the coordinates of a lattice, whose low bits are all zero,
+// must not fall together.
+uint64_t Mix(uint64_t h, uint64_t v) { return Scramble(h + v + 0x9e3779b97f4a7c15ull); }
+
 // Of a piece in its canonical direction: equal pieces hash equal.
 uint64_t PieceHash(const StrandSegment& c) {
     uint64_t h = 0;
     for (double v : {c.x0, c.y0, c.a0, c.x1, c.y1, c.a1, c.cx, c.cy, c.frac}) h = Mix(h, Bits(v));
-    return Scramble(Mix(h, uint64_t(uint32_t(c.over0)) << 32 | uint32_t(c.over1)));
+    return Mix(h, uint64_t(uint32_t(c.over0)) << 32 | uint32_t(c.over1));
 }
-
-uint64_t PositionHash(Vec2 p) { return Scramble(Mix(Bits(p.x), Bits(p.y))); }
 
 uint64_t PackEnds(const LineRecord& line) {
     return uint64_t(uint32_t(line.startPoint)) << 32 | uint32_t(line.endPoint);
@@ -158,6 +155,10 @@ void KnotCache::Release(int32_t id, KnotUpdate& out) {
 // What the tables hold
 // ---------------------------------------------------------------------------------------------
 
+size_t KnotCache::PositionHash::operator()(const ExactPosition& p) const {
+    return size_t(Mix(Scramble(p.x), p.y));
+}
+
 void KnotCache::NoteLine(uint64_t ends, int sign) {
     const int32_t a = StartOf(ends), b = EndOf(ends);
     if (a == b) selfLines_ += sign;
@@ -170,7 +171,7 @@ void KnotCache::NoteLine(uint64_t ends, int sign) {
 
 void KnotCache::NotePoint(Vec2 p, int sign) {
     if (std::isnan(p.x) || std::isnan(p.y)) return;   // a position that is no position
-    const uint64_t key = PositionHash(p);
+    const ExactPosition key{Bits(p.x), Bits(p.y)};
     const int32_t count = (positions_[key] += sign);
     if (sign > 0 && count == 2) ++sharedPositions_;
     if (sign < 0 && count == 1) --sharedPositions_;
@@ -389,6 +390,7 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
         // Repeated lines, self lines or shared positions renumber the normalised drawing:
         // normalise a fresh copy and compare it whole.
         const RenderDrawing fresh = KnotDrawing(tables);
+        out.renormalised = true;
         change.lineCount = fresh.lineCount;
         change.pointCount = fresh.pointCount;
         DiffAll(fresh, change);

@@ -55,6 +55,9 @@ struct KnotPiece {
 // What an update changed, for the picture and for the tests.
 struct KnotUpdate {
     bool everything = false;          // rebuilt: any piece may have changed
+    bool renormalised = false;        // a fresh copy of the whole drawing was normalised to
+                                      // find what changed (repeated lines, self lines or
+                                      // points at one position renumber the knot's lines)
     std::vector<WorldBox> changed;    // boxes of the pieces that went and came
     int32_t relinked = 0;             // lines whose links were computed again
     int32_t reoffered = 0;            // lines whose pieces were offered again
@@ -131,7 +134,14 @@ private:
     std::unordered_map<uint64_t, int32_t> pairs_;
     int32_t repeatedPairs_ = 0;
     int32_t selfLines_ = 0;
-    std::unordered_map<uint64_t, int32_t> positions_;   // a hash of the exact position
+    struct ExactPosition {   // the bits of x and y, one zero for both signs
+        uint64_t x, y;
+        bool operator==(const ExactPosition&) const = default;
+    };
+    struct PositionHash {
+        size_t operator()(const ExactPosition& p) const;
+    };
+    std::unordered_map<ExactPosition, int32_t, PositionHash> positions_;
     int32_t sharedPositions_ = 0;
 
     // The normalised, linked drawing and its index: the lines at each point, increasing.
