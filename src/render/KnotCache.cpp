@@ -220,6 +220,14 @@ LineRecord BareLine(int32_t start, int32_t end) {
 
 void KnotCache::Clear() { *this = KnotCache{}; }
 
+void KnotCache::NextEpoch() {
+    if (++epoch_ != 0) return;
+    // Once in four billion updates the marks could be mistaken for new ones: all cleared.
+    lineMark_.assign(lineMark_.size(), 0);
+    pointMark_.assign(pointMark_.size(), 0);
+    epoch_ = 1;
+}
+
 void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     Clear();
     out.everything = true;
@@ -357,10 +365,7 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
             change.points.push_back(p);
             change.records.push_back(p <= points ? tables.P[p] : PointRecord{});
         }
-        if (++epoch_ == 0) {
-            lineMark_.assign(lineMark_.size(), 0);
-            epoch_ = 1;
-        }
+        NextEpoch();
         lineMark_.resize(size_t(std::max(lines, drawing_.lineCount)) + 1, 0);
         std::vector<int32_t> candidates;
         auto consider = [&](int32_t i) {
@@ -415,11 +420,7 @@ bool KnotCache::Apply(const Change& change, KnotUpdate& out) {
     offered_.resize(size_t(lineRoom) + 1, {0, 0, 0, 0});
     lineMark_.resize(size_t(lineRoom) + 1, 0);
     pointMark_.resize(size_t(pointRoom) + 1, 0);
-    if (++epoch_ == 0) {
-        lineMark_.assign(lineMark_.size(), 0);
-        pointMark_.assign(pointMark_.size(), 0);
-        epoch_ = 1;
-    }
+    NextEpoch();
 
     // Points whose position or lines changed.
     std::vector<int32_t> touched;

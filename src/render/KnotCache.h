@@ -154,7 +154,9 @@ private:
     std::unordered_multimap<uint64_t, int32_t> index_;
     int32_t liveCount_ = 0;
 
-    // Marks for the sets of one update (a mark equal to `epoch_` means "in the set").
+    // Marks for the sets of one update (a mark equal to `epoch_` means "in the set"); a new
+    // set begins with NextEpoch.
+    void NextEpoch();
     std::vector<uint32_t> lineMark_, pointMark_;
     uint32_t epoch_ = 0;
 };
