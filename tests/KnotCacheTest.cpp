@@ -155,6 +155,7 @@ TEST_F(KnotCacheTest, EveryStepOfRandomEditsGivesTheKnotOfAFreshBuild) {
              MakeMessyDrawing(3, o);
          }},
     };
+    uint64_t seed = 0x6b6e6f74;
     for (const Start& start : starts) {
         SCOPED_TRACE(start.name);
         ClearDrawing();
@@ -165,7 +166,7 @@ TEST_F(KnotCacheTest, EveryStepOfRandomEditsGivesTheKnotOfAFreshBuild) {
         cache.Update(LiveTables(), update);
         EXPECT_TRUE(update.everything);
         ExpectSameKnot(cache, "start");
-        DrawingRandom rng(0x6b6e6f74 + uint64_t(start.name[0]) * 131 + uint64_t(start.name[6]));
+        DrawingRandom rng(++seed);
         for (int step = 0; step < 160; ++step) {
             const std::string edit = RandomEdit(rng);
             cache.Update(LiveTables(), update);
