@@ -20,7 +20,7 @@ constexpr double kBandShareOfGrid = 0.2;     // band width, as a share of the gr
 constexpr double kThinnestBand = 3;          // pixels
 constexpr double kWidestBand = 48;
 constexpr double kOutlineShare = 0.18;       // of the band width, each side
-constexpr double kSampleSpacing = 1.0;       // pixels between the samples of a centre line
+constexpr double kSampleSpacing = 2.0;       // pixels between the samples of a centre line
 constexpr int32_t kMostSamples = 1 << 14;    // curve steps visited per piece at most
 const Colour kBandOutlineColour = Rgb(18, 24, 44);
 const Colour kBandCoreColour = Rgb(92, 118, 184);
@@ -39,8 +39,9 @@ void CentreLine(const StrandSegment& s, const KnotMapping& m, std::vector<Vec2>&
     const int32_t stride = std::max<int32_t>(1, c.N / kMostSamples);
     line.clear();
     auto keep = [&](int32_t k, bool always) {
-        const Vec2 p = SegmentCurve(c, k).point;
-        if (always || Distance(line.back(), p) >= kSampleSpacing) line.push_back(p);
+        const Vec2 p = SegmentCurve(c, k).point, q = line.back();
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        if (always || dx * dx + dy * dy >= kSampleSpacing * kSampleSpacing) line.push_back(p);
     };
     line.push_back(SegmentCurve(c, 0).point);
     for (int32_t k = stride; k < c.H; k += stride) keep(k, false);
@@ -204,6 +205,8 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
         const size_t row = size_t(y - rect.y0) * size_t(lower.width);
         for (int32_t x = rect.x0; x < rect.x1; ++x, px += 4) {
             const size_t at = row + size_t(x - rect.x0);
+            // A core never reaches past its outline: no outline, nothing at all.
+            if ((lower.outline[at] | upper.outline[at]) == 0) continue;
             Over(px, outline, lower.outline[at]);
             Over(px, core, lower.core[at]);
             Over(px, outline, upper.outline[at]);
