@@ -21,6 +21,8 @@ constexpr double kThinnestBand = 3;          // pixels
 constexpr double kWidestBand = 48;
 constexpr double kOutlineShare = 0.18;       // of the band width, each side
 constexpr double kSampleSpacing = 2.0;       // pixels between the samples of a centre line
+constexpr double kUpperReach = 3;            // band widths of a piece drawn again over the
+                                             // lower sheet from its upper crossing
 constexpr int32_t kMostSamples = 1 << 14;    // curve steps visited per piece at most
 const Colour kBandOutlineColour = Rgb(18, 24, 44);
 const Colour kBandCoreColour = Rgb(92, 118, 184);
@@ -178,7 +180,9 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
         std::memset(pixel(rect.x0, y), 0, size_t(rect.x1 - rect.x0) * 4);
 
     // The lower sheet: every piece whole; the upper sheet: the half of each piece that lies
-    // over the other strand at its crossing, cut square where it meets its under half.
+    // over the other strand at its crossing, from the crossing as far as it takes to pass the
+    // other band (no farther than the middle of the piece), cut square there. Going no
+    // farther keeps the fold of a pointed corner free of an outline.
     static Coverage lower, upper;
     lower.Reset(rect);
     upper.Reset(rect);
@@ -191,6 +195,14 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
         // From the crossing where it lies over, back to the middle.
         if (s->over1 != 0) half.assign(line.rbegin(), line.rend() - std::ptrdiff_t(middle));
         else half.assign(line.begin(), line.begin() + std::ptrdiff_t(middle) + 1);
+        double along = 0;
+        for (size_t k = 1; k < half.size(); ++k) {
+            along += Distance(half[k - 1], half[k]);
+            if (along >= kUpperReach * style.width) {
+                half.resize(k + 1);
+                break;
+            }
+        }
         Stroke(upper, half.data(), half.size(), radius, coreRadius, true);
     }
 
