@@ -183,11 +183,11 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
     // over the other strand at its crossing, from the crossing as far as it takes to pass the
     // other band (no farther than the middle of the piece), cut square there. Going no
     // farther keeps the fold of a pointed corner free of an outline.
-    static Coverage lower, upper;
+    Coverage lower, upper;
     lower.Reset(rect);
     upper.Reset(rect);
     const double radius = style.width / 2, coreRadius = radius - style.outline;
-    static std::vector<Vec2> line, half;
+    std::vector<Vec2> line, half;
     for (const StrandSegment* s : pieces) {
         size_t middle = 0;
         CentreLine(*s, m, line, middle);
