@@ -19,6 +19,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Bands.cpp
   src/render/Geometry.cpp
   src/render/Headless.cpp
+  src/render/KnotCache.cpp
   src/render/Knotwork.cpp
   src/render/Links.cpp
   src/render/Png.cpp
@@ -28,6 +29,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/Events.cpp
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp
+  src/shell/KnotViewCommand.cpp
   src/shell/MenuCommands.cpp
   src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp
@@ -47,6 +49,8 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Tools.cpp
   src/view/Canvas.cpp
   src/view/Information.cpp
+  src/view/KnotPaint.cpp
+  src/view/KnotView.cpp
   src/view/Redraw.cpp
   src/view/View.cpp
 )

@@ -201,9 +201,14 @@ Neighbour FindNeighbour(const DrawingView& d, const LineAdjacency& adjacency, in
                         LineEnd end, Sense sense) {
     const LineRecord& p = d.L[line];
     const int32_t x = end == LineEnd::Start ? p.startPoint : p.endPoint;
+    return FindNeighbour(d, adjacency.begin(x), adjacency.end(x), line, end, sense);
+}
+
+Neighbour FindNeighbour(const DrawingView& d, const int32_t* first, const int32_t* last,
+                        int32_t line, LineEnd end, Sense sense) {
     Neighbour best;
     double m = 0;
-    for (const int32_t* it = adjacency.begin(x), *last = adjacency.end(x); it != last; ++it) {
+    for (const int32_t* it = first; it != last; ++it) {
         const int32_t i = *it;
         if (i == line) continue;
         const double g = LineTurn(d, line, i);

@@ -114,6 +114,10 @@ private:
 // candidates are the other lines at that point, in increasing order.
 Neighbour FindNeighbour(const DrawingView& d, const LineAdjacency& adjacency, int32_t line,
                         LineEnd end, Sense sense);
+// The same search over the lines [first, last) at that point, in increasing order (an index
+// kept up to date by its owner instead of a LineAdjacency).
+Neighbour FindNeighbour(const DrawingView& d, const int32_t* first, const int32_t* last,
+                        int32_t line, LineEnd end, Sense sense);
 // The choice among candidates met in increasing line order: whether a candidate with turn g
 // replaces the choice with turn m.
 inline bool TurnReplaces(Sense sense, double g, double m) {

@@ -3,7 +3,7 @@
 // Win_1_MenuEvent → NewDrawing | file commands | Quit → AutoSaveBeforeClosing →
 //   CloseMainWindow | duplication modes → Clear/SetDuplicationMarks | "Autre valeur..." →
 //   Win_2_MouseUp on the duplication button | window items | FitViewToDrawing | recent files →
-//   OpenRecentFile | fusion | render (nothing to draw: a message instead).
+//   OpenRecentFile | fusion | render (nothing to draw: a message instead) | knot view.
 #include "shell/MenuCommands.h"
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/KnotViewCommand.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
@@ -169,6 +170,7 @@ void Win_1_MenuEvent(int item) {
             break;
         case kItemFitView: FitViewToDrawing(); break;
         case kItemRenduSimple: RenderCommand(); break;
+        case kItemVueTressee: ToggleKnotViewCommand(); break;
         default:
             // The tool items only show the current tool.
             if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)

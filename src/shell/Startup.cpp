@@ -2,11 +2,13 @@
 //
 // StartUp → ResetSharedState → AllocateTables → LoadCursors → CreateMainWindow →
 // OpenResourcePack → named bitmaps → PictureList → the side windows → CloseResourcePack →
-// BuildMenu → EnsureCanvasSize → PlaceSideWindows → SetDuplicationMarks; then RunEventLoop.
+// RestoreKnotView → BuildMenu → EnsureCanvasSize → PlaceSideWindows → SetDuplicationMarks;
+// then RunEventLoop.
 #include "shell/Startup.h"
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/KnotViewCommand.h"
 #include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
 #include "render/RenderWindow.h"
@@ -24,6 +26,7 @@
 #include "tools/Tools.h"
 #include "view/Canvas.h"
 #include "view/Information.h"
+#include "view/KnotView.h"
 #include "tools/Snapping.h"
 #include "view/View.h"
 
@@ -45,6 +48,7 @@ void ResetSharedState() {
     Windows = WindowsState{};
     RecentFiles = RecentFilesState{};
     InformationNotice = InformationNoticeState{};
+    ResetKnotView();
     // The lower layers reach the upper ones only through these hooks.
     RegisterToolRedrawHooks();
     RegisterPanelHooks();
@@ -101,6 +105,7 @@ bool StartUp() {
     Plat().SetCaption(kMainWindow, ViewTexts::kMainCaption);
     Plat().SetBackground(kMainWindow, Rgb(0, 0, 0));
     Plat().SetCursor(kMainWindow, Resources.ArrowCursor);
+    RestoreKnotView();   // before the menu, which shows its check mark
     BuildMenu();
     EnsureCanvasSize();
     // The side windows placed around the main window; the duplication marks.

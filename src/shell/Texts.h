@@ -43,6 +43,7 @@ inline constexpr const char* kAfficherInformations = "Afficher les informations"
 inline constexpr const char* kAjusterLaVue = "Ajuster la vue";
 inline constexpr const char* kMenuRendu = "&Rendu";
 inline constexpr const char* kRenduSimple = "Rendu simple";
+inline constexpr const char* kVueTressee = "Vue tressée";
 
 // Window items: text with and without check mark.
 inline constexpr const char* kBoiteAOutils = "Boîte à outils";

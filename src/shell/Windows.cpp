@@ -11,6 +11,7 @@
 #include "panel/Toolbox.h"
 #include "panel/Panel.h"
 #include "view/Canvas.h"
+#include "view/KnotView.h"
 #include "view/View.h"
 
 namespace {
@@ -134,6 +135,10 @@ void BuildMenu() {
 
     const MenuId render = p.CreatePopupMenu();
     p.AppendMenuItem(render, kItemRenduSimple, kRenduSimple);
+    p.AppendMenuSeparator(render);
+    p.AppendMenuItem(render, kItemVueTressee, kVueTressee);
+    p.SetMenuShortcut(kItemVueTressee, "T");
+    p.CheckMenuItem(kItemVueTressee, KnotView.on);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);

@@ -1,8 +1,9 @@
 // Redraw.cpp: the fixed layers of the main window's picture and the redraw that stacks them.
 //
-// RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → DrawCentreMarker →
-// DrawPointDisks → DrawLinesLayer → the tools' overlay hook → DrawPointCentres →
-// ShowInformation (with the tools' status hook, or a fresh notice) → one PresentBitmap.
+// RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → (DrawKnotView) →
+// DrawCentreMarker → DrawPointDisks → DrawLinesLayer → the tools' overlay hook →
+// DrawPointCentres → ShowInformation (with the tools' status hook, or a fresh notice) →
+// one PresentBitmap.
 #include "view/Redraw.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "state/Settings.h"
 #include "view/Canvas.h"
 #include "view/Information.h"
+#include "view/KnotView.h"
 #include "view/Texts.h"
 #include "view/View.h"
 
@@ -182,6 +184,7 @@ void RedrawMainWindow() {
     EnsureCanvasSize();
     FillCanvas(0);
     if (IsOn(ToolSettings.GridVisible)) DrawGrid();
+    DrawKnotView();   // "Vue tressée": over the grid, under the graph; nothing when hidden
     double centreX = 0, centreY = 0;
     if (hooks.duplicationCentre) hooks.duplicationCentre(&centreX, &centreY);
     DrawCentreMarker(centreX, centreY);

@@ -1,10 +1,11 @@
 // Redraw.h: the layers of the main window's picture and `RedrawMainWindow`.
 //
-// From bottom to top: black background, grid, axes, duplication-centre marker, point disks,
-// lines, the current tool's overlay, white point centres. Depends on the tables, the view,
-// the canvas, the settings (grid) and the information window. What belongs to the tools (the
-// duplication centre, their overlay, the snapping status) reaches the redraw through hooks
-// that the tools register, since the tools sit above the view.
+// From bottom to top: black background, grid, axes, the knot view when shown (KnotView.h),
+// duplication-centre marker, point disks, lines, the current tool's overlay, white point
+// centres. Depends on the tables, the view, the canvas, the settings (grid), the knot view and
+// the information window. What belongs to the tools (the duplication centre, their overlay,
+// the snapping status) reaches the redraw through hooks that the tools register, since the
+// tools sit above the view.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The real menu bar under the offscreen platform: the file commands' shortcuts, the keys of
-// the main window (Home, S), and the "Fichiers récents" submenu kept with QSettings.
+// the main window (Home, S, T), and the "Fichiers récents" submenu kept with QSettings.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -19,10 +19,12 @@
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/FileCommands.h"
+#include "shell/KnotViewCommand.h"
 #include "shell/RecentFiles.h"
 #include "shell/Startup.h"
 #include "state/Windows.h"
 #include "support/TestBitmaps.h"
+#include "view/KnotView.h"
 #include "view/View.h"
 
 namespace fs = std::filesystem;
@@ -179,4 +181,19 @@ TEST_F(MenuShortcutsQtTest, RecentFilesAreKeptAndChosenFromTheRealMenu) {
     ASSERT_NE(nullptr, platform.Action(kItemRecentFirst));
     EXPECT_EQ(QString::fromStdString("&1 " + folder + "/premier, v2 && co.Ent"),
               platform.Action(kItemRecentFirst)->text());
+}
+
+TEST_F(MenuShortcutsQtTest, TShowsAndHidesTheKnotViewAndTheSettingsKeepIt) {
+    QAction* item = platform.Action(kItemVueTressee);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(QKeySequence(Qt::Key_T), item->shortcut());
+    EXPECT_FALSE(item->isChecked());
+    for (const bool shown : {true, false}) {
+        Press(Qt::Key_T);
+        EXPECT_EQ(shown, KnotView.on);
+        EXPECT_EQ(shown, item->isChecked());
+        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tressalor",
+                                 "Tressalor");
+        EXPECT_EQ(QStringList({shown ? "1" : "0"}), settings.value(kKnotViewKey).toStringList());
+    }
 }

@@ -1,0 +1,162 @@
+// KnotCache.h: the knot of the editor's tables, kept up to date edit by edit.
+//
+// The knot view shows, while the user draws, the knot a render would build from the drawing as
+// it is now: a copy of the tables normalised as a render normalises its own (KnotDrawing),
+// linked, and cut into pieces, each piece kept once whichever line offered it. Building all
+// of that again at every mouse move costs the whole drawing; the cache instead compares the
+// tables with what it saw last time and recomputes only around what changed:
+//
+//   points moved, added or removed, line slots changed     (a byte comparison of the records)
+//     → the lines at those points                          (their neighbour searches read the
+//                                                            lines at their ends)
+//     → with the lines that share a point with those       (their corners read the length and
+//                                                            midpoint of their neighbours):
+//       relinked
+//     → those whose link fields changed, with the lines    (a piece reads the crossing and
+//       that share a point with them: their pieces          the tangents of the neighbour it
+//       offered again                                        arrives at)
+//
+// A piece and its reversed copy are one piece, kept once with the number of offers that keep
+// it; so the pieces kept are the same set as the segment table of a render of the same
+// drawing, in another order. A rebuild from scratch happens on the first update, when the
+// drawing has been replaced (a large share of it changed) and for damaged drawings (a line
+// naming a point that does not exist).
+//
+// After each update the cache tells what changed for the picture: the boxes of the pieces that
+// went and of those that came, or "everything" after a rebuild.
+//
+// Depends on the pure render (Knotwork.h: normalisation, LinkLine, LinePieces, the curve of a
+// piece) and the table record layouts; no global state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "render/Knotwork.h"
+
+// ---------------------------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------------------------
+
+// An axis-aligned box in drawing units.
+struct WorldBox {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool finite = false;   // false: some coordinate is not a finite number (nothing to draw)
+};
+
+struct KnotPiece {
+    StrandSegment segment;   // with its under end first (CanonicalPiece)
+    WorldBox box;            // the hull of the control points of its curve (PieceBox)
+    int32_t offers = 0;      // offers of lines that keep it; 0: a free slot
+};
+
+// What an update changed, for the picture and for the tests.
+struct KnotUpdate {
+    bool everything = false;          // rebuilt: any piece may have changed
+    bool renormalised = false;        // a fresh copy of the whole drawing was normalised to
+                                      // find what changed (repeated lines, self lines or
+                                      // points at one position renumber the knot's lines)
+    std::vector<WorldBox> changed;    // boxes of the pieces that went and came
+    int32_t relinked = 0;             // lines whose links were computed again
+    int32_t reoffered = 0;            // lines whose pieces were offered again
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pure helpers
+// ---------------------------------------------------------------------------------------------
+
+// The drawing a knot is built from: a copy of `d` normalised and simplified as
+// BuildKnotGeometry does its own.
+RenderDrawing KnotDrawing(const DrawingView& d);
+// A piece turned, when needed, so that it starts at its under end (over0 = 0): a piece and its
+// reversed copy give the same record.
+StrandSegment CanonicalPiece(const StrandSegment& s);
+// Whether two pieces are the same piece as AddSegment sees it (every value equal, forward or
+// reversed).
+bool SameKnotPiece(const StrandSegment& a, const StrandSegment& b);
+// The box of the control points of a piece's curve in its own units: the curve never leaves
+// it (both curves it blends lie in the hulls of their control points).
+WorldBox PieceBox(const StrandSegment& s);
+
+// ---------------------------------------------------------------------------------------------
+// The cache
+// ---------------------------------------------------------------------------------------------
+
+class KnotCache {
+public:
+    // Brings the knot up to date with `tables` and says what changed since the last update.
+    void Update(const DrawingView& tables, KnotUpdate& out);
+    // Frees everything; the next update rebuilds.
+    void Clear();
+
+    bool Built() const { return built_; }
+    // The normalised drawing with every line's link fields (1-based, as a render's copy).
+    const RenderDrawing& Drawing() const { return drawing_; }
+    // Slots 1..size-1; a slot with `offers` 0 is free.
+    const std::vector<KnotPiece>& Pieces() const { return pieces_; }
+    int32_t PieceCount() const { return liveCount_; }
+
+private:
+    // Normalised lines and points that differ from `drawing_`, with what they hold now.
+    struct Change {
+        std::vector<int32_t> lines;                  // slots, increasing
+        std::vector<std::pair<int32_t, int32_t>> ends;   // their new start and end
+        std::vector<int32_t> points;                 // slots, increasing
+        std::vector<PointRecord> records;            // their new records
+        int32_t lineCount = 0;
+        int32_t pointCount = 0;
+    };
+
+    void Rebuild(const DrawingView& tables, KnotUpdate& out);
+    bool Apply(const Change& change, KnotUpdate& out);   // false: damaged, rebuild instead
+    void DiffAll(const RenderDrawing& fresh, Change& change) const;
+    // The tables' lines and points counted in (+1) or out (-1) of the figures below.
+    void NoteLine(uint64_t ends, int sign);
+    void NotePoint(Vec2 position, int sign);
+    bool OrderingIsEnough() const;
+
+    int32_t Acquire(const StrandSegment& piece, KnotUpdate& out);
+    void Release(int32_t id, KnotUpdate& out);
+
+    bool built_ = false;
+    bool damaged_ = false;         // a line names a point out of the drawing: always rebuild
+    bool wasOrderedOnly_ = false;  // the last update's normalisation only ordered ends
+
+    // What the tables held at the last update, by their own numbers.
+    std::vector<uint64_t> tableEnds_;   // start and end point numbers of each line slot
+    std::vector<Vec2> tableXY_;         // each point's position
+    int32_t tableLines_ = 0;
+    int32_t tablePoints_ = 0;
+    // What decides whether ordering each line's ends is the whole normalisation: repeated
+    // point pairs, lines from a point to itself, points sharing one position.
+    std::unordered_map<uint64_t, int32_t> pairs_;
+    int32_t repeatedPairs_ = 0;
+    int32_t selfLines_ = 0;
+    struct ExactPosition {   // the bits of x and y, one zero for both signs
+        uint64_t x, y;
+        bool operator==(const ExactPosition&) const = default;
+    };
+    struct PositionHash {
+        size_t operator()(const ExactPosition& p) const;
+    };
+    std::unordered_map<ExactPosition, int32_t, PositionHash> positions_;
+    int32_t sharedPositions_ = 0;
+
+    // The normalised, linked drawing and its index: the lines at each point, increasing.
+    RenderDrawing drawing_;
+    std::vector<std::vector<int32_t>> linesAt_;
+    // The pieces, the pieces each line offers (slot numbers, 0: none) and an index by value.
+    std::vector<KnotPiece> pieces_ = std::vector<KnotPiece>(1);
+    std::vector<int32_t> freeSlots_;
+    std::vector<std::array<int32_t, 4>> offered_;
+    std::unordered_multimap<uint64_t, int32_t> index_;
+    int32_t liveCount_ = 0;
+
+    // Marks for the sets of one update (a mark equal to `epoch_` means "in the set"); a new
+    // set begins with NextEpoch.
+    void NextEpoch();
+    std::vector<uint32_t> lineMark_, pointMark_;
+    uint32_t epoch_ = 0;
+};

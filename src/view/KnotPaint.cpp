@@ -1,0 +1,239 @@
+// KnotPaint.cpp: the bands of the knot view.
+//
+// PaintKnotPieces → CentreLine per piece (its curve sampled in pixels, split where its under
+// half meets its over half) → Stroke into four coverage buffers: the outline and the core of
+// every whole piece (the lower sheet), then the outline and the core of the over halves (the
+// upper sheet) → the four laid in that order over the cleared rectangle.
+//
+// A coverage buffer keeps, per pixel, the largest coverage any stroke gave it, so that the
+// strokes of one sheet join without seams whatever their order, and the pixel depends only on
+// which strokes reach it.
+#include "view/KnotPaint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kBandShareOfGrid = 0.2;     // band width, as a share of the grid's spacing
+constexpr double kThinnestBand = 3;          // pixels
+constexpr double kWidestBand = 48;
+constexpr double kOutlineShare = 0.18;       // of the band width, each side
+constexpr double kSampleSpacing = 2.0;       // pixels between the samples of a centre line
+constexpr double kUpperReach = 3;            // band widths of a piece drawn again over the
+                                             // lower sheet from its upper crossing
+constexpr int32_t kMostSamples = 1 << 14;    // curve steps visited per piece at most
+const Colour kBandOutlineColour = Rgb(18, 24, 44);
+const Colour kBandCoreColour = Rgb(92, 118, 184);
+
+double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The centre line of a piece in layer pixels, its samples about kSampleSpacing apart; `middle`
+// is the index of the sample where the under half (from the start when over0 is 0) meets the
+// over half.
+void CentreLine(const StrandSegment& s, const KnotMapping& m, std::vector<Vec2>& line,
+                size_t& middle) {
+    auto px = [&](double x) { return m.originX + x * m.zoom; };
+    auto py = [&](double y) { return m.originY + y * m.zoom; };
+    const CurvePrep c = PrepareSegmentCurve(px(s.x0), py(s.y0), s.a0, px(s.cx), py(s.cy),
+                                            px(s.x1), py(s.y1), s.a1, s.frac);
+    const int32_t stride = std::max<int32_t>(1, c.N / kMostSamples);
+    line.clear();
+    auto keep = [&](int32_t k, bool always) {
+        const Vec2 p = SegmentCurve(c, k).point, q = line.back();
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        if (always || dx * dx + dy * dy >= kSampleSpacing * kSampleSpacing) line.push_back(p);
+    };
+    line.push_back(SegmentCurve(c, 0).point);
+    for (int32_t k = stride; k < c.H; k += stride) keep(k, false);
+    keep(c.H, true);
+    middle = line.size() - 1;
+    for (int32_t k = c.H + stride; k < c.N; k += stride) keep(k, false);
+    keep(c.N, true);
+}
+
+// Per-pixel coverage of the rectangle being painted, 0..255.
+struct Coverage {
+    PixelRect rect;
+    int32_t width = 0;
+    std::vector<uint8_t> outline, core;
+    void Reset(PixelRect r) {
+        rect = r;
+        width = r.x1 - r.x0;
+        const size_t n = size_t(width) * size_t(r.y1 - r.y0);
+        outline.assign(n, 0);
+        core.assign(n, 0);
+    }
+};
+
+uint8_t CoverageByte(double c) { return uint8_t(std::min(1.0, c) * 255 + 0.5); }
+
+// A band of radius `radius` (its core `coreRadius`) along the polyline, round at its ends and
+// bends; with `buttEnd`, cut square at its last point: nothing beyond the line through it
+// across the band, whichever of the last segments would reach there.
+void Stroke(Coverage& cov, const Vec2* pts, size_t n, double radius, double coreRadius,
+            bool buttEnd) {
+    const double reach = radius + 0.5, reach2 = reach * reach, coreReach = coreRadius + 0.5;
+    const PixelRect& r = cov.rect;
+    const size_t segments = n > 1 ? n - 1 : 1;
+    // The cut: through the last point, square to the direction the line arrives in there
+    // (taken over a few pixels, the samples being close); it concerns the segments whose
+    // round ends could pass it, those within the band's reach of the last point.
+    Vec2 cutAt{}, cutDirection{};
+    size_t firstCut = segments;
+    if (buttEnd && n > 1) {
+        cutAt = pts[n - 1];
+        size_t back = n - 2;
+        while (back > 0 && Distance(pts[back], cutAt) < 3) --back;
+        const double length = Distance(pts[back], cutAt);
+        if (length > 0) {
+            cutDirection = {(cutAt.x - pts[back].x) / length, (cutAt.y - pts[back].y) / length};
+            double along = 0;
+            firstCut = segments - 1;
+            while (firstCut > 0 && along <= reach + 1) {
+                along += Distance(pts[firstCut - 1], pts[firstCut]);
+                --firstCut;
+            }
+        }
+    }
+    for (size_t j = 0; j < segments; ++j) {
+        const Vec2 a = pts[j], b = pts[n > 1 ? j + 1 : j];
+        const double lowX = std::min(a.x, b.x) - reach, highX = std::max(a.x, b.x) + reach;
+        const double lowY = std::min(a.y, b.y) - reach, highY = std::max(a.y, b.y) + reach;
+        // Compared as doubles first: a NaN or a far point never reaches an integer.
+        if (!(highX >= r.x0 && lowX < r.x1 && highY >= r.y0 && lowY < r.y1)) continue;
+        const int32_t x0 = std::max<int32_t>(r.x0, int32_t(std::ceil(std::max(lowX, double(r.x0)))));
+        const int32_t x1 = std::min<int32_t>(r.x1 - 1, int32_t(std::floor(std::min(highX, double(r.x1)))));
+        const int32_t y0 = std::max<int32_t>(r.y0, int32_t(std::ceil(std::max(lowY, double(r.y0)))));
+        const int32_t y1 = std::min<int32_t>(r.y1 - 1, int32_t(std::floor(std::min(highY, double(r.y1)))));
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        const double inverse = length2 > 0 ? 1 / length2 : 0;
+        const bool cut = j >= firstCut;
+        for (int32_t y = y0; y <= y1; ++y) {
+            const size_t row = size_t(y - r.y0) * size_t(cov.width);
+            const double qy = y - a.y;
+            for (int32_t x = x0; x <= x1; ++x) {
+                if (cut && (x - cutAt.x) * cutDirection.x + (y - cutAt.y) * cutDirection.y > 0)
+                    continue;
+                const double qx = x - a.x;
+                const double t = std::clamp((qx * dx + qy * dy) * inverse, 0.0, 1.0);
+                const double ex = qx - t * dx, ey = qy - t * dy, d2 = ex * ex + ey * ey;
+                if (!(d2 < reach2)) continue;
+                const double d = std::sqrt(d2);
+                const size_t at = row + size_t(x - r.x0);
+                cov.outline[at] = std::max(cov.outline[at], CoverageByte(reach - d));
+                if (d < coreReach) cov.core[at] = std::max(cov.core[at], CoverageByte(coreReach - d));
+            }
+        }
+    }
+}
+
+// A colour laid with coverage `a` (0..255) over a premultiplied pixel.
+inline void Over(uint8_t* px, const uint8_t colour[3], int a) {
+    if (a == 0) return;
+    const int rest = 255 - a;
+    for (int k = 0; k < 3; ++k) px[k] = uint8_t((colour[k] * a + px[k] * rest + 127) / 255);
+    px[3] = uint8_t((255 * a + px[3] * rest + 127) / 255);
+}
+
+}  // namespace
+
+KnotBandStyle KnotBandStyleAt(double zoom, double gridSpacing) {
+    KnotBandStyle style;
+    const double width = kBandShareOfGrid * gridSpacing * zoom;
+    style.width = std::isfinite(width) ? std::clamp(width, kThinnestBand, kWidestBand) : kThinnestBand;
+    style.outline = std::max(1.0, kOutlineShare * style.width);
+    style.outlineColour = kBandOutlineColour;
+    style.coreColour = kBandCoreColour;
+    return style;
+}
+
+PixelRect ScreenRectOf(const WorldBox& box, const KnotMapping& m, double margin) {
+    if (!box.finite) return {};
+    const double x0 = m.originX + box.minX * m.zoom - margin;
+    const double x1 = m.originX + box.maxX * m.zoom + margin;
+    const double y0 = m.originY + box.minY * m.zoom - margin;
+    const double y1 = m.originY + box.maxY * m.zoom + margin;
+    // Far beyond any window: kept out before converting.
+    constexpr double kFar = 1 << 30;
+    if (!(x1 >= -kFar && x0 <= kFar && y1 >= -kFar && y0 <= kFar)) return {};
+    PixelRect r;
+    r.x0 = int32_t(std::floor(std::max(x0, -kFar)));
+    r.x1 = int32_t(std::ceil(std::min(x1, kFar))) + 1;
+    r.y0 = int32_t(std::floor(std::max(y0, -kFar)));
+    r.y1 = int32_t(std::ceil(std::min(y1, kFar))) + 1;
+    return r;
+}
+
+void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const KnotMapping& m,
+                     const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect) {
+    rect.x0 = std::max(rect.x0, 0);
+    rect.y0 = std::max(rect.y0, 0);
+    rect.x1 = std::min(rect.x1, layer.width);
+    rect.y1 = std::min(rect.y1, layer.height);
+    if (rect.Empty()) return;
+    auto pixel = [&](int32_t x, int32_t y) {
+        return layer.pixels + (size_t(layer.height - 1 - y) * size_t(layer.width) + size_t(x)) * 4;
+    };
+    for (int32_t y = rect.y0; y < rect.y1; ++y)
+        std::memset(pixel(rect.x0, y), 0, size_t(rect.x1 - rect.x0) * 4);
+
+    // The lower sheet: every piece whole; the upper sheet: the half of each piece that lies
+    // over the other strand at its crossing, from the crossing as far as it takes to pass the
+    // other band (no farther than the middle of the piece), cut square there. Going no
+    // farther keeps the fold of a pointed corner free of an outline.
+    Coverage lower, upper;
+    lower.Reset(rect);
+    upper.Reset(rect);
+    const double radius = style.width / 2, coreRadius = radius - style.outline;
+    std::vector<Vec2> line, half;
+    for (const StrandSegment* s : pieces) {
+        size_t middle = 0;
+        CentreLine(*s, m, line, middle);
+        Stroke(lower, line.data(), line.size(), radius, coreRadius, false);
+        // From the crossing where it lies over, back to the middle.
+        if (s->over1 != 0) half.assign(line.rbegin(), line.rend() - std::ptrdiff_t(middle));
+        else half.assign(line.begin(), line.begin() + std::ptrdiff_t(middle) + 1);
+        double along = 0;
+        for (size_t k = 1; k < half.size(); ++k) {
+            along += Distance(half[k - 1], half[k]);
+            if (along >= kUpperReach * style.width) {
+                half.resize(k + 1);
+                break;
+            }
+        }
+        Stroke(upper, half.data(), half.size(), radius, coreRadius, true);
+    }
+
+    const uint8_t outline[3] = {uint8_t(ColourBlue(style.outlineColour)),
+                                uint8_t(ColourGreen(style.outlineColour)),
+                                uint8_t(ColourRed(style.outlineColour))};
+    const uint8_t core[3] = {uint8_t(ColourBlue(style.coreColour)),
+                             uint8_t(ColourGreen(style.coreColour)),
+                             uint8_t(ColourRed(style.coreColour))};
+    for (int32_t y = rect.y0; y < rect.y1; ++y) {
+        uint8_t* px = pixel(rect.x0, y);
+        const size_t row = size_t(y - rect.y0) * size_t(lower.width);
+        for (int32_t x = rect.x0; x < rect.x1; ++x, px += 4) {
+            const size_t at = row + size_t(x - rect.x0);
+            // A core never reaches past its outline: no outline, nothing at all.
+            if ((lower.outline[at] | upper.outline[at]) == 0) continue;
+            Over(px, outline, lower.outline[at]);
+            Over(px, core, lower.core[at]);
+            Over(px, outline, upper.outline[at]);
+            Over(px, core, upper.core[at]);
+        }
+    }
+}
+
+void ComposeKnotLayer(const uint8_t* layer, uint8_t* canvas, int32_t width, int32_t height) {
+    const size_t n = size_t(std::max(0, width)) * size_t(std::max(0, height));
+    for (size_t i = 0; i < n; ++i, layer += 4, canvas += 4) {
+        const int a = layer[3];
+        if (a == 0) continue;
+        const int rest = 255 - a;
+        for (int k = 0; k < 3; ++k)
+            canvas[k] = uint8_t(std::min(255, layer[k] + (canvas[k] * rest + 127) / 255));
+    }
+}

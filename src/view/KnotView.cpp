@@ -1,0 +1,141 @@
+// KnotView.cpp: the knot view's layer: what to repaint after each update, and laying it under
+// the graph.
+#include "view/KnotView.h"
+
+#include <algorithm>
+
+#include "model/Tables.h"
+#include "render/Geometry.h"
+#include "state/Settings.h"
+#include "view/Canvas.h"
+#include "view/View.h"
+
+KnotViewState KnotView;
+
+namespace {
+
+// Past this many rectangles, one rectangle around them all is cheaper to find pieces for.
+constexpr size_t kMostRectangles = 32;
+// Rectangles closer than this are repainted as one.
+constexpr int32_t kJoinDistance = 8;
+
+bool Near(const PixelRect& a, const PixelRect& b) {
+    return a.x0 <= b.x1 + kJoinDistance && b.x0 <= a.x1 + kJoinDistance &&
+           a.y0 <= b.y1 + kJoinDistance && b.y0 <= a.y1 + kJoinDistance;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+            std::max(a.y1, b.y1)};
+}
+
+PixelRect Clip(PixelRect r, int32_t width, int32_t height) {
+    r.x0 = std::max(r.x0, 0);
+    r.y0 = std::max(r.y0, 0);
+    r.x1 = std::min(r.x1, width);
+    r.y1 = std::min(r.y1, height);
+    return r;
+}
+
+// The rectangles to repaint: the changed boxes on screen, near ones joined.
+std::vector<PixelRect> DirtyRectangles(const std::vector<WorldBox>& boxes) {
+    const KnotViewState& v = KnotView;
+    const double margin = PaintMargin(v.style);
+    std::vector<PixelRect> rects;
+    for (const WorldBox& box : boxes) {
+        const PixelRect r = Clip(ScreenRectOf(box, v.mapping, margin), v.width, v.height);
+        if (!r.Empty()) rects.push_back(r);
+    }
+    if (rects.size() > kMostRectangles) {
+        PixelRect all = rects.front();
+        for (const PixelRect& r : rects) all = Union(all, r);
+        return {all};
+    }
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && !joined; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (Near(rects[i], rects[j])) {
+                    rects[i] = Union(rects[i], rects[j]);
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                    break;
+                }
+    }
+    return rects;
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Clears each rectangle of the layer and paints there the pieces that reach it.
+void RepaintLayer(const std::vector<PixelRect>& rects) {
+    KnotViewState& v = KnotView;
+    std::vector<std::vector<const StrandSegment*>> reaching(rects.size());
+    const double margin = PaintMargin(v.style);
+    const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    for (size_t id = 1; id < pieces.size(); ++id) {
+        const KnotPiece& piece = pieces[id];
+        if (piece.offers == 0) continue;
+        const PixelRect r = ScreenRectOf(piece.box, v.mapping, margin);
+        if (r.Empty()) continue;
+        for (size_t k = 0; k < rects.size(); ++k)
+            if (Overlap(r, rects[k])) reaching[k].push_back(&piece.segment);
+    }
+    const KnotLayerPixels layer{v.layer.data(), v.width, v.height};
+    for (size_t k = 0; k < rects.size(); ++k) {
+        PaintKnotPieces(reaching[k], v.mapping, v.style, layer, rects[k]);
+        v.last.pixelsPainted += int64_t(rects[k].x1 - rects[k].x0) * (rects[k].y1 - rects[k].y0);
+        v.last.piecesPainted += int32_t(reaching[k].size());
+    }
+}
+
+}  // namespace
+
+void ResetKnotView() { KnotView = KnotViewState{}; }
+
+void SetKnotViewShown(bool shown) {
+    if (shown) {
+        KnotView.on = true;
+        return;
+    }
+    KnotView = KnotViewState{};   // hidden: nothing kept
+}
+
+KnotMapping MainWindowMapping() {
+    return {CanvasBitmap.width / 2.0 + ViewTransform.offsetX,
+            CanvasBitmap.height / 2.0 + ViewTransform.offsetY, ViewTransform.zoom};
+}
+
+void RepaintWholeKnotLayer() {
+    KnotViewState& v = KnotView;
+    v.last.wholeLayer = true;
+    RepaintLayer({PixelRect{0, 0, v.width, v.height}});
+    v.painted = true;
+}
+
+void DrawKnotView() {
+    KnotViewState& v = KnotView;
+    if (!v.on || CanvasBitmap.width <= 0 || CanvasBitmap.height <= 0) return;
+    v.last = KnotViewWork{};
+    v.cache.Update(LiveTables(), v.last.update);
+
+    const KnotMapping mapping = MainWindowMapping();
+    const KnotBandStyle style = KnotBandStyleAt(ViewTransform.zoom, ToolSettings.TDLGDC);
+    const bool resized = v.width != CanvasBitmap.width || v.height != CanvasBitmap.height;
+    if (resized) {
+        v.width = CanvasBitmap.width;
+        v.height = CanvasBitmap.height;
+        v.layer.assign(size_t(v.width) * size_t(v.height) * 4, 0);
+    }
+    if (resized || !v.painted || v.last.update.everything || !(mapping == v.mapping) ||
+        !(style == v.style)) {
+        v.mapping = mapping;
+        v.style = style;
+        RepaintWholeKnotLayer();
+    } else if (!v.last.update.changed.empty()) {
+        RepaintLayer(DirtyRectangles(v.last.update.changed));
+    }
+    ComposeKnotLayer(v.layer.data(), CanvasBitmap.pixels.data(), v.width, v.height);
+}

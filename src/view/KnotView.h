@@ -1,0 +1,55 @@
+// KnotView.h: "Vue tressée": the knot drawn under the graph of the main window while the user
+// draws.
+//
+// The knot of the tables (render/KnotCache) is painted into a layer of its own, as large as the
+// canvas and kept between redraws. Each redraw brings the knot up to date with the tables,
+// repaints the layer only where pieces went or came (all of it when the view, the window or
+// the band changed, or when the knot was rebuilt), and lays the layer over the grid, under
+// the centre marker, the points and the lines, which stay drawn and editable above it. Off,
+// it costs nothing and the picture is the one without it.
+//
+// Call flow: RedrawMainWindow → DrawKnotView → KnotCache::Update → RepaintLayer (dirty boxes →
+// merged rectangles → the pieces that reach each → PaintKnotPieces) → ComposeKnotLayer.
+// Depends on the canvas, the view transform, the tables, the grid spacing and the knot cache.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/KnotCache.h"
+#include "view/KnotPaint.h"
+
+// What the last redraw with the view shown did (for the tests and the benchmarks).
+struct KnotViewWork {
+    bool wholeLayer = false;     // the whole layer was repainted
+    int64_t pixelsPainted = 0;   // pixels of the layer repainted
+    int32_t piecesPainted = 0;   // pieces painted (a piece reaching two rectangles counts twice)
+    KnotUpdate update;           // what the knot's update changed
+};
+
+struct KnotViewState {
+    bool on = false;                  // shown; set by the shell (menu, key T, user settings)
+    KnotCache cache;                  // the knot of the tables while shown; freed when hidden
+    std::vector<uint8_t> layer;       // width × height × 4, bottom-up, premultiplied (KnotPaint)
+    int32_t width = 0;                // of the layer
+    int32_t height = 0;
+    KnotMapping mapping;              // the view the layer was painted at
+    KnotBandStyle style;              // and the band
+    bool painted = false;             // the layer shows the knot as of the last redraw
+    KnotViewWork last;                // what the last redraw did
+};
+
+extern KnotViewState KnotView;
+
+// Hidden, with the cache and the layer freed.
+void ResetKnotView();
+// Shows or hides the view (does not redraw). Hiding frees the cache and the layer.
+void SetKnotViewShown(bool shown);
+// Called by RedrawMainWindow after the grid: brings the knot and its layer up to date and lays
+// the layer onto the canvas. Nothing when the view is hidden or the canvas empty.
+void DrawKnotView();
+// The mapping of the main window's view (the one WorldToScreenX/Y apply).
+KnotMapping MainWindowMapping();
+// Repaints the whole layer from the knot as it is (the tests compare it with what the
+// repaints of parts left).
+void RepaintWholeKnotLayer();

@@ -1,0 +1,251 @@
+// "Vue tressée" in the main window: a check item of "Rendu" with the key T, remembered in the
+// user's settings; the knot drawn over the grid and under the graph, following the view;
+// after an edit, repainted only around it, with the pixels a whole repaint gives; hidden, the
+// picture exactly as without it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PanelTestSupport.h"
+#include "model/Tables.h"
+#include "shell/Keys.h"
+#include "shell/KnotViewCommand.h"
+#include "shell/MenuCommands.h"
+#include "state/Settings.h"
+#include "state/Windows.h"
+#include "support/EditorFixture.h"
+#include "support/GeneratedDrawings.h"
+#include "tools/Tools.h"
+#include "view/Canvas.h"
+#include "view/KnotView.h"
+#include "view/Redraw.h"
+#include "view/View.h"
+
+namespace {
+
+class KnotViewTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        InstallMenu(fake);
+        ToolSettings.SnapTargets = 0;   // the mouse puts points exactly where it is
+    }
+    const std::vector<uint32_t>& Shown() const { return fake.windows[1].pixels; }
+    std::vector<uint32_t> Picture() {
+        RedrawMainWindow();
+        return Shown();
+    }
+    void PutMouse(double worldX, double worldY) {
+        fake.mouse[1] = {WorldToScreenX(worldX), WorldToScreenY(worldY)};
+    }
+};
+
+// The box of the layer's painted pixels, in window pixels.
+PixelRect KnotExtent() {
+    PixelRect box{KnotView.width, KnotView.height, -1, -1};
+    for (int32_t y = 0; y < KnotView.height; ++y)
+        for (int32_t x = 0; x < KnotView.width; ++x)
+            if (KnotView.layer[(size_t(KnotView.height - 1 - y) * size_t(KnotView.width) + size_t(x)) * 4 + 3]) {
+                box.x0 = std::min(box.x0, x);
+                box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x);
+                box.y1 = std::max(box.y1, y);
+            }
+    return box;
+}
+
+TEST(KnotPaint, APiecePaintsOnlyInsideItsBoxWidenedByTheMargin) {
+    // The pieces of a square and a lone line: inner corners (the direct curve), outer corners
+    // and caps (the curve through the corner point), at a small and a large band.
+    RenderDrawing d;
+    d.P.assign(7, PointRecord{});
+    d.L.assign(6, LineRecord{});
+    const double xy[6][2] = {{0, 0}, {60, 0}, {60, 60}, {0, 60}, {90, 10}, {130, 70}};
+    for (int k = 0; k < 6; ++k) {
+        d.P[size_t(k) + 1].x = xy[k][0];
+        d.P[size_t(k) + 1].y = xy[k][1];
+    }
+    const int ends[5][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}};
+    for (int k = 0; k < 5; ++k) {
+        d.L[size_t(k) + 1].startPoint = ends[k][0];
+        d.L[size_t(k) + 1].endPoint = ends[k][1];
+    }
+    d.pointCount = 6;
+    d.lineCount = 5;
+    const KnotGeometry knot = BuildKnotGeometry(d);
+    ASSERT_EQ(10, knot.segmentCount);
+    const int32_t side = 700;
+    std::vector<uint8_t> pixels(size_t(side) * side * 4);
+    const KnotLayerPixels layer{pixels.data(), side, side};
+    for (const double zoom : {1.0, 3.5}) {
+        const KnotMapping m{150.2, 160.7, zoom};
+        const KnotBandStyle style = KnotBandStyleAt(zoom, 50);
+        for (int32_t k = 1; k <= knot.segmentCount; ++k) {
+            SCOPED_TRACE("zoom " + std::to_string(zoom) + ", piece " + std::to_string(k));
+            const StrandSegment& piece = knot.segments[size_t(k)];
+            PaintKnotPieces({&piece}, m, style, layer, PixelRect{0, 0, side, side});
+            const PixelRect box = ScreenRectOf(PieceBox(piece), m, PaintMargin(style));
+            int32_t inside = 0, outside = 0;
+            for (int32_t y = 0; y < side; ++y)
+                for (int32_t x = 0; x < side; ++x) {
+                    if (pixels[(size_t(side - 1 - y) * side + size_t(x)) * 4 + 3] == 0) continue;
+                    const bool in = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
+                    ++(in ? inside : outside);
+                }
+            EXPECT_GT(inside, 0);
+            EXPECT_EQ(0, outside);
+        }
+    }
+}
+
+TEST_F(KnotViewTest, ACheckItemOfRenduWithTheKeyTRememberedInTheSettings) {
+    const FakePlatform::MenuEntry* item = fake.FindItem(kItemVueTressee);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("Vue tressée", item->text);
+    EXPECT_EQ("T", item->shortcut);
+    EXPECT_FALSE(item->checked);   // off by default
+    EXPECT_FALSE(KnotView.on);
+    bool besideRenduSimple = false;
+    for (const auto& [menu, entries] : fake.menus) {
+        auto has = [&](int wanted) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const auto& e) { return e.item == wanted; });
+        };
+        besideRenduSimple = besideRenduSimple || (has(kItemRenduSimple) && has(kItemVueTressee));
+    }
+    EXPECT_TRUE(besideRenduSimple);
+
+    for (const bool shown : {true, false}) {
+        Win_1_MenuEvent(kItemVueTressee);
+        EXPECT_EQ(shown, KnotView.on);
+        EXPECT_EQ(shown, fake.ItemChecked(kItemVueTressee));
+        EXPECT_EQ(std::vector<std::string>{shown ? "1" : "0"}, fake.preferences[kKnotViewKey]);
+    }
+
+    // The next run starts as the settings say.
+    const struct {
+        std::vector<std::string> saved;
+        bool shown;
+    } runs[] = {{{"1"}, true}, {{"0"}, false}, {{}, false}, {{"oui"}, false}};
+    for (const auto& run : runs) {
+        fake.preferences[kKnotViewKey] = run.saved;
+        ResetKnotView();
+        RestoreKnotView();
+        BuildMenu();
+        EXPECT_EQ(run.shown, KnotView.on);
+        EXPECT_EQ(run.shown, fake.ItemChecked(kItemVueTressee));
+    }
+}
+
+TEST_F(KnotViewTest, UnderTheGraphAndHiddenThePictureAsWithoutIt) {
+    // A square with a diagonal, and a lone line.
+    MakeDrawing({{-100, -80}, {20, -80}, {20, 40}, {-100, 40}, {80, 60}, {180, 130}},
+                {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}, {5, 6}});
+    for (const uint8_t grid : {kOff, kOn}) {
+        SCOPED_TRACE(grid ? "grid" : "no grid");
+        ToolSettings.GridVisible = grid;
+        const std::vector<uint32_t> without = Picture();
+        Win_1_MenuEvent(kItemVueTressee);
+        const std::vector<uint32_t> with = Shown();
+        int32_t knot = 0, graphChanged = 0;
+        for (size_t p = 0; p < without.size(); ++p) {
+            if (without[p] == with[p]) continue;
+            ++knot;
+            // Without the grid, whatever is not black is the graph: it stays on top.
+            if (!grid && without[p] != 0) ++graphChanged;
+        }
+        EXPECT_GT(knot, 2000);
+        EXPECT_EQ(0, graphChanged);
+        Win_1_MenuEvent(kItemVueTressee);
+        EXPECT_TRUE(without == Shown()) << "hidden, the picture is the one without the view";
+    }
+}
+
+TEST_F(KnotViewTest, FollowsThePanAndTheZoom) {
+    ToolSettings.GridVisible = kOff;
+    MakeDrawing({{-40, 0}, {40, 0}}, {{1, 2}});   // a lone line: its knot is centred on it
+    Win_1_MenuEvent(kItemVueTressee);
+    auto expectCentredOn = [](double x, double y) {
+        const PixelRect box = KnotExtent();
+        EXPECT_NEAR((box.x0 + box.x1) / 2.0, WorldToScreenX(x), 1.0);
+        EXPECT_NEAR((box.y0 + box.y1) / 2.0, WorldToScreenY(y), 1.0);
+        return box;
+    };
+    const PixelRect before = expectCentredOn(0, 0);
+
+    StartViewDrag(400, 300);
+    DragViewTo(437, 279);
+    EXPECT_TRUE(KnotView.last.wholeLayer);
+    const PixelRect panned = expectCentredOn(0, 0);
+    EXPECT_EQ(before.x0 + 37, panned.x0);
+    EXPECT_EQ(before.y0 - 21, panned.y0);
+
+    ZoomAt(WorldToScreenX(0), WorldToScreenY(0), kLeftButton);   // 1 → 1.5
+    EXPECT_TRUE(KnotView.last.wholeLayer);
+    const PixelRect zoomed = expectCentredOn(0, 0);
+    EXPECT_NEAR(1.5 * (before.x1 - before.x0), zoomed.x1 - zoomed.x0, 6.0);
+}
+
+TEST_F(KnotViewTest, EachEditRepaintsAroundItselfWhatAWholeRepaintWouldPaint) {
+    MakeLattice(12, 10, 40);   // 440 × 360, centred in the 800 × 600 window
+    ViewTransform.offsetX = -220;
+    ViewTransform.offsetY = -180;
+    Win_1_MenuEvent(kItemVueTressee);
+    ASSERT_TRUE(KnotView.last.wholeLayer);
+    const int64_t window = int64_t(CanvasBitmap.width) * CanvasBitmap.height;
+
+    auto expectPartialRepaint = [&](const std::string& what, bool knotChanged) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(KnotView.last.wholeLayer);
+        if (knotChanged) {
+            EXPECT_GT(KnotView.last.pixelsPainted, 0);
+            EXPECT_LT(KnotView.last.pixelsPainted, window / 8);
+        } else {
+            EXPECT_EQ(0, KnotView.last.pixelsPainted);
+        }
+        const std::vector<uint8_t> repainted = KnotView.layer;
+        RepaintWholeKnotLayer();
+        EXPECT_TRUE(repainted == KnotView.layer) << "the repaint differs from a whole one";
+    };
+
+    // A point carried by the move tool, redrawn at every mouse move.
+    Tools.CurrentTool = kToolMovePoint;
+    PutMouse(200, 160);
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);
+    for (int i = 1; i <= 4; ++i) {
+        PutMouse(200 + 3 * i, 160 - 2 * i);
+        Win_1_MouseMove(0, 0, 0, 0);
+        expectPartialRepaint("carried, move " + std::to_string(i), true);
+    }
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);   // put down
+    expectPartialRepaint("put down", false);
+
+    Win_1_KeyDown('Z', kCtrlBit);
+    expectPartialRepaint("undo", true);
+    Win_1_KeyDown('Y', kCtrlBit);
+    expectPartialRepaint("redo", true);
+
+    // A point alone is in no line: the knot stays as it is.
+    Tools.CurrentTool = kToolCreatePoint;
+    PutMouse(100, 100);
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);
+    expectPartialRepaint("point created", false);
+
+    // A diagonal across one cell of the lattice.
+    Tools.CurrentTool = kToolCreateLine;
+    PutMouse(280, 200);
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);
+    PutMouse(320, 240);
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);
+    expectPartialRepaint("line drawn", true);
+
+    Tools.CurrentTool = kToolDeletePoints;
+    PutMouse(120, 80);
+    Win_1_MouseDown(kLeftButton, 0, 0, 0);
+    Win_1_MouseUp(kLeftButton, 0, 0, 0);
+    expectPartialRepaint("point deleted", true);
+}
+
+}  // namespace
