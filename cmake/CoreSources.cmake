@@ -20,14 +20,16 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Headless.cpp
   src/render/Knotwork.cpp
   src/render/Links.cpp
-  src/render/Png.cpp
   src/render/Render.cpp
+  src/render/Ribbon.cpp
+  src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
   src/shell/Events.cpp
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp
   src/shell/MenuCommands.cpp
+  src/shell/PictureCommands.cpp
   src/shell/Recovery.cpp
   src/shell/Startup.cpp
   src/shell/Windows.cpp

@@ -37,6 +37,10 @@
 // State
 // ---------------------------------------------------------------------------------------------
 
+// What a render paints: the bands of "Rendu simple", or the ribbons of "Rendu ruban"
+// (RibbonRender.h).
+enum class RenderLook : uint8_t { Simple, Ribbon };
+
 struct RenderState {
     uint8_t RenderActive = 0;       // 255 from a render's start until its window is closed or
                                     // a replacement is confirmed (RenderSimpleCommand)
@@ -52,6 +56,9 @@ struct RenderState {
     std::vector<StrandSegment> SegmentTable;   // 1-based; rebuilt by every segment phase
     int32_t SegmentCount = 0;
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
+    RenderLook look = RenderLook::Simple;   // of the render shown (StartRender)
+    double fittedScale = 0;         // RenderScale as StartRender fitted it: the zoom buttons'
+                                    // ribbons widen with RenderScale / fittedScale
     uint64_t generation = 0;        // +1 at every render that starts; older ones then stop
     double eventsAt = 0;            // clock reading when a render last handed over to the
                                     // event loop (RenderProcessEventsNow)
@@ -65,12 +72,14 @@ void ResetRenderState();
 // The command
 // ---------------------------------------------------------------------------------------------
 
-void StartRender();
-// Handler of the menu item "Rendu simple": asks before replacing a render, then renders.
+void StartRender(RenderLook look = RenderLook::Simple);
+// Handlers of the menu items "Rendu simple" and "Rendu ruban": ask before replacing a render,
+// then render.
 void RenderSimpleCommand();
-// Paints SegmentTable into RenderBitmap at the current mapping, with the editor's stop check
-// and progress titles; false when stopped. `threads` as PaintBands takes it (0: chosen by the
-// picture's size).
+void RenderRibbonCommand();
+// Paints SegmentTable into RenderBitmap at the current mapping in the look of the render
+// (ribbons through PaintRibbonRender), with the editor's stop check and progress titles; false
+// when stopped. `threads` as PaintBands takes it (0: chosen by the picture's size).
 bool DrawAllSegments(uint64_t generation, int threads = 0);
 void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.

@@ -12,6 +12,7 @@
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/PictureCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
@@ -137,7 +138,7 @@ void Win_1_MenuEvent(int item) {
             ToggleSideWindow(kInfoWindow, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
         case kItemRenduSimple: RenderSimpleCommand(); break;
-        default: break;   // the tool items only show the current tool
+        default: PictureMenuCommand(item); break;   // the tool items only show the current tool
     }
 }
 

@@ -5,6 +5,7 @@
 #include "render/Render.h"
 #include "state/Resources.h"
 #include "state/Settings.h"
+#include "shell/PictureCommands.h"
 #include "shell/Texts.h"
 #include "view/Texts.h"
 #include "panel/Toolbox.h"
@@ -118,6 +119,7 @@ void BuildMenu() {
 
     const MenuId render = p.CreatePopupMenu();
     p.AppendMenuItem(render, kItemRenduSimple, kRenduSimple);
+    AppendPictureMenuItems(render);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);
