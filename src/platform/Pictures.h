@@ -1,12 +1,12 @@
 // Pictures.h: the pictures the core hands the desktop to paint, write to files and print, and
 // the service that does it.
 //
-// The core describes a ribbon picture as plain data: paths of cubic Bézier curves in pixels,
-// each the centre line of one continuous piece of band, with the band's colour, and the widths
-// and colours they are stroked with (render/Ribbon.h builds it). Turning that into anti-aliased
-// pixels, SVG, PDF or a printed page, and writing the simple look's bitmap as PNG, is the
-// desktop's work: qt/QtPictures implements it with QPainter, QSvgGenerator, QPdfWriter,
-// QPrinter and QImageWriter; the tests' fake records what it is given.
+// The core describes a ribbon picture as plain data: the closed outline of each continuous
+// piece of band, in pixels, with the band's colour, and the width and colour of the outline
+// stroked along it (render/Ribbon.h builds it). Turning that into anti-aliased pixels, SVG, PDF
+// or a printed page, and writing the simple look's bitmap as PNG, is the desktop's work:
+// qt/QtPictures implements it with QPainter, QSvgGenerator, QPdfWriter, QPrinter and libpng;
+// the tests' fake records what it is given.
 //
 // The service works without the rest of the platform (no window, no event loop): the command
 // line's render uses it before any application object exists.
@@ -28,33 +28,35 @@ struct PicturePoint {
     double y = 0;   // pixels, from the top
 };
 
-// One continuous piece of band: the cubic curves points[first], then three points a curve
-// (two control points and the end, which starts the next curve).
+// One continuous piece of band: a closed polygon, points[first] to points[first + count − 1]
+// (the last joins the first). A band that closes on itself without ever passing under another
+// is a ring: a second polygon, its inner edge, follows with `holeCount` points, the other way
+// round, so that the non-zero rule leaves its middle empty.
 struct RibbonPath {
-    uint32_t first = 0;     // index of its start point in RibbonPicture::points
-    uint32_t cubics = 0;    // number of cubic curves
-    Colour band = 0;        // the colour between its edges
-    bool closed = false;    // a loop without ends: its last point is its first
+    uint32_t first = 0;      // index of its first point in RibbonPicture::points
+    uint32_t count = 0;      // points of its outline
+    uint32_t holeCount = 0;  // points of the inner outline of a ring; 0 for any other band
+    Colour band = 0;         // the colour inside
 };
 
-// Every path is stroked twice with flat ends: first all of them as the outline (bandWidth +
-// 2 × outlineWidth wide, outline colour), then all of them as the band (bandWidth wide, each in
-// its own colour), so that the outline shows on both edges. The paths never reach the bands
-// they pass under: the gaps are cut out of the geometry, so the picture needs no erasing and
-// stays correct on a transparent background.
+// Each path is filled with its band colour (non-zero rule) and stroked along its edge with the
+// outline colour, `outlineWidth` wide, mitred joins; the path already lies half a stroke outside
+// the band, so that the band keeps its width. Where a band passes under another, its outline
+// stops short by a gap, its end following the edge of the band above: the picture needs no
+// erasing and stays right on a transparent background.
 struct RibbonPicture {
     int32_t width = 0;            // pixels; also the size of the SVG and of the PDF page
     int32_t height = 0;
-    double bandWidth = 1;         // pixels
-    double outlineWidth = 0;      // pixels on each edge
+    double bandWidth = 1;         // pixels between the two outlines (the paths carry it)
+    double outlineWidth = 0;      // pixels; 0: no stroke
     Colour outline = 0;
     Colour background = 0;        // under the bands, unless transparent
     bool transparent = false;     // files: no background at all (a bitmap shows the colour)
     std::vector<PicturePoint> points;
-    std::vector<RibbonPath> paths;
+    std::vector<RibbonPath> paths;   // painted in order
 };
 
-// The points of a path: 1 + 3 × cubics of them.
+// The points of a path: count, then holeCount.
 inline const PicturePoint* PathPoints(const RibbonPicture& p, const RibbonPath& path) {
     return p.points.data() + path.first;
 }

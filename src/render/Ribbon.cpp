@@ -1,5 +1,5 @@
 // Ribbon.cpp: the ribbon look as plain data: the strands of the segment table, the runs of band
-// between the crossings they pass under, trimmed by the gap, as cubic curves in pixels.
+// between the crossings they pass under, and the outline of each, cut by the gap.
 #include "render/Ribbon.h"
 
 #include <algorithm>
@@ -16,7 +16,8 @@
 //   Distinct pieces     the pieces without the copies a rounding let into the table
 //   Crossings           the ends of the pieces grouped by crossing, joined in pairs
 //   Strands             TraceStrands
-//   Curves              PieceCubics, the arc length of a run, trimming
+//   Curves              PieceCubics
+//   Band outlines       sampling, sides, loops, cuts under the crossings, thinning
 //   The picture         BuildRibbon
 // ---------------------------------------------------------------------------------------------
 
@@ -188,8 +189,8 @@ constexpr int32_t kNone = -1;
 
 struct Crossings {
     std::vector<int32_t> partner;    // the end that continues each end, or kNone
-    std::vector<double> overAngle;   // for an under end: the direction of the strand passing
-                                     // over it at its crossing; NaN when none does
+    std::vector<int32_t> overEnd;    // for an under end: an end of the strand passing over it
+                                     // at its crossing, or kNone
 };
 
 bool Opposite(double a, double b) {
@@ -201,7 +202,7 @@ Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& r
     const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
     Crossings c;
     c.partner.assign(ends, kNone);
-    c.overAngle.assign(ends, std::nan(""));
+    c.overEnd.assign(ends, kNone);
     struct Key {
         uint64_t x, y;
         int over;
@@ -228,15 +229,15 @@ Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& r
         // One crossing point: its under ends, then its over ends.
         size_t to = from + 1;
         while (to < keys.size() && keys[to].x == keys[from].x && keys[to].y == keys[from].y) ++to;
-        double over = std::nan("");
+        int32_t over = kNone;
         for (size_t k = from; k < to; ++k)
             if (keys[k].over) {
-                over = angleOf(keys[k].end);
+                over = keys[k].end;
                 break;
             }
         for (size_t k = from; k < to; ++k) {
             const int32_t u = keys[k].end;
-            if (!keys[k].over) c.overAngle[size_t(u)] = over;
+            if (!keys[k].over) c.overEnd[size_t(u)] = over;
             if (c.partner[size_t(u)] != kNone) continue;
             // The closest to opposite among the ends left of the same strand.
             int32_t best = kNone;
@@ -349,7 +350,26 @@ int PieceCubics(const StrandSegment& g, const RenderFrame& frame, PicturePoint o
     return 2;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Band outlines
+//
+// A run of band becomes the closed outline of its band: the centre line sampled finely, each
+// side moved out by half the band and half the outline stroke, an arc round the outside of
+// each point where the centre line turns sharply (the point of a loop), the loops that the
+// inside of a tight turn makes cut away, and each end that lies under a crossing cut where both
+// sides leave the zone of the band passing over, widened by the gap: the cut follows that
+// band's edge, as a hand-drawn knot's does. The sides are then thinned to the points that
+// matter (Douglas–Peucker).
+// ---------------------------------------------------------------------------------------------
+
 namespace {
+
+// Pixels of a picture: no care for overflow is needed, and std::hypot's would cost a sixth of
+// the whole.
+double Dist(PicturePoint a, PicturePoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 PicturePoint CubicAt(const PicturePoint* c, double t) {
     const double u = 1 - t;
@@ -358,91 +378,232 @@ PicturePoint CubicAt(const PicturePoint* c, double t) {
             b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y};
 }
 
-// Cuts cubic c at t: `left` and `right` receive the two parts (4 points each).
-void SplitCubic(const PicturePoint* c, double t, PicturePoint* left, PicturePoint* right) {
-    const PicturePoint ab = Lerp(c[0], c[1], t), bc = Lerp(c[1], c[2], t), cd = Lerp(c[2], c[3], t);
-    const PicturePoint abc = Lerp(ab, bc, t), bcd = Lerp(bc, cd, t), m = Lerp(abc, bcd, t);
-    const PicturePoint l[4] = {c[0], ab, abc, m}, r[4] = {m, bcd, cd, c[3]};
-    std::copy(l, l + 4, left);
-    std::copy(r, r + 4, right);
-}
-
-// The lengths along a cubic at t = k / kLengthSteps, k = 0..kLengthSteps.
-void CubicLengths(const PicturePoint* c, double lengths[kLengthSteps + 1]) {
-    lengths[0] = 0;
-    PicturePoint previous = c[0];
-    for (int k = 1; k <= kLengthSteps; ++k) {
-        const PicturePoint p = CubicAt(c, double(k) / kLengthSteps);
-        lengths[k] = lengths[k - 1] + Distance(previous.x, previous.y, p.x, p.y);
-        previous = p;
-    }
+PicturePoint CubicDirection(const PicturePoint* c, double t) {
+    const double u = 1 - t;
+    const double b0 = u * u, b1 = 2 * u * t, b2 = t * t;
+    return {b0 * (c[1].x - c[0].x) + b1 * (c[2].x - c[1].x) + b2 * (c[3].x - c[2].x),
+            b0 * (c[1].y - c[0].y) + b1 * (c[2].y - c[1].y) + b2 * (c[3].y - c[2].y)};
 }
 
 double CubicLength(const PicturePoint* c) {
-    double lengths[kLengthSteps + 1];
-    CubicLengths(c, lengths);
-    return lengths[kLengthSteps];
-}
-
-// The parameter at which a cubic has run `length` from its start.
-double ParameterAt(const PicturePoint* c, double length) {
-    double lengths[kLengthSteps + 1];
-    CubicLengths(c, lengths);
-    for (int k = 1; k <= kLengthSteps; ++k)
-        if (lengths[k] >= length) {
-            const double span = lengths[k] - lengths[k - 1];
-            const double share = span > 0 ? (length - lengths[k - 1]) / span : 0;
-            return (k - 1 + share) / kLengthSteps;
-        }
-    return 1;
-}
-
-// A run of cubics (1 + 3n points) without `fromStart` of its length at the start and `fromEnd`
-// at the end.
-void TrimRun(std::vector<PicturePoint>& run, double fromStart, double fromEnd) {
-    auto cubics = [&] { return (run.size() - 1) / 3; };
-    if (fromStart > 0) {
-        while (cubics() > 1) {
-            const double length = CubicLength(&run[0]);
-            if (length > fromStart) break;
-            fromStart -= length;
-            run.erase(run.begin(), run.begin() + 3);
-        }
-        PicturePoint left[4], right[4];
-        SplitCubic(&run[0], ParameterAt(&run[0], fromStart), left, right);
-        std::copy(right, right + 4, run.begin());
-    }
-    if (fromEnd > 0) {
-        while (cubics() > 1) {
-            const double length = CubicLength(&run[run.size() - 4]);
-            if (length > fromEnd) break;
-            fromEnd -= length;
-            run.resize(run.size() - 3);
-        }
-        PicturePoint* last = &run[run.size() - 4];
-        const double length = CubicLength(last);
-        PicturePoint left[4], right[4];
-        SplitCubic(last, ParameterAt(last, std::max(0.0, length - fromEnd)), left, right);
-        std::copy(left, left + 4, last);
-    }
-}
-
-double RunLength(const std::vector<PicturePoint>& run) {
     double length = 0;
-    for (size_t i = 0; i + 3 < run.size(); i += 3) length += CubicLength(&run[i]);
+    PicturePoint previous = c[0];
+    for (int k = 1; k <= kLengthSteps; ++k) {
+        const PicturePoint p = CubicAt(c, double(k) / kLengthSteps);
+        length += Dist(previous, p);
+        previous = p;
+    }
     return length;
 }
 
-// How far along an under strand its band stops from the crossing, for the crossing angle
-// between the two strands: its cut end, with its outline, clears the other band's outline by
-// the gap. `halfBand` is half the band with one outline.
-double TrimAtCrossing(double underAngle, double overAngle, double halfBand, double gap) {
-    if (std::isnan(overAngle)) return 0;
-    double between = std::fmod(std::fabs(underAngle - overAngle), kPi);
-    between = std::min(between, kPi - between);
-    const double sine = std::sin(between), cosine = std::cos(between);
-    if (!(sine > 1e-6)) return std::numeric_limits<double>::infinity();
-    return (halfBand * (1 + cosine) + gap) / sine;
+// A point of the centre line and the unit normal on its left (the direction turned a quarter
+// turn towards +y... as x to the right, y down: (−dy, dx)).
+struct Sample {
+    PicturePoint point, normal;
+};
+
+// The centre line of a run (1 + 3n points) about every `step` pixels. Where two cubics meet at
+// an angle, their common point comes twice, with each one's normal.
+std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double step) {
+    std::vector<Sample> out;
+    for (size_t i = 0; i + 3 < run.size(); i += 3) {
+        const PicturePoint* c = &run[i];
+        const double length = CubicLength(c);
+        const int n = std::isfinite(length) ? std::clamp(int(std::ceil(length / step)), 2, 4096) : 2;
+        for (int k = 0; k <= n; ++k) {
+            const double t = double(k) / n;
+            PicturePoint d = CubicDirection(c, t);
+            double size = std::sqrt(d.x * d.x + d.y * d.y);
+            if (!(size > 1e-9 * (1 + length))) {
+                // A control point on the end: the direction of the curve nearby.
+                const PicturePoint a = CubicAt(c, std::max(0.0, t - 1e-3));
+                const PicturePoint b = CubicAt(c, std::min(1.0, t + 1e-3));
+                d = {b.x - a.x, b.y - a.y};
+                size = std::sqrt(d.x * d.x + d.y * d.y);
+            }
+            Sample s{CubicAt(c, t), {0, 1}};
+            if (size > 0) s.normal = {-d.y / size, d.x / size};
+            else if (!out.empty()) s.normal = out.back().normal;
+            // The start of a cubic repeats the end of the one before: kept only with a new normal.
+            if (k == 0 && !out.empty() && Dist(out.back().normal, s.normal) < 1e-3) continue;
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+// One side of the band: the samples moved by `offset` along their normals (negative: the right
+// side), with an arc round each point where the normal turns.
+std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offset) {
+    constexpr double kArcStep = kPi / 12;
+    std::vector<PicturePoint> side;
+    side.reserve(centre.size() + 8);
+    for (size_t i = 0; i < centre.size(); ++i) {
+        const Sample& s = centre[i];
+        if (i > 0 && centre[i - 1].point.x == s.point.x && centre[i - 1].point.y == s.point.y) {
+            const double from = std::atan2(centre[i - 1].normal.y, centre[i - 1].normal.x);
+            const double sweep = std::remainder(std::atan2(s.normal.y, s.normal.x) - from, kTwoPi);
+            const int steps = int(std::ceil(std::fabs(sweep) / kArcStep));
+            for (int k = 1; k < steps; ++k) {
+                const double a = from + sweep * k / steps;
+                side.push_back({s.point.x + offset * std::cos(a), s.point.y + offset * std::sin(a)});
+            }
+        }
+        side.push_back({s.point.x + offset * s.normal.x, s.point.y + offset * s.normal.y});
+    }
+    return side;
+}
+
+double Cross(PicturePoint o, PicturePoint a, PicturePoint b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Where segments ab and cd cross each other strictly, if they do.
+bool Crossing(PicturePoint a, PicturePoint b, PicturePoint c, PicturePoint d, PicturePoint& at) {
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b);
+    const double d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0))) return false;
+    if (!((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return false;
+    at = Lerp(a, b, d1 / (d1 - d2));
+    return true;
+}
+
+// Cuts out the loops a side makes where the band turns tighter than its half width (inside a
+// sharp turn the moved line runs back over itself): where a segment crosses a later one no
+// farther on along the side than `reach`, the side goes from the one to the other through the
+// crossing. A loop of the strand itself is far longer, and stays.
+void RemoveLoops(std::vector<PicturePoint>& side, double reach) {
+    if (side.size() < 4) return;
+    std::vector<double> along(side.size(), 0);
+    for (size_t i = 1; i < side.size(); ++i) along[i] = along[i - 1] + Dist(side[i - 1], side[i]);
+    std::vector<PicturePoint> kept;
+    kept.reserve(side.size());
+    kept.push_back(side[0]);
+    PicturePoint from = side[0];   // the start of the current segment, which ends at side[i + 1]
+    for (size_t i = 0; i + 1 < side.size();) {
+        size_t last = 0;
+        PicturePoint at, found;
+        for (size_t j = i + 2; j + 1 < side.size() && along[j] - along[i + 1] <= reach; ++j)
+            if (Crossing(from, side[i + 1], side[j], side[j + 1], at)) {
+                last = j;
+                found = at;
+            }
+        if (last == 0) {
+            kept.push_back(side[i + 1]);
+            from = side[i + 1];
+            ++i;
+        } else {
+            kept.push_back(found);
+            from = found;
+            i = last;
+        }
+    }
+    side.swap(kept);
+}
+
+// The square of the distance from p to segment ab.
+double PointSegment2(PicturePoint p, PicturePoint a, PicturePoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+    return ex * ex + ey * ey;
+}
+
+double PointSegment(PicturePoint p, PicturePoint a, PicturePoint b) {
+    return std::sqrt(PointSegment2(p, a, b));
+}
+
+// Whether p lies at least `distance` away from every segment of a polyline.
+bool Clear(PicturePoint p, const std::vector<PicturePoint>& line, double distance) {
+    const double d2 = distance * distance;
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        if (PointSegment2(p, line[i], line[i + 1]) < d2) return false;
+    return true;
+}
+
+// The centre line of the strand passing over a crossing, near it: the curve of each of its two
+// pieces next to the crossing, as a polyline through the crossing.
+std::vector<PicturePoint> OverLine(const StrandTable& strands, const Crossings& crossings,
+                                   int32_t overEnd, const RenderFrame& frame) {
+    constexpr int kSteps = 12;
+    std::vector<PicturePoint> line;
+    for (int32_t end : {overEnd, crossings.partner[size_t(overEnd)]}) {
+        if (end == kNone) continue;
+        PicturePoint points[7];
+        const int cubics = PieceCubics(strands.pieces[end / 2], frame, points);
+        PicturePoint near[4];
+        if (end % 2 == 0) std::copy(points, points + 4, near);
+        else std::reverse_copy(points + 3 * (cubics - 1), points + 3 * cubics + 1, near);
+        std::vector<PicturePoint> half;
+        for (int k = 0; k <= kSteps; ++k) half.push_back(CubicAt(near, double(k) / kSteps));
+        if (line.empty()) line.assign(half.rbegin(), half.rend());
+        else line.insert(line.end(), half.begin() + 1, half.end());
+    }
+    return line;
+}
+
+// Cuts the start of a side where it first gets `clearance` away from the line passing over, at
+// most `longest` along it.
+void CutStart(std::vector<PicturePoint>& side, const std::vector<PicturePoint>& over,
+              double clearance, double longest) {
+    if (side.size() < 2 || over.size() < 2) return;
+    auto clear = [&](PicturePoint p) { return Clear(p, over, clearance); };
+    double along = 0;
+    size_t i = 0;
+    while (i + 1 < side.size() && !clear(side[i]) && along + Dist(side[i], side[i + 1]) <= longest) {
+        along += Dist(side[i], side[i + 1]);
+        ++i;
+    }
+    if (i == 0) return;
+    PicturePoint cut = side[i];
+    if (clear(side[i])) {
+        // Between the last point inside and the first outside: where the side leaves the zone.
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 16; ++k) {
+            const double mid = (lo + hi) / 2;
+            (clear(Lerp(side[i - 1], side[i], mid)) ? hi : lo) = mid;
+        }
+        cut = Lerp(side[i - 1], side[i], hi);
+        --i;
+    }
+    side.erase(side.begin(), side.begin() + long(i));
+    side[0] = cut;
+}
+
+double SideLength(const std::vector<PicturePoint>& side) {
+    double length = 0;
+    for (size_t i = 1; i < side.size(); ++i) length += Dist(side[i - 1], side[i]);
+    return length;
+}
+
+// Keeps the points of a polyline without which it would move more than `tolerance`.
+void Thin(std::vector<PicturePoint>& line, double tolerance) {
+    if (line.size() < 3) return;
+    std::vector<bool> keep(line.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<size_t, size_t>> spans = {{0, line.size() - 1}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        double farthest = -1;
+        size_t at = a;
+        for (size_t k = a + 1; k < b; ++k) {
+            const double d = PointSegment(line[k], line[a], line[b]);
+            if (d > farthest) {
+                farthest = d;
+                at = k;
+            }
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            spans.push_back({a, at});
+            spans.push_back({at, b});
+        }
+    }
+    size_t n = 0;
+    for (size_t k = 0; k < line.size(); ++k)
+        if (keep[k]) line[n++] = line[k];
+    line.resize(n);
 }
 
 }  // namespace
@@ -453,14 +614,19 @@ double TrimAtCrossing(double underAngle, double overAngle, double halfBand, doub
 
 namespace {
 
-// One run of band: steps from..to (inclusive, indices into the strand's steps, wrapping for a
-// closed strand) and whether each end is cut under a crossing.
+// How far the sides of a band lie from a sample to the next, in pixels, and how far a thinned
+// side may stray from them.
+constexpr double kFinestStep = 0.5, kCoarsestStep = 3;
+constexpr double kThinning = 0.12;
+
+// One run of band: `count` steps from steps[from] (wrapping round a closed strand), and whether
+// it closes on itself without passing under anything.
 struct Run {
     size_t from = 0, count = 0;
     bool closed = false;
 };
 
-// Whether the join after step k of a strand lies under a crossing.
+// Whether the join after a step of a strand lies under a crossing.
 bool UnderJoin(const StrandTable& strands, const StrandStep& step) {
     const StrandSegment& g = strands.pieces[step.piece];
     return (step.reversed ? g.over0 : g.over1) == 0;
@@ -502,11 +668,12 @@ std::vector<Run> RunsOf(const StrandTable& strands, const KnotStrand& strand) {
     return runs;
 }
 
-// Whether a run's points may show in the picture: the curves stay inside the box of their
-// control points.
-bool MayShow(const std::vector<PicturePoint>& run, double reach, const RenderFrame& frame) {
-    double minX = run[0].x, maxX = minX, minY = run[0].y, maxY = minY;
-    for (const PicturePoint& p : run) {
+// Whether an outline may show in the picture, its stroke `reach` wide.
+bool MayShow(const PicturePoint* points, size_t count, double reach, const RenderFrame& frame) {
+    if (count == 0) return false;
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (size_t i = 0; i < count; ++i) {
+        const PicturePoint& p = points[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
@@ -522,6 +689,13 @@ bool MayShow(const std::vector<PicturePoint>& run, double reach, const RenderFra
 RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                           const RibbonStyle& style) {
     RibbonPicture picture;
+    BuildRibbon(strands, frame, style, RenderControl{}, picture);
+    return picture;
+}
+
+bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const RibbonStyle& style,
+                 const RenderControl& control, RibbonPicture& picture) {
+    picture = RibbonPicture{};
     picture.width = frame.width;
     picture.height = frame.height;
     picture.bandWidth =
@@ -531,19 +705,37 @@ RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
     picture.outline = style.outline;
     picture.background = style.background;
     picture.transparent = style.transparent;
-    const double halfBand = picture.bandWidth / 2 + picture.outlineWidth;
-    const double gap = RibbonGap(picture.bandWidth, picture.outlineWidth);
+    const double w = picture.bandWidth, o = picture.outlineWidth;
+    // The outline's stroke is centred on the path: the path runs half a stroke outside the band.
+    const double offset = w / 2 + o / 2;
+    // A cut side keeps its stroke's outer edge the gap away from the outer edge of the band
+    // passing over.
+    const double clearance = (w / 2 + o) + RibbonGap(w, o) + o / 2;
+    const double step = std::clamp(offset / 2, kFinestStep, kCoarsestStep);
+    const double reach = 8 * offset + 4 * step;
 
     const std::vector<bool> repeated = RepeatedPieces(strands);
     const Crossings crossings = JoinAtCrossings(strands, repeated);
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
 
+    // Runs between two stop checks, and between two progress reports.
+    constexpr size_t kRunsBetweenChecks = 256;
+    const size_t progressStep = size_t(control.progressStep > 0 ? control.progressStep
+                                                                 : ProgressStep(strands.lines));
+    const size_t runsToDo = size_t(std::max(0, strands.count)) / 2 + 1;   // about
+    size_t runsDone = 0;
+    RenderPause onePainter;
     std::vector<PicturePoint> run;
     for (size_t s = 0; s < knot.size(); ++s) {
         const KnotStrand& strand = knot[s];
         const Colour colour =
             style.strandColours ? kStrandPalette[s % kStrandPaletteSize] : style.band;
         for (const Run& r : RunsOf(strands, strand)) {
+            ++runsDone;
+            if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control, onePainter)) return false;
+            if (runsDone % progressStep == 0 && control.progress)
+                control.progress(RenderPhase::Drawing,
+                                 std::min(100.0, 100.0 * double(runsDone) / double(runsToDo)));
             run.clear();
             for (size_t i = 0; i < r.count; ++i) {
                 const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
@@ -552,30 +744,61 @@ RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                 if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
                 run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
             }
+            const std::vector<Sample> centre = SampleCentre(run, step);
+            std::vector<PicturePoint> left = SideOf(centre, offset);
+            std::vector<PicturePoint> right = SideOf(centre, -offset);
+            RemoveLoops(left, reach);
+            RemoveLoops(right, reach);
             if (!r.closed) {
-                // The ends under a crossing stop short of the band that passes over.
+                // The ends under a crossing stop along the edge of the band that passes over.
                 const StrandStep& first = strand.steps[r.from];
                 const StrandStep& last = strand.steps[(r.from + r.count - 1) % strand.steps.size()];
-                const int32_t startEnd = 2 * first.piece + (first.reversed ? 1 : 0);
-                const int32_t endEnd = 2 * last.piece + (last.reversed ? 0 : 1);
-                auto trimAt = [&](int32_t end) {
-                    const End e = EndOf(strands.pieces[end / 2], end % 2);
-                    return e.over != 0 ? 0.0
-                                       : TrimAtCrossing(e.a, crossings.overAngle[size_t(end)],
-                                                        halfBand, gap);
-                };
-                const double longest = RunLength(run) * kLongestTrimShare;
-                TrimRun(run, std::min(trimAt(startEnd), longest), std::min(trimAt(endEnd), longest));
+                const int32_t ends[2] = {2 * first.piece + (first.reversed ? 1 : 0),
+                                         2 * last.piece + (last.reversed ? 0 : 1)};
+                const double longest[2] = {SideLength(left) * kLongestTrimShare,
+                                           SideLength(right) * kLongestTrimShare};
+                for (int e = 0; e < 2; ++e) {
+                    const int32_t end = ends[e];
+                    const int32_t over = crossings.overEnd[size_t(end)];
+                    if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
+                    const std::vector<PicturePoint> line = OverLine(strands, crossings, over, frame);
+                    for (int side = 0; side < 2; ++side) {
+                        std::vector<PicturePoint>& points = side == 0 ? left : right;
+                        if (e == 1) std::reverse(points.begin(), points.end());
+                        CutStart(points, line, clearance, longest[side]);
+                        if (e == 1) std::reverse(points.begin(), points.end());
+                    }
+                }
             }
-            if (!MayShow(run, halfBand, frame)) continue;
+            Thin(left, kThinning);
+            Thin(right, kThinning);
             RibbonPath path;
             path.first = uint32_t(picture.points.size());
-            path.cubics = uint32_t((run.size() - 1) / 3);
             path.band = colour;
-            path.closed = r.closed;
-            picture.points.insert(picture.points.end(), run.begin(), run.end());
+            if (r.closed) {
+                // A ring: its two sides, the inner one the other way round.
+                left.pop_back();
+                right.pop_back();
+                picture.points.insert(picture.points.end(), left.begin(), left.end());
+                picture.points.insert(picture.points.end(), right.rbegin(), right.rend());
+                path.count = uint32_t(left.size());
+                path.holeCount = uint32_t(right.size());
+            } else {
+                // Starting in the middle of a side rather than at a corner: a stroke that is not
+                // closed at its start (as SVG writes it) meets itself where the side runs straight.
+                const size_t middle = left.size() / 2;
+                picture.points.insert(picture.points.end(), left.begin() + long(middle), left.end());
+                picture.points.insert(picture.points.end(), right.rbegin(), right.rend());
+                picture.points.insert(picture.points.end(), left.begin(), left.begin() + long(middle));
+                path.count = uint32_t(left.size() + right.size());
+            }
+            const size_t total = path.count + path.holeCount;
+            if (!MayShow(&picture.points[path.first], total, o, frame)) {
+                picture.points.resize(path.first);
+                continue;
+            }
             picture.paths.push_back(path);
         }
     }
-    return picture;
+    return true;
 }

@@ -2,14 +2,17 @@
 // outline on both edges, cut short where they pass under another band.
 //
 // It starts from the same pieces of strand as "Rendu simple" (the segment table of
-// Knotwork.h): the same curves, the same over and under. The pieces are joined into strands
-// by following them through their crossings; each strand is cut into the runs of band that
-// show, from one crossing where it passes under to the next; each run is trimmed at both ends
-// by the gap that lets the band it passes under show whole. A run becomes one path of cubic
-// Bézier curves in pixels: the very curves the simple look samples, not samples of them.
+// Knotwork.h): the same curves, the same over and under. The pieces are joined into strands by
+// following them through their crossings; each strand is cut into the runs of band that show,
+// from one crossing where it passes under to the next. A run becomes one closed outline in
+// pixels, filled with the band's colour and stroked with the outline's: both sides of the
+// painter's own centre line (PieceCubics gives it exactly, as cubic curves) moved out by half
+// the band, and each end that lies under a crossing cut along the edge of the band passing
+// over, a gap away from it.
 //
-//   BuildRibbon → DistinctPieces → JoinAtCrossings → TraceStrands → the runs → TrimRun →
-//   the picture (platform/Pictures.h), which the platform paints, writes or prints.
+//   BuildRibbon → RepeatedPieces → JoinAtCrossings → Trace (TraceStrands) → RunsOf → per run:
+//   PieceCubics → SampleCentre → SideOf → RemoveLoops → CutStart (OverLine) → Thin → the
+//   picture (platform/Pictures.h), which the platform paints, writes or prints.
 //
 // Pure: no platform call, no global state. Depends on the render's records (Knotwork.h) and
 // the picture data of the platform layer.
@@ -91,6 +94,12 @@ std::vector<KnotStrand> TraceStrands(const StrandTable& strands);
 // returns the count.
 int PieceCubics(const StrandSegment& piece, const RenderFrame& frame, PicturePoint out[7]);
 
-// The ribbon picture of a segment table at this mapping (size and scale of `frame`).
+// The ribbon picture of a segment table at this mapping (size and scale of `frame`): one path
+// per run of band that may show in the frame, strand by strand in the order of TraceStrands,
+// each closed outline starting in the middle of a side.
 RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                           const RibbonStyle& style);
+// The same, asking the stop check before every few hundred runs (on the calling thread) and
+// reporting its progress as the Drawing phase; false when stopped, `picture` then partial.
+bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const RibbonStyle& style,
+                 const RenderControl& control, RibbonPicture& picture);

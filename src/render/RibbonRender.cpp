@@ -71,6 +71,12 @@ void SaveRibbonStyle(const RibbonStyle& style) {
 }
 
 RibbonPicture CurrentRibbonPicture() {
+    RibbonPicture picture;
+    CurrentRibbonPicture(RenderControl{}, picture);
+    return picture;
+}
+
+bool CurrentRibbonPicture(const RenderControl& control, RibbonPicture& picture) {
     RibbonStyle style = LoadRibbonStyle();
     // Widths set by the user follow the zoom buttons, as the knot does.
     const double zoom = Render.fittedScale > 0 && std::isfinite(Render.RenderScale / Render.fittedScale)
@@ -83,15 +89,20 @@ RibbonPicture CurrentRibbonPicture() {
     strands.count = int32_t(
         std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1));
     strands.lines = Render.renderedLines;
-    return BuildRibbon(strands, CurrentRenderFrame(), style);
+    return BuildRibbon(strands, CurrentRenderFrame(), style, control, picture);
 }
 
 bool PaintRibbonRender(uint64_t generation) {
-    const RibbonPicture picture = CurrentRibbonPicture();
+    RenderControl control = EditorRenderControl(generation);
+    // The building takes the first half of the progress titles, the painting the second.
+    const auto progress = control.progress;
+    control.progress = [progress](RenderPhase phase, double percent) { progress(phase, percent / 2); };
+    RibbonPicture picture;
+    if (!CurrentRibbonPicture(control, picture)) return false;
     std::vector<uint8_t> pixels;
     RenderPause onePainter;
     const bool painted = Plat().Pictures().PaintRibbon(picture, pixels, [&](double percent) {
-        Plat().SetCaption(kRenderWindow, ProgressTitle(RenderTexts::kDrawingTitle, percent));
+        progress(RenderPhase::Drawing, 50 + percent / 2);
         return RenderPumpEvents(generation, onePainter);
     });
     // The events processed meanwhile may have started another render, with a bitmap of its own.

@@ -23,7 +23,10 @@ void SaveRibbonStyle(const RibbonStyle& style);
 
 // The ribbon picture of SegmentTable at the current mapping, in the saved style.
 RibbonPicture CurrentRibbonPicture();
+// The same with a stop check and progress; false when stopped.
+bool CurrentRibbonPicture(const RenderControl& control, RibbonPicture& picture);
 
-// Paints CurrentRibbonPicture into RenderBitmap with the editor's stop check and progress
-// titles; false when stopped (RenderBitmap then stays as it was).
+// Builds CurrentRibbonPicture and paints it into RenderBitmap with the editor's stop check and
+// progress titles ("Dessin en cours": building to 50 %, painting to 100 %); false when stopped
+// (RenderBitmap then stays as it was).
 bool PaintRibbonRender(uint64_t generation);

@@ -22,19 +22,26 @@ QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBl
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QPainterPath PathOf(const RibbonPicture& picture, const RibbonPath& path) {
-    const PicturePoint* p = PathPoints(picture, path);
     QPainterPath q;
-    q.moveTo(p[0].x, p[0].y);
-    for (uint32_t i = 0; i < path.cubics; ++i, p += 3)
-        q.cubicTo(p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
-    if (path.closed) q.closeSubpath();
+    q.setFillRule(Qt::WindingFill);
+    const PicturePoint* p = PathPoints(picture, path);
+    for (uint32_t polygon = 0, count = path.count; polygon < 2 && count > 0;
+         ++polygon, p += count, count = path.holeCount) {
+        q.moveTo(p[0].x, p[0].y);
+        for (uint32_t i = 1; i < count; ++i) q.lineTo(p[i].x, p[i].y);
+        q.closeSubpath();
+    }
     return q;
 }
 
-// Flat ends: the gap under a crossing ends square, as cut; round joins keep the point of a
-// loop, where two curves meet at an angle, from growing a spike.
-QPen RibbonPen(Colour colour, double width) {
-    return QPen(ToQColor(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+// Mitred joins keep the cut corners crisp (beyond the miter limit they are bevelled); Qt's
+// raster stroker leaves small bumps at round joins that barely turn. Round caps: where the
+// stroke meets itself at the start of a closed path (SVG writes it without closing it), the
+// start lies in the middle of a side (Ribbon.h), where two round caps look like a join.
+QPen OutlinePen(const RibbonPicture& picture) {
+    if (!(picture.outlineWidth > 0)) return QPen(Qt::NoPen);
+    return QPen(ToQColor(picture.outline), picture.outlineWidth, Qt::SolidLine, Qt::RoundCap,
+                Qt::MiterJoin);
 }
 
 // A 32-bit bottom-up bitmap as a top-down image (the fourth byte ignored).
@@ -162,28 +169,17 @@ bool WritePdf(const std::string& path, const RibbonPicture& picture) {
 bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
                 const std::function<bool(double percent)>& keepGoing) {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
+    painter.setPen(OutlinePen(picture));
     const size_t count = picture.paths.size();
     // Asked about every few thousand paths: often enough for the window to stay responsive.
     constexpr size_t kPathsBetweenChecks = 2000;
-    const bool outlined = picture.outlineWidth > 0;
-    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
-        if (pass == 0)
-            painter.setPen(RibbonPen(picture.outline, picture.bandWidth + 2 * picture.outlineWidth));
-        Colour current = 0;
-        bool penSet = false;
-        for (size_t i = 0; i < count; ++i) {
-            if (keepGoing && i % kPathsBetweenChecks == 0 &&
-                !keepGoing(100.0 * (double(pass) * count + i) / (2.0 * count)))
-                return false;
-            const RibbonPath& path = picture.paths[i];
-            if (pass == 1 && (!penSet || path.band != current)) {
-                painter.setPen(RibbonPen(path.band, picture.bandWidth));
-                current = path.band;
-                penSet = true;
-            }
-            painter.drawPath(PathOf(picture, path));
-        }
+    for (size_t i = 0; i < count; ++i) {
+        if (keepGoing && i % kPathsBetweenChecks == 0 && !keepGoing(100.0 * double(i) / double(count)))
+            return false;
+        const RibbonPath& path = picture.paths[i];
+        // The brush only changes with the colour: the SVG generator starts a group at each change.
+        if (i == 0 || path.band != picture.paths[i - 1].band) painter.setBrush(ToQColor(path.band));
+        painter.drawPath(PathOf(picture, path));
     }
     return true;
 }

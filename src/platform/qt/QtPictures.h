@@ -1,9 +1,10 @@
 // QtPictures.h: the picture service (platform/Pictures.h) on Qt.
 //
 // Implements all of PictureService:
-//   - ribbons painted by QPainter with antialiasing, on a QImage (window bitmaps and PNG files),
-//     a QSvgGenerator (SVG files: one <path> element per stroke of a path, the document's
-//     width and height in pixels) or a QPdfWriter (one page of width × height points);
+//   - ribbons painted by QPainter with antialiasing, each path filled and stroked in one go,
+//     on a QImage (window bitmaps and PNG files), a QSvgGenerator (SVG files: one <path>
+//     element per path, the document's width and height in pixels) or a QPdfWriter (one page
+//     of width × height points);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
 //   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
 // Everything but printing works without an application object, so the command line's render
@@ -30,8 +31,8 @@ public:
 
 // The pieces, for the tests and the print dialog.
 
-// Strokes every path of the picture with `painter` (in the picture's pixels), the outlines
-// first, then the bands; the background is the caller's. False when `keepGoing` said stop.
+// Fills and strokes every path of the picture with `painter` (in the picture's pixels), in
+// order; the background is the caller's. False when `keepGoing` said stop.
 bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
                 const std::function<bool(double percent)>& keepGoing = {});
 // The picture as an image of its size: on its background, or on transparency when
