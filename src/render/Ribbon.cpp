@@ -37,6 +37,10 @@ constexpr double kSameCorner = 1e-9;
 constexpr double kOppositeAngles = 1e-6;
 // Chords a cubic's length is measured with.
 constexpr int kLengthSteps = 16;
+// How far the sides of a band lie from a sample to the next, in pixels, and how far a thinned
+// outline may stray from them.
+constexpr double kFinestStep = 0.5, kCoarsestStep = 3;
+constexpr double kThinning = 0.12;
 
 double Distance(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
 
@@ -570,12 +574,6 @@ void CutStart(std::vector<PicturePoint>& side, const std::vector<PicturePoint>& 
     side[0] = cut;
 }
 
-double SideLength(const std::vector<PicturePoint>& side) {
-    double length = 0;
-    for (size_t i = 1; i < side.size(); ++i) length += Dist(side[i - 1], side[i]);
-    return length;
-}
-
 // Keeps the points of a polyline without which it would move more than `tolerance`.
 void Thin(std::vector<PicturePoint>& line, double tolerance) {
     if (line.size() < 3) return;
@@ -606,6 +604,46 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
     line.resize(n);
 }
 
+// The points strictly between `from` and `to` (both `clearance` from the line passing over) of
+// the cut across a band: the straight line between them pushed out to `clearance` wherever it
+// comes nearer, thinned. None without a line passing over: the end is flat.
+std::vector<PicturePoint> CutEdge(PicturePoint from, PicturePoint to,
+                                  const std::vector<PicturePoint>& over, double clearance) {
+    std::vector<PicturePoint> edge;
+    if (over.size() < 2) return edge;
+    const int steps = std::clamp(int(std::ceil(Dist(from, to) / 2)), 2, 32);
+    edge.push_back(from);
+    for (int k = 1; k < steps; ++k) {
+        PicturePoint p = Lerp(from, to, double(k) / steps);
+        // The nearest point of the line, and out from it.
+        double best = std::numeric_limits<double>::infinity();
+        PicturePoint nearest = p;
+        for (size_t i = 0; i + 1 < over.size(); ++i) {
+            const PicturePoint a = over[i], b = over[i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+            const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+            const PicturePoint q{a.x + t * dx, a.y + t * dy};
+            const double d = Dist(p, q);
+            if (d < best) {
+                best = d;
+                nearest = q;
+            }
+        }
+        if (best < clearance && best > 0)
+            p = Lerp(nearest, p, clearance / best);
+        edge.push_back(p);
+    }
+    edge.push_back(to);
+    Thin(edge, kThinning);
+    return std::vector<PicturePoint>(edge.begin() + 1, edge.end() - 1);
+}
+
+double SideLength(const std::vector<PicturePoint>& side) {
+    double length = 0;
+    for (size_t i = 1; i < side.size(); ++i) length += Dist(side[i - 1], side[i]);
+    return length;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -613,11 +651,6 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-
-// How far the sides of a band lie from a sample to the next, in pixels, and how far a thinned
-// side may stray from them.
-constexpr double kFinestStep = 0.5, kCoarsestStep = 3;
-constexpr double kThinning = 0.12;
 
 // One run of band: `count` steps from steps[from] (wrapping round a closed strand), and whether
 // it closes on itself without passing under anything.
@@ -744,6 +777,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                 if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
                 run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
             }
+            std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
             const std::vector<Sample> centre = SampleCentre(run, step);
             std::vector<PicturePoint> left = SideOf(centre, offset);
             std::vector<PicturePoint> right = SideOf(centre, -offset);
@@ -761,17 +795,24 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                     const int32_t end = ends[e];
                     const int32_t over = crossings.overEnd[size_t(end)];
                     if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
-                    const std::vector<PicturePoint> line = OverLine(strands, crossings, over, frame);
+                    overLines[e] = OverLine(strands, crossings, over, frame);
                     for (int side = 0; side < 2; ++side) {
                         std::vector<PicturePoint>& points = side == 0 ? left : right;
                         if (e == 1) std::reverse(points.begin(), points.end());
-                        CutStart(points, line, clearance, longest[side]);
+                        CutStart(points, overLines[e], clearance, longest[side]);
                         if (e == 1) std::reverse(points.begin(), points.end());
                     }
                 }
             }
             Thin(left, kThinning);
             Thin(right, kThinning);
+            // The cut ends, from side to side along the band above (a straight line across
+            // would come nearer to it where it curves); a flat end when not cut.
+            std::vector<PicturePoint> startEdge, endEdge;
+            if (!r.closed) {
+                startEdge = CutEdge(right.front(), left.front(), overLines[0], clearance);
+                endEdge = CutEdge(left.back(), right.back(), overLines[1], clearance);
+            }
             RibbonPath path;
             path.first = uint32_t(picture.points.size());
             path.band = colour;
@@ -787,10 +828,13 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                 // Starting in the middle of a side rather than at a corner: a stroke that is not
                 // closed at its start (as SVG writes it) meets itself where the side runs straight.
                 const size_t middle = left.size() / 2;
-                picture.points.insert(picture.points.end(), left.begin() + long(middle), left.end());
-                picture.points.insert(picture.points.end(), right.rbegin(), right.rend());
-                picture.points.insert(picture.points.end(), left.begin(), left.begin() + long(middle));
-                path.count = uint32_t(left.size() + right.size());
+                std::vector<PicturePoint>& out = picture.points;
+                out.insert(out.end(), left.begin() + long(middle), left.end());
+                out.insert(out.end(), endEdge.begin(), endEdge.end());
+                out.insert(out.end(), right.rbegin(), right.rend());
+                out.insert(out.end(), startEdge.begin(), startEdge.end());
+                out.insert(out.end(), left.begin(), left.begin() + long(middle));
+                path.count = uint32_t(out.size() - path.first);
             }
             const size_t total = path.count + path.holeCount;
             if (!MayShow(&picture.points[path.first], total, o, frame)) {
