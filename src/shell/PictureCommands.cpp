@@ -23,10 +23,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+PictureCommandsState PictureCommands;
 
-// The folder the last picture went to: the next save dialog opens there.
-std::string lastPictureFolder;
+void ResetPictureCommands() { PictureCommands = PictureCommandsState{}; }
+
+namespace {
 
 struct PictureType {
     PictureFormat format;
@@ -99,7 +100,7 @@ void SavePictureCommand() {
     if (!HasPicture()) return;
     Platform::FileFilters filters;
     for (const PictureType& type : kPictureTypes) filters.push_back({type.filterName, type.pattern});
-    std::string folder = lastPictureFolder;
+    std::string folder = PictureCommands.lastFolder;
     if (folder.empty() && !CurrentFileName.empty())
         folder = fs::path(CurrentFileName).parent_path().string();
     int chosen = 0;
@@ -118,7 +119,7 @@ void SavePictureCommand() {
         Plat().MessageBox(ModelTexts::kOverwriteQuestion, ModelTexts::kOverwriteCaption,
                           MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    lastPictureFolder = fs::path(path).parent_path().string();
+    PictureCommands.lastFolder = fs::path(path).parent_path().string();
     PictureService& pictures = Plat().Pictures();
     const bool written =
         format == PictureFormat::Png && Render.look == RenderLook::Simple

@@ -7,6 +7,8 @@
 // user's settings, never in the drawing. Depends on the render, the platform and the menu.
 #pragma once
 
+#include <string>
+
 #include "platform/Platform.h"
 
 // Menu item numbers, after "Rendu simple" (500).
@@ -14,6 +16,13 @@ constexpr int kItemRenduRuban = 501;
 constexpr int kItemEnregistrerImage = 502;
 constexpr int kItemImprimer = 503;
 constexpr int kItemStyleRuban = 504;
+
+// What the commands remember between two uses.
+struct PictureCommandsState {
+    std::string lastFolder;   // where the last picture was saved: the next dialog opens there
+};
+extern PictureCommandsState PictureCommands;
+void ResetPictureCommands();
 
 // Appends the items to the "&Rendu" menu (called by BuildMenu after "Rendu simple").
 void AppendPictureMenuItems(MenuId renderMenu);

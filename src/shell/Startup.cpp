@@ -7,6 +7,7 @@
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
+#include "shell/PictureCommands.h"
 #include "shell/Recovery.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
@@ -37,6 +38,7 @@ void ResetSharedState() {
     CanvasBitmap = CanvasBitmapState{};
     Snap = SnapState{};
     ResetRenderState();
+    ResetPictureCommands();
     ResetToolboxState();
     ResetPanelState();
     ResetResources();
