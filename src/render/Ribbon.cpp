@@ -525,23 +525,39 @@ bool Clear(PicturePoint p, const std::vector<PicturePoint>& line, double distanc
     return true;
 }
 
+// The cubics of every piece of a table in pixels (PieceCubics), made once: a piece's curve is
+// wanted for its own run and again for the runs that pass under it.
+struct PieceCurves {
+    std::vector<PicturePoint> points;   // 7 a piece, from piece 1
+    std::vector<uint8_t> cubics;        // 1 or 2 a piece
+    PieceCurves(const StrandTable& strands, const RenderFrame& frame) {
+        const size_t count = size_t(std::max(0, strands.count));
+        points.resize(7 * (count + 1));
+        cubics.resize(count + 1, 0);
+        for (size_t i = 1; i <= count; ++i)
+            cubics[i] = uint8_t(PieceCubics(strands.pieces[i], frame, &points[7 * i]));
+    }
+    const PicturePoint* Of(int32_t piece) const { return &points[7 * size_t(piece)]; }
+};
+
 // The centre line of the strand passing over a crossing, near it: the curve of each of its two
 // pieces next to the crossing, as a polyline through the crossing.
-std::vector<PicturePoint> OverLine(const StrandTable& strands, const Crossings& crossings,
-                                   int32_t overEnd, const RenderFrame& frame) {
+std::vector<PicturePoint> OverLine(const PieceCurves& curves, const Crossings& crossings,
+                                   int32_t overEnd) {
     constexpr int kSteps = 12;
     std::vector<PicturePoint> line;
+    line.reserve(2 * kSteps + 1);
     for (int32_t end : {overEnd, crossings.partner[size_t(overEnd)]}) {
         if (end == kNone) continue;
-        PicturePoint points[7];
-        const int cubics = PieceCubics(strands.pieces[end / 2], frame, points);
+        const PicturePoint* points = curves.Of(end / 2);
+        const int cubics = curves.cubics[size_t(end / 2)];
         PicturePoint near[4];
         if (end % 2 == 0) std::copy(points, points + 4, near);
         else std::reverse_copy(points + 3 * (cubics - 1), points + 3 * cubics + 1, near);
-        std::vector<PicturePoint> half;
-        for (int k = 0; k <= kSteps; ++k) half.push_back(CubicAt(near, double(k) / kSteps));
-        if (line.empty()) line.assign(half.rbegin(), half.rend());
-        else line.insert(line.end(), half.begin() + 1, half.end());
+        PicturePoint half[kSteps + 1];
+        for (int k = 0; k <= kSteps; ++k) half[k] = CubicAt(near, double(k) / kSteps);
+        if (line.empty()) line.assign(std::rbegin(half), std::rend(half));
+        else line.insert(line.end(), half + 1, half + kSteps + 1);
     }
     return line;
 }
@@ -758,6 +774,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const size_t runsToDo = size_t(std::max(0, strands.count)) / 2 + 1;   // about
     size_t runsDone = 0;
     RenderPause onePainter;
+    const PieceCurves curves(strands, frame);
     std::vector<PicturePoint> run;
     for (size_t s = 0; s < knot.size(); ++s) {
         const KnotStrand& strand = knot[s];
@@ -773,10 +790,13 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
             for (size_t i = 0; i < r.count; ++i) {
                 const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
                 PicturePoint points[7];
-                const int cubics = PieceCubics(strands.pieces[step.piece], frame, points);
+                const int cubics = curves.cubics[size_t(step.piece)];
+                std::copy(curves.Of(step.piece), curves.Of(step.piece) + 7, points);
                 if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
                 run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
             }
+            // A run whose curves lie wholly beside the picture is not worth its outline.
+            if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
             std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
             const std::vector<Sample> centre = SampleCentre(run, step);
             std::vector<PicturePoint> left = SideOf(centre, offset);
@@ -795,7 +815,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                     const int32_t end = ends[e];
                     const int32_t over = crossings.overEnd[size_t(end)];
                     if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
-                    overLines[e] = OverLine(strands, crossings, over, frame);
+                    overLines[e] = OverLine(curves, crossings, over);
                     for (int side = 0; side < 2; ++side) {
                         std::vector<PicturePoint>& points = side == 0 ? left : right;
                         if (e == 1) std::reverse(points.begin(), points.end());
