@@ -437,11 +437,20 @@ std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double st
 }
 
 // One side of the band: the samples moved by `offset` along their normals (negative: the right
-// side), with an arc round each point where the normal turns.
-std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offset) {
+// side), with an arc round each point where the normal turns. `turnsBack` tells whether any
+// part of the side runs against the centre line (inside a turn tighter than the offset, or
+// inside a sharp corner): only then can it make loops.
+std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offset, bool& turnsBack) {
     constexpr double kArcStep = kPi / 12;
     std::vector<PicturePoint> side;
     side.reserve(centre.size() + 8);
+    turnsBack = false;
+    auto add = [&](PicturePoint p, const Sample& s) {
+        // The centre line's direction here is the normal turned back a quarter turn.
+        if (!side.empty() && (p.x - side.back().x) * s.normal.y - (p.y - side.back().y) * s.normal.x < 0)
+            turnsBack = true;
+        side.push_back(p);
+    };
     for (size_t i = 0; i < centre.size(); ++i) {
         const Sample& s = centre[i];
         if (i > 0 && centre[i - 1].point.x == s.point.x && centre[i - 1].point.y == s.point.y) {
@@ -450,10 +459,10 @@ std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offse
             const int steps = int(std::ceil(std::fabs(sweep) / kArcStep));
             for (int k = 1; k < steps; ++k) {
                 const double a = from + sweep * k / steps;
-                side.push_back({s.point.x + offset * std::cos(a), s.point.y + offset * std::sin(a)});
+                add({s.point.x + offset * std::cos(a), s.point.y + offset * std::sin(a)}, s);
             }
         }
-        side.push_back({s.point.x + offset * s.normal.x, s.point.y + offset * s.normal.y});
+        add({s.point.x + offset * s.normal.x, s.point.y + offset * s.normal.y}, s);
     }
     return side;
 }
@@ -799,10 +808,11 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
             if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
             std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
             const std::vector<Sample> centre = SampleCentre(run, step);
-            std::vector<PicturePoint> left = SideOf(centre, offset);
-            std::vector<PicturePoint> right = SideOf(centre, -offset);
-            RemoveLoops(left, reach);
-            RemoveLoops(right, reach);
+            bool leftTurnsBack, rightTurnsBack;
+            std::vector<PicturePoint> left = SideOf(centre, offset, leftTurnsBack);
+            std::vector<PicturePoint> right = SideOf(centre, -offset, rightTurnsBack);
+            if (leftTurnsBack) RemoveLoops(left, reach);
+            if (rightTurnsBack) RemoveLoops(right, reach);
             if (!r.closed) {
                 // The ends under a crossing stop along the edge of the band that passes over.
                 const StrandStep& first = strand.steps[r.from];
