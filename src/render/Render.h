@@ -10,7 +10,8 @@
 // TakeRenderCopy → FitPicture → render window sized and shown, RenderBitmap allocated →
 // LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into SegmentTable
 // (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses → PaintPiece →
-// PaintSteps → SegmentCurve; the lower half on a second thread for large pictures).
+// PaintSteps → SegmentCurve; the lower half on a second thread for large pictures), or for
+// "Rendu ruban" PaintRibbonRender (BuildRibbon, then the platform's PaintRibbon).
 // The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
 // DrawAllSegments at the new scale. At every step every phase asks the editor's stop check,
 // RenderPumpEvents: it processes events about every kEventInterval (the second painter held

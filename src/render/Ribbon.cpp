@@ -400,8 +400,8 @@ double CubicLength(const PicturePoint* c) {
     return length;
 }
 
-// A point of the centre line and the unit normal on its left (the direction turned a quarter
-// turn towards +y... as x to the right, y down: (−dy, dx)).
+// A point of the centre line and the unit normal (−dy, dx) of its direction (dx, dy): the side
+// called left lies along the normal, the right one against it.
 struct Sample {
     PicturePoint point, normal;
 };
