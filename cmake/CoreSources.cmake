@@ -22,8 +22,9 @@ set(TRESSALOR_CORE_SOURCES
   src/render/KnotCache.cpp
   src/render/Knotwork.cpp
   src/render/Links.cpp
-  src/render/Png.cpp
   src/render/Render.cpp
+  src/render/Ribbon.cpp
+  src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
   src/shell/Events.cpp
@@ -31,6 +32,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/Keys.cpp
   src/shell/KnotViewCommand.cpp
   src/shell/MenuCommands.cpp
+  src/shell/PictureCommands.cpp
   src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp
   src/shell/Startup.cpp

@@ -1,5 +1,5 @@
-// fuzz_drawing_file: a drawing file ("*.Ent") opened as "Ouvrir" opens it, then rendered and
-// its close points fused.
+// fuzz_drawing_file: a drawing file ("*.Ent") opened as "Ouvrir" opens it, then rendered (as
+// bands and as ribbons) and its close points fused.
 // A refused file leaves the drawing on screen exactly as it was; an accepted one puts its
 // records byte for byte into the tables, every line naming existing points, and the redraw,
 // the render and the fusion of whatever it holds (finite but otherwise arbitrary positions,
@@ -10,8 +10,10 @@
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
 #include "render/Render.h"
+#include "render/RibbonRender.h"
 #include "tools/Tools.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -70,6 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(Tables.lineCount <= nL && Tables.pointCount == nP);
         FUZZ_CHECK(Render.RenderBitmap.size() ==
                    size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4);
+        // The ribbons of the same strands: outlines of finite points, each within the points.
+        if (Render.RenderFinished & 1) {
+            const RibbonPicture ribbon = CurrentRibbonPicture();
+            for (const PicturePoint& p : ribbon.points) FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+            for (const RibbonPath& r : ribbon.paths)
+                FUZZ_CHECK(size_t(r.first) + r.count + r.holeCount <= ribbon.points.size());
+        }
         FuseClosePointsCommand();
         for (int32_t i = 1; i <= Tables.lineCount; ++i) {
             FUZZ_CHECK(Tables.L[i].startPoint >= 1 && Tables.L[i].startPoint <= Tables.pointCount);

@@ -2,7 +2,8 @@
 # missing on Debian 12 and configures the build folders. The last line of PACKAGES serves the
 # install test (scripts/install-test): the MIME database, the validators of the desktop entry
 # and of the AppStream metadata, and gio, which tells the MIME type of a file.
-PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n libgl-dev
+PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
+  libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang
   shared-mime-info desktop-file-utils appstream libglib2.0-bin"
 

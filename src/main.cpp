@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "render/Headless.h"
 #include "shell/Startup.h"
@@ -21,10 +22,15 @@ static bool HasDisplay() {
 }
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) return RunHeadlessRender(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) {
+        // Painting into images and files needs no application object: the render mode starts
+        // none, and so runs without a display.
+        QtPictures pictures;
+        return RunHeadlessRender(argc, argv, pictures);
+    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fprintf(stderr, "Usage : tressalor [dessin.Ent]\n"
-                             "        tressalor --render dessin.Ent image.png [--size LxH]\n");
+                             "        tressalor --render dessin.Ent image.png|image.svg|image.pdf [options]\n");
         return 2;
     }
     if (!HasDisplay()) {

@@ -1,8 +1,8 @@
-// Rendering a drawing file to PNG from the command line, and the PNG writer itself (checked
-// by a small independent decoder).
+// Rendering a drawing file from the command line: the arguments, the drawing reader's
+// refusals, and what is handed to the picture service (a fake here; the Qt tests write and read
+// back real files).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,175 +12,15 @@
 #include "model/DrawingFile.h"
 #include "platform/Platform.h"
 #include "render/Headless.h"
-#include "render/Png.h"
 #include "render/Render.h"
-#include "shell/Startup.h"
+#include "render/Ribbon.h"
+#include "support/DrawingFileBytes.h"
 #include "support/EditorFixture.h"
+#include "support/FakePictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// ---------------------------------------------------------------------------------------------
-// An independent PNG reader: chunks, zlib with stored and fixed-Huffman blocks, filter "none"
-// ---------------------------------------------------------------------------------------------
-
-uint32_t BigEndian(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-struct BitReader {
-    const std::vector<uint8_t>& in;
-    size_t pos;
-    int bit = 0;
-    bool failed = false;
-    int Bit() {
-        if (pos >= in.size()) {
-            failed = true;
-            return 0;
-        }
-        const int b = (in[pos] >> bit) & 1;
-        if (++bit == 8) {
-            bit = 0;
-            ++pos;
-        }
-        return b;
-    }
-    uint32_t Bits(int n) {   // least significant first
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i) v |= uint32_t(Bit()) << i;
-        return v;
-    }
-    uint32_t Code(int n) {   // most significant first
-        uint32_t v = 0;
-        for (int i = 0; i < n; ++i) v = (v << 1) | uint32_t(Bit());
-        return v;
-    }
-};
-
-bool Inflate(const std::vector<uint8_t>& z, std::vector<uint8_t>& out) {
-    static const int lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static const int lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                        2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    if (z.size() < 6 || (z[0] * 256 + z[1]) % 31 != 0 || (z[0] & 15) != 8) return false;
-    BitReader r{z, 2};
-    for (bool last = false; !last;) {
-        last = r.Bits(1);
-        const int type = int(r.Bits(2));
-        if (type == 0) {
-            if (r.bit) {
-                r.bit = 0;
-                ++r.pos;
-            }
-            if (r.pos + 4 > z.size()) return false;
-            const size_t len = z[r.pos] | z[r.pos + 1] << 8;
-            r.pos += 4;
-            if (r.pos + len > z.size()) return false;
-            out.insert(out.end(), z.begin() + long(r.pos), z.begin() + long(r.pos + len));
-            r.pos += len;
-            continue;
-        }
-        if (type != 1) return false;
-        for (;;) {
-            uint32_t c = r.Code(7);
-            int symbol;
-            if (c <= 0x17) symbol = 256 + int(c);
-            else {
-                c = (c << 1) | uint32_t(r.Bit());
-                if (c >= 0x30 && c <= 0xBF) symbol = int(c) - 0x30;
-                else if (c >= 0xC0 && c <= 0xC7) symbol = 280 + int(c) - 0xC0;
-                else symbol = 144 + int(((c << 1) | uint32_t(r.Bit())) - 0x190);
-            }
-            if (r.failed || symbol > 285) return false;
-            if (symbol < 256) {
-                out.push_back(uint8_t(symbol));
-                continue;
-            }
-            if (symbol == 256) break;
-            const int l = symbol - 257;
-            const int length = lengthBase[l] + int(r.Bits(lengthExtra[l]));
-            const int d = int(r.Code(5));
-            if (d > 29) return false;
-            const int extra = d < 4 ? 0 : d / 2 - 1;
-            const int base = d < 4 ? d + 1 : ((2 + (d & 1)) << extra) + 1;
-            const size_t distance = size_t(base) + r.Bits(extra);
-            if (distance > out.size()) return false;
-            for (int k = 0; k < length; ++k) out.push_back(out[out.size() - distance]);
-        }
-    }
-    if (r.bit) ++r.pos;
-    if (r.pos + 4 > z.size()) return false;
-    return BigEndian(&z[r.pos]) == Adler32(out.data(), out.size());
-}
-
-struct Picture {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgbRows;   // rows top-down, each a filter byte and RGB
-};
-
-bool ReadPng(const std::vector<uint8_t>& png, Picture& picture) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin())) return false;
-    std::vector<uint8_t> idat;
-    for (size_t at = 8; at + 12 <= png.size();) {
-        const uint32_t n = BigEndian(&png[at]);
-        if (at + 12 + n > png.size()) return false;
-        if (BigEndian(&png[at + 8 + n]) != Crc32(&png[at + 4], n + 4)) return false;
-        const std::string type(png.begin() + long(at + 4), png.begin() + long(at + 8));
-        if (type == "IHDR") {
-            picture.width = BigEndian(&png[at + 8]);
-            picture.height = BigEndian(&png[at + 12]);
-            if (png[at + 16] != 8 || png[at + 17] != 2) return false;
-        } else if (type == "IDAT") {
-            idat.insert(idat.end(), png.begin() + long(at + 8), png.begin() + long(at + 8 + n));
-        } else if (type == "IEND") {
-            return Inflate(idat, picture.rgbRows) &&
-                   picture.rgbRows.size() == size_t(picture.height) * (picture.width * 3 + 1);
-        }
-        at += 12 + n;
-    }
-    return false;
-}
-
-std::vector<uint8_t> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// ---------------------------------------------------------------------------------------------
-// Drawing files
-// ---------------------------------------------------------------------------------------------
-
-void PutInt32(std::vector<uint8_t>& out, int32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
-}
-
-// The bytes of a drawing file: header, line records, point records.
-std::vector<uint8_t> DrawingBytes(const std::vector<std::pair<double, double>>& points,
-                                  const std::vector<std::pair<int, int>>& lines,
-                                  int32_t lineSize = 256, int32_t pointSize = 64) {
-    std::vector<uint8_t> out;
-    PutInt32(out, int32_t(lines.size()));
-    PutInt32(out, lineSize);
-    PutInt32(out, int32_t(points.size()));
-    PutInt32(out, pointSize);
-    for (auto [a, b] : lines) {
-        LineRecord r{};
-        r.startPoint = a;
-        r.endPoint = b;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
-        out.insert(out.end(), bytes, bytes + sizeof r);
-    }
-    for (auto [x, y] : points) {
-        PointRecord p{};
-        p.x = x;
-        p.y = y;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&p);
-        out.insert(out.end(), bytes, bytes + sizeof p);
-    }
-    return out;
-}
 
 class RenderHeadlessTest : public EditorTest {
 protected:
@@ -206,54 +46,40 @@ protected:
         args.insert(args.begin(), {"tressalor", "--render"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
-        return RunHeadlessRender(int(argv.size()), argv.data());
+        return RunHeadlessRender(int(argv.size()), argv.data(), pictures);
+    }
+    fs::path Square() {
+        return Write("square.Ent", DrawingFileBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                                                    {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
     }
     fs::path dir;
+    FakePictures pictures;   // the command line's own, not the platform's
 };
 
-// Every pixel of a PNG against a 32-bit bottom-up bitmap of the same size.
-void ExpectSamePicture(const Picture& picture, const std::vector<uint8_t>& bitmap, int32_t width,
-                       int32_t height) {
-    ASSERT_EQ(picture.width, uint32_t(width));
-    ASSERT_EQ(picture.height, uint32_t(height));
-    ASSERT_EQ(bitmap.size(), size_t(width) * size_t(height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = &picture.rgbRows[size_t(y) * (size_t(width) * 3 + 1)];
-        ASSERT_EQ(row[0], 0);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* px = &bitmap[4 * (size_t(x) + size_t(height - 1 - y) * size_t(width))];
-            ASSERT_EQ(row[1 + 3 * x], px[2]) << x << ", " << y;
-            ASSERT_EQ(row[2 + 3 * x], px[1]);
-            ASSERT_EQ(row[3 + 3 * x], px[0]);
-        }
-    }
-}
-
 TEST_F(RenderHeadlessTest, RendersTheSquareLikeRenduSimpleOnAScreenOfThatSize) {
-    const fs::path drawing = Write("square.Ent", DrawingBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
-                                                              {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
-    const fs::path png = dir / "square.png";
-    ASSERT_EQ(Run({drawing.string(), png.string(), "--size", "300x200"}), 0);
-    Picture picture;
-    ASSERT_TRUE(ReadPng(ReadFile(png), picture));
-    EXPECT_EQ(picture.width, 200u);   // the square's box is square: the height decides
-    EXPECT_EQ(picture.height, 200u);
+    const std::string png = (dir / "square.png").string();
+    ASSERT_EQ(Run({Square().string(), png, "--size", "300x200"}), 0);
+    ASSERT_EQ(pictures.written.size(), 1u);
+    const FakePictures::Written& w = pictures.written[0];
+    EXPECT_EQ(w.path, png);
+    EXPECT_FALSE(w.ribbon);
+    EXPECT_EQ(w.width, 200);   // the square's box is square: the height decides
+    EXPECT_EQ(w.height, 200);
 
     // The same drawing rendered by the menu command on a 300 × 200 screen.
     fake.screen = {300, 200};
     MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     RenderSimpleCommand();
     ASSERT_EQ(Render.RenderFinished, 255);
-    ExpectSamePicture(picture, Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight);
+    EXPECT_EQ(w.pixels, Render.RenderBitmap);
 }
 
 TEST_F(RenderHeadlessTest, DefaultSizeIsFullHd) {
-    const fs::path drawing = Write("wide.Ent", DrawingBytes({{0, 0}, {40, 0}}, {{1, 2}}));
+    const fs::path drawing = Write("wide.Ent", DrawingFileBytes({{0, 0}, {40, 0}}, {{1, 2}}));
     ASSERT_EQ(Run({drawing.string(), (dir / "wide.png").string()}), 0);
-    Picture picture;
-    ASSERT_TRUE(ReadPng(ReadFile(dir / "wide.png"), picture));
-    EXPECT_EQ(picture.width, 1620u);   // box 120 × 80 on 1920 × 1080: the height decides
-    EXPECT_EQ(picture.height, 1080u);
+    ASSERT_EQ(pictures.written.size(), 1u);
+    EXPECT_EQ(pictures.written[0].width, 1620);   // box 120 × 80 on 1920 × 1080: the height decides
+    EXPECT_EQ(pictures.written[0].height, 1080);
 }
 
 // The command line reads the file into records of its own and runs the pure render: the
@@ -268,9 +94,9 @@ TEST_F(RenderHeadlessTest, LeavesTheEditorAlone) {
     const std::vector<PointRecord> points(Tables.P.begin(), Tables.P.begin() + 5);
     const std::string windowCaption = fake.windows[5].caption;
 
-    const fs::path drawing = Write("square.Ent", DrawingBytes({{0, 0}, {10, 0}, {10, 10}, {0, 10}},
-                                                              {{1, 2}, {3, 2}, {3, 4}, {4, 1}}));
-    ASSERT_EQ(Run({drawing.string(), (dir / "square.png").string(), "--size", "64x64"}), 0);
+    for (const char* picture : {"square.png", "square.svg"}) {
+        ASSERT_EQ(Run({Square().string(), (dir / picture).string(), "--size", "64x64"}), 0);
+    }
 
     EXPECT_EQ(&Plat(), &fake);
     EXPECT_EQ(Tables.lineCount, 2);
@@ -284,37 +110,59 @@ TEST_F(RenderHeadlessTest, LeavesTheEditorAlone) {
     EXPECT_EQ(fake.windows[5].caption, windowCaption);
     EXPECT_FALSE(fake.windows[5].visible);
     EXPECT_EQ(fake.processEventsCalls, 0);
+    EXPECT_TRUE(fake.pictureService.written.empty());
+    EXPECT_TRUE(fake.preferences.empty());
 }
 
 TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
-    const fs::path good = Write("good.Ent", DrawingBytes({{0, 0}, {10, 0}}, {{1, 2}}));
-    std::vector<uint8_t> shortFile = DrawingBytes({{0, 0}, {10, 0}}, {{1, 2}});
+    const fs::path good = Write("good.Ent", DrawingFileBytes({{0, 0}, {10, 0}}, {{1, 2}}));
+    std::vector<uint8_t> shortFile = DrawingFileBytes({{0, 0}, {10, 0}}, {{1, 2}});
     shortFile.resize(shortFile.size() - 1);
-    std::vector<uint8_t> hugeCount = DrawingBytes({{0, 0}, {10, 0}}, {{1, 2}});
+    std::vector<uint8_t> hugeCount = DrawingFileBytes({{0, 0}, {10, 0}}, {{1, 2}});
     hugeCount[0] = 0xFF;
     hugeCount[3] = 0x7F;
-    const fs::path png = dir / "out.png";
+    const std::string g = good.string(), png = (dir / "out.png").string();
+    const std::string svg = (dir / "out.svg").string();
     const struct {
         const char* what;
         std::vector<std::string> args;
         int status;
     } cases[] = {
-        {"no picture name", {good.string()}, 2},
-        {"size without numbers", {good.string(), png.string(), "--size", "big"}, 2},
-        {"size of zero", {good.string(), png.string(), "--size", "0x100"}, 2},
-        {"size too large", {good.string(), png.string(), "--size", "100000x100"}, 2},
-        {"size missing", {good.string(), png.string(), "--size"}, 2},
-        {"missing file", {(dir / "none.Ent").string(), png.string()}, 1},
-        {"line record size", {Write("l.Ent", DrawingBytes({{0, 0}, {1, 0}}, {{1, 2}}, 255)).string(), png.string()}, 1},
-        {"point record size", {Write("p.Ent", DrawingBytes({{0, 0}, {1, 0}}, {{1, 2}}, 256, 65)).string(), png.string()}, 1},
-        {"file shorter than its counts", {Write("s.Ent", shortFile).string(), png.string()}, 1},
-        {"count beyond the tables", {Write("h.Ent", hugeCount).string(), png.string()}, 1},
-        {"line to a missing point", {Write("m.Ent", DrawingBytes({{0, 0}, {1, 0}}, {{1, 3}})).string(), png.string()}, 1},
-        {"empty file", {Write("e.Ent", {}).string(), png.string()}, 1},
-        {"coordinate not a number", {Write("c.Ent", DrawingBytes({{0, 0}, {1e308 * 10, 0}}, {{1, 2}})).string(), png.string()}, 1},
-        {"a folder", {dir.string(), png.string()}, 1},
-        {"no lines", {Write("n.Ent", DrawingBytes({{0, 0}}, {})).string(), png.string()}, 1},
-        {"picture not writable", {good.string(), (dir / "no-such-folder" / "x.png").string()}, 1},
+        {"no picture name", {g}, 2},
+        {"three files", {g, png, svg}, 2},
+        {"size without numbers", {g, png, "--size", "big"}, 2},
+        {"size of zero", {g, png, "--size", "0x100"}, 2},
+        {"size too large", {g, png, "--size", "100000x100"}, 2},
+        {"size missing", {g, png, "--size"}, 2},
+        {"unknown option", {g, png, "--colour", "#000000,#000000,#000000"}, 2},
+        {"switch given a value", {g, svg, "--strand-colours=yes"}, 2},
+        {"picture of another type", {g, (dir / "out.jpg").string()}, 2},
+        {"picture without extension", {g, (dir / "out").string()}, 2},
+        {"unknown style", {g, png, "--style", "fancy"}, 2},
+        {"SVG in the simple look", {g, svg, "--style", "simple"}, 2},
+        {"PDF in the simple look", {g, (dir / "out.pdf").string(), "--style=simple"}, 2},
+        {"ribbon option on a simple PNG", {g, png, "--band-width", "8"}, 2},
+        {"ribbon switch on a simple PNG", {g, png, "--strand-colours", "--style", "simple"}, 2},
+        {"band width of zero", {g, svg, "--band-width", "0"}, 2},
+        {"negative band width", {g, svg, "--band-width", "-3"}, 2},
+        {"band width not a number", {g, svg, "--band-width", "wide"}, 2},
+        {"band width too large", {g, svg, "--band-width", "1001"}, 2},
+        {"negative outline", {g, svg, "--outline=-1"}, 2},
+        {"colour too short", {g, svg, "--colours", "#fff,#000000,#000000"}, 2},
+        {"colour by name", {g, svg, "--colours", "red,,"}, 2},
+        {"two colours", {g, svg, "--colours", "#112233,#445566"}, 2},
+        {"no outline colour", {g, svg, "--colours", "#112233,none,#000000"}, 2},
+        {"missing file", {(dir / "none.Ent").string(), png}, 1},
+        {"line record size", {Write("l.Ent", DrawingFileBytes({{0, 0}, {1, 0}}, {{1, 2}}, 255)).string(), png}, 1},
+        {"point record size", {Write("p.Ent", DrawingFileBytes({{0, 0}, {1, 0}}, {{1, 2}}, 256, 65)).string(), svg}, 1},
+        {"file shorter than its counts", {Write("s.Ent", shortFile).string(), png}, 1},
+        {"count beyond the tables", {Write("h.Ent", hugeCount).string(), png}, 1},
+        {"line to a missing point", {Write("m.Ent", DrawingFileBytes({{0, 0}, {1, 0}}, {{1, 3}})).string(), png}, 1},
+        {"empty file", {Write("e.Ent", {}).string(), png}, 1},
+        {"coordinate not a number", {Write("c.Ent", DrawingFileBytes({{0, 0}, {1e308 * 10, 0}}, {{1, 2}})).string(), png}, 1},
+        {"a folder", {dir.string(), png}, 1},
+        {"no lines", {Write("n.Ent", DrawingFileBytes({{0, 0}}, {})).string(), png}, 1},
+        {"no lines, as a ribbon", {Write("n.Ent", DrawingFileBytes({{0, 0}}, {})).string(), svg}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,10 +171,77 @@ TEST_F(RenderHeadlessTest, BadArgumentsMissingAndRefusedFilesFailClearly) {
         const std::string error = testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status);
         EXPECT_FALSE(error.empty());
-        EXPECT_FALSE(fs::exists(png));
+        EXPECT_TRUE(pictures.written.empty());
     }
-    EXPECT_EQ(Run({"--size=64x48", good.string(), png.string()}), 0);
-    EXPECT_TRUE(fs::exists(png));
+    EXPECT_EQ(Run({"--size=64x48", g, png}), 0);
+    EXPECT_EQ(pictures.written.size(), 1u);
+}
+
+TEST_F(RenderHeadlessTest, APictureThatCannotBeWrittenFails) {
+    pictures.writeWorks = false;
+    for (const char* name : {"out.png", "out.svg"}) {
+        SCOPED_TRACE(name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run({Square().string(), (dir / name).string()}), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(name), std::string::npos);
+    }
+}
+
+// The extension picks the format; SVG and PDF are ribbons of the PNG's size; the options make
+// the style, and without them the style is RibbonStyle's, whatever the editor's settings say.
+TEST_F(RenderHeadlessTest, RibbonsTakeTheirFormatFromTheNameAndTheirStyleFromTheOptions) {
+    fake.preferences["ribbon/bandColour"] = {"#010203"};   // the editor's; not for the command line
+    const RibbonStyle defaults;
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        PictureFormat format;
+        double bandWidth;        // 0: automatic
+        double outlineWidth;     // < 0: automatic
+        Colour band, outline, background;
+        bool transparent, strandColours;
+    } cases[] = {
+        {"a.svg", {}, PictureFormat::Svg, 0, -1, defaults.band, defaults.outline,
+         defaults.background, false, false},
+        {"a.PDF", {"--style", "ribbon"}, PictureFormat::Pdf, 0, -1, defaults.band,
+         defaults.outline, defaults.background, false, false},
+        {"a.png",
+         {"--style", "ribbon", "--band-width", "12.5", "--outline", "0", "--colours",
+          "#112233,#445566,none", "--strand-colours"},
+         PictureFormat::Png, 12.5, 0, Rgb(0x11, 0x22, 0x33), Rgb(0x44, 0x55, 0x66),
+         defaults.background, true, true},
+        {"a.svg", {"--colours=,,#FFfFfF", "--outline=3"}, PictureFormat::Svg, 0, 3,
+         defaults.band, defaults.outline, Rgb(255, 255, 255), false, false},
+    };
+    ASSERT_EQ(Run({Square().string(), (dir / "simple.png").string(), "--size", "300x200"}), 0);
+    const int32_t width = pictures.written[0].width, height = pictures.written[0].height;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures.written.clear();
+        std::vector<std::string> args = {Square().string(), (dir / c.name).string(), "--size",
+                                         "300x200"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(Run(args), 0);
+        ASSERT_EQ(pictures.written.size(), 1u);
+        const FakePictures::Written& w = pictures.written[0];
+        ASSERT_TRUE(w.ribbon);
+        EXPECT_EQ(w.format, c.format);
+        EXPECT_EQ(w.width, width);
+        EXPECT_EQ(w.height, height);
+        const RibbonPicture& p = w.picture;
+        if (c.bandWidth > 0) EXPECT_EQ(p.bandWidth, c.bandWidth);
+        else EXPECT_GT(p.bandWidth, 1);
+        if (c.outlineWidth >= 0) EXPECT_EQ(p.outlineWidth, c.outlineWidth);
+        else EXPECT_EQ(p.outlineWidth, AutomaticOutlineWidth(p.bandWidth));
+        EXPECT_EQ(p.outline, c.outline);
+        EXPECT_EQ(p.background, c.background);
+        EXPECT_EQ(p.transparent, c.transparent);
+        ASSERT_EQ(p.paths.size(), 4u);   // the square: a run of band for each crossing
+        // Per-strand colours: the square's two strands take the palette's first two.
+        for (const RibbonPath& path : p.paths)
+            if (c.strandColours) EXPECT_TRUE(path.band == kStrandPalette[0] || path.band == kStrandPalette[1]);
+            else EXPECT_EQ(path.band, c.band);
+    }
 }
 
 // A drawing that cannot be fitted into a picture gives none, and the message says why.
@@ -343,15 +258,17 @@ TEST_F(RenderHeadlessTest, DrawingsThatCannotBeFittedFailAndSayWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path drawing =
-            Write("unfit.Ent", DrawingBytes({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}},
+            Write("unfit.Ent", DrawingFileBytes({{0, 0}, {c.side, 0}, {c.side, c.side}, {0, c.side}},
                                             {{1, 2}, {2, 3}, {3, 4}, {4, 1}}));
-        const fs::path png = dir / "unfit.png";
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(Run({drawing.string(), png.string(), "--size", "64x64"}), 1);
-        const std::string error = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
-        EXPECT_NE(error.find(drawing.string()), std::string::npos);
-        EXPECT_FALSE(fs::exists(png));
+        for (const char* picture : {"unfit.png", "unfit.svg"}) {   // simple and ribbon
+            SCOPED_TRACE(picture);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(Run({drawing.string(), (dir / picture).string(), "--size", "64x64"}), 1);
+            const std::string error = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+            EXPECT_NE(error.find(drawing.string()), std::string::npos);
+        }
+        EXPECT_TRUE(pictures.written.empty());
     }
 }
 
@@ -370,10 +287,9 @@ TEST_F(RenderHeadlessTest, SampleDrawingsRenderAsTheMenuCommandRendersThem) {
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
         const std::string file = std::string(TRESSALOR_TEST_DATA) + "/" + s.file;
-        const fs::path png = dir / (std::string(s.file) + ".png");
-        ASSERT_EQ(Run({file, png.string(), "--size", "240x240"}), 0);
-        Picture picture;
-        ASSERT_TRUE(ReadPng(ReadFile(png), picture));
+        pictures.written.clear();
+        ASSERT_EQ(Run({file, (dir / (std::string(s.file) + ".png")).string(), "--size", "240x240"}), 0);
+        ASSERT_EQ(pictures.written.size(), 1u);
 
         ResetRenderState();
         ASSERT_TRUE(LoadDrawing(file));
@@ -381,32 +297,10 @@ TEST_F(RenderHeadlessTest, SampleDrawingsRenderAsTheMenuCommandRendersThem) {
         ASSERT_EQ(Render.RenderFinished, 255);
         EXPECT_GE(Render.SegmentCount, s.fewest);
         EXPECT_LE(Render.SegmentCount, s.most);
-        ExpectSamePicture(picture, Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight);
+        EXPECT_EQ(pictures.written[0].width, Render.RenderWidth);
+        EXPECT_EQ(pictures.written[0].height, Render.RenderHeight);
+        EXPECT_EQ(pictures.written[0].pixels, Render.RenderBitmap);
     }
-}
-
-TEST(PngTest, ChecksumsOfKnownTexts) {
-    const std::string text = "123456789";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    EXPECT_EQ(Crc32(bytes, text.size()), 0xCBF43926u);
-    EXPECT_EQ(Adler32(bytes, text.size()), 0x091E01DEu);
-    EXPECT_EQ(Adler32(nullptr, 0), 1u);
-}
-
-TEST(PngTest, CompressionRoundTripsRunsNoiseAndLongDistances) {
-    std::vector<uint8_t> raw;
-    uint32_t seed = 12345;
-    for (int i = 0; i < 70000; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int part = (i / 5000) % 3;
-        raw.push_back(part == 0 ? 0 : part == 1 ? uint8_t(seed >> 24) : uint8_t(i % 7));
-    }
-    for (const std::vector<uint8_t>& input : {std::vector<uint8_t>{}, std::vector<uint8_t>{42}, raw}) {
-        std::vector<uint8_t> out;
-        ASSERT_TRUE(Inflate(ZlibCompress(input), out));
-        EXPECT_EQ(out, input);
-    }
-    EXPECT_LT(ZlibCompress(std::vector<uint8_t>(100000, 0)).size(), 1000u);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Pictures.h"
+
 // ---------------------------------------------------------------------------------------------
 // Plain values
 // ---------------------------------------------------------------------------------------------
@@ -71,6 +73,21 @@ enum WindowId : int {
 // Answers of message boxes.
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// One field of a form dialog (`FormDialog`): a number, a colour or a check box, with its label.
+enum class FormFieldKind { Number, Colour, Check };
+struct FormField {
+    FormFieldKind kind = FormFieldKind::Number;
+    std::string label;
+    double number = 0;          // Number: the value, from `minimum` to `maximum` by `step`
+    double minimum = 0;
+    double maximum = 100;
+    double step = 1;
+    int decimals = 0;
+    std::string minimumText;    // Number: shown instead of the minimum when not empty
+    Colour colour = 0;          // Colour: chosen with the platform's colour dialog
+    bool checked = false;       // Check
+};
 
 // Fonts a window can draw its text with.
 enum class WindowFont { Default, FixedPitch8 };
@@ -206,6 +223,14 @@ public:
     // `folder`: where the dialog opens (the current folder when empty).
     virtual std::string SaveFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder) = 0;
+    // The same, also telling which filter was in force when the user chose: its index in
+    // `filters` in `chosenFilter` (0 when cancelled).
+    virtual std::string SaveFileDialogWithType(int owner, const std::string& title,
+                                               const FileFilters& filters,
+                                               const std::string& folder, int& chosenFilter) = 0;
+    // A dialog of labelled fields with OK and Cancel; on OK the fields hold what the user set
+    // and the answer is true.
+    virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that
@@ -256,11 +281,22 @@ public:
     virtual uint64_t FreeMemoryBytes() = 0;
     virtual uint64_t PhysicalMemoryBytes() = 0;
 
-    // --- Preferences ------------------------------------------------------------------------
-    // Lists of texts kept between runs under a key (the recent files), in the user's own
-    // settings and never in a drawing file. An unknown key reads as an empty list.
+    // --- Pictures and preferences -----------------------------------------------------------
+    // Paints, writes and prints pictures (Pictures.h).
+    virtual PictureService& Pictures() = 0;
+    // Lists of texts kept between runs under a key (the recent files, the knot view, the
+    // ribbon style), in the user's own settings and never in a drawing file. An unknown key
+    // reads as an empty list.
     virtual std::vector<std::string> ReadStringList(const std::string& key) = 0;
     virtual void WriteStringList(const std::string& key, const std::vector<std::string>& values) = 0;
+    // One text under a key: "" for a key never written.
+    std::string ReadSetting(const std::string& key) {
+        const std::vector<std::string> values = ReadStringList(key);
+        return values.empty() ? std::string() : values.front();
+    }
+    void WriteSetting(const std::string& key, const std::string& value) {
+        WriteStringList(key, {value});
+    }
 
     // --- Event loop -------------------------------------------------------------------------
     // Handles the events waiting now and returns (used inside long loops).

@@ -1,31 +1,58 @@
-// Headless.cpp: `--render drawing.Ent out.png [--size WxH]`, the render without a window.
+// Headless.cpp: `--render drawing.Ent picture [options]`, the render without a window.
 //
 // Reads the drawing file into records of its own with the editor's reader (every count, point
 // number and coordinate checked: a command line meets files that the editor never wrote), runs
-// the pure render (Knotwork.h) with the size asked for as the screen, and writes the picture
-// as PNG. No platform, no window and none of the editor's state is involved.
+// the pure render (Knotwork.h) with the size asked for as the screen, and has the picture
+// service write the picture: the simple look's bitmap as PNG, or the ribbon look (Ribbon.h) as
+// PNG, SVG or PDF. No platform, no window and none of the editor's state is involved.
+//
+// RunHeadlessRender → ParseArguments (ParseOption per option, CheckCombination) → ReadDrawing →
+// RenderSimple (RenderKnotwork → WritePng) | RenderRibbon (BuildKnotGeometry → FitPicture →
+// BuildRibbon → WriteRibbon).
 #include "render/Headless.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/DrawingBytes.h"
 #include "model/Tables.h"
+#include "platform/Pictures.h"
 #include "render/Knotwork.h"
-#include "render/Png.h"
+#include "render/Ribbon.h"
 #include "render/Texts.h"
 
 namespace {
 
 constexpr int32_t kLargestSide = 8192;   // 256 MB of picture at most
+constexpr double kLargestWidth = 1000;   // pixels, for the band and the outline
+
+constexpr int kWritten = 0, kRefused = 1, kBadArguments = 2;
 
 void Fail(const char* text, const std::string& detail) {
     std::fprintf(stderr, "%s%s\n", text, detail.c_str());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Arguments
+// ---------------------------------------------------------------------------------------------
+
+enum class Look { Simple, Ribbon };
+
+struct HeadlessRequest {
+    std::string drawing, picture;
+    PictureFormat format = PictureFormat::Png;
+    IntSize screen{1920, 1080};
+    std::optional<Look> look;          // as asked; otherwise by the format
+    RibbonStyle style;
+    std::string ribbonOption;          // the first ribbon option given, for the message
+};
 
 // "1920x1080" → size; false unless both are whole numbers in 1..kLargestSide.
 bool ParseSize(const std::string& text, IntSize& size) {
@@ -42,6 +69,153 @@ bool ParseSize(const std::string& text, IntSize& size) {
     size = {int32_t(values[0]), int32_t(values[1])};
     return true;
 }
+
+// A plain decimal number of pixels in [least, kLargestWidth] (least itself excluded when
+// `open`).
+bool ParseWidth(const std::string& text, double least, bool open, double& width) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    if (v < least || (open && v == least) || v > kLargestWidth) return false;
+    width = v;
+    return true;
+}
+
+// "BAND,OUTLINE,BACKGROUND": each #rrggbb or empty (kept), the background also "none".
+bool ParseColours(const std::string& text, RibbonStyle& style) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t comma; (comma = text.find(',', from)) != std::string::npos; from = comma + 1)
+        parts.push_back(text.substr(from, comma - from));
+    parts.push_back(text.substr(from));
+    if (parts.size() != 3) return false;
+    Colour* targets[3] = {&style.band, &style.outline, &style.background};
+    for (int i = 0; i < 3; ++i) {
+        if (parts[size_t(i)].empty()) continue;
+        if (i == 2 && parts[2] == "none") {
+            style.transparent = true;
+            continue;
+        }
+        if (!ParseColourText(parts[size_t(i)], *targets[i])) return false;
+    }
+    return true;
+}
+
+bool FormatOf(const std::string& path, PictureFormat& format) {
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png") format = PictureFormat::Png;
+    else if (extension == "svg") format = PictureFormat::Svg;
+    else if (extension == "pdf") format = PictureFormat::Pdf;
+    else return false;
+    return true;
+}
+
+// The options, by name: whether each takes a value, and how it is read. A reader returns the
+// message of a refusal, or nullptr.
+struct Option {
+    const char* name;
+    bool takesValue;
+    bool ribbonOnly;
+    const char* (*read)(const std::string& value, HeadlessRequest& request);
+};
+
+const Option kOptions[] = {
+    {"--size", true, false,
+     [](const std::string& v, HeadlessRequest& r) {
+         return ParseSize(v, r.screen) ? nullptr : RenderTexts::kBadSize;
+     }},
+    {"--style", true, false,
+     [](const std::string& v, HeadlessRequest& r) -> const char* {
+         if (v == "simple") r.look = Look::Simple;
+         else if (v == "ribbon") r.look = Look::Ribbon;
+         else return RenderTexts::kBadStyle;
+         return nullptr;
+     }},
+    {"--band-width", true, true,
+     [](const std::string& v, HeadlessRequest& r) {
+         return ParseWidth(v, 0, true, r.style.bandWidth) ? nullptr : RenderTexts::kBadBandWidth;
+     }},
+    {"--outline", true, true,
+     [](const std::string& v, HeadlessRequest& r) {
+         return ParseWidth(v, 0, false, r.style.outlineWidth) ? nullptr : RenderTexts::kBadOutline;
+     }},
+    {"--colours", true, true,
+     [](const std::string& v, HeadlessRequest& r) {
+         return ParseColours(v, r.style) ? nullptr : RenderTexts::kBadColours;
+     }},
+    {"--strand-colours", false, true,
+     [](const std::string&, HeadlessRequest& r) -> const char* {
+         r.style.strandColours = true;
+         return nullptr;
+     }},
+};
+
+// Reads the arguments after "--render"; false, with the message written, when they are bad.
+bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& request) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            files.push_back(arg);
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const Option* option = nullptr;
+        for (const Option& o : kOptions)
+            if (name == o.name) option = &o;
+        if (!option || (!option->takesValue && equals != std::string::npos)) {
+            Fail(RenderTexts::kUnknownOption, arg);
+            return false;
+        }
+        std::string value;
+        if (option->takesValue) {
+            if (equals != std::string::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                Fail(RenderTexts::kMissingValue, name);
+                return false;
+            }
+        }
+        if (const char* refusal = option->read(value, request)) {
+            Fail(refusal, value);
+            return false;
+        }
+        if (option->ribbonOnly && request.ribbonOption.empty()) request.ribbonOption = name;
+    }
+    if (files.size() != 2) {
+        Fail(RenderTexts::kUsage, "");
+        return false;
+    }
+    request.drawing = files[0];
+    request.picture = files[1];
+    if (!FormatOf(request.picture, request.format)) {
+        Fail(RenderTexts::kBadFormat, request.picture);
+        return false;
+    }
+    // Only a PNG can hold the simple look, and the ribbon options ask for the ribbon look.
+    const bool vector = request.format != PictureFormat::Png;
+    if (vector && request.look == Look::Simple) {
+        Fail(RenderTexts::kVectorIsRibbon, request.picture);
+        return false;
+    }
+    if (!vector && request.look != Look::Ribbon && !request.ribbonOption.empty()) {
+        Fail(RenderTexts::kRibbonOptionNeedsRibbon, request.ribbonOption);
+        return false;
+    }
+    if (!request.look) request.look = vector ? Look::Ribbon : Look::Simple;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rendering
+// ---------------------------------------------------------------------------------------------
 
 // A refusal of the drawing reader, as a line of the terminal: its "\r\n" breaks become
 // blanks.
@@ -68,63 +242,74 @@ const char* RefusalText(FitRefusal refusal) {
     return RenderTexts::kNothingToRender;
 }
 
-int RenderToPng(const std::string& drawingPath, const std::string& picturePath, IntSize screen) {
+bool ReadDrawing(const std::string& path, RenderDrawing& drawing) {
     // The editor's own reader: the command line accepts and refuses exactly what "Ouvrir" does.
     DrawingRecords file;
-    const std::string refusal = ReadDrawingFile(drawingPath, file);
+    const std::string refusal = ReadDrawingFile(path, file);
     if (!refusal.empty()) {
-        Fail(OnOneLine(refusal).c_str(), drawingPath);
-        return 1;
+        Fail(OnOneLine(refusal).c_str(), path);
+        return false;
     }
-    RenderDrawing drawing;
     drawing.L = std::move(file.L);
     drawing.P = std::move(file.P);
     drawing.lineCount = file.lineCount;
     drawing.pointCount = file.pointCount;
-    const KnotworkPicture picture = RenderKnotwork(std::move(drawing), screen);
+    return true;
+}
+
+int RenderSimple(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
+    const KnotworkPicture picture = RenderKnotwork(std::move(drawing), request.screen);
     switch (picture.outcome) {
         case RenderOutcome::CannotBeFitted:
-            Fail(RefusalText(WhyNotFitted(picture.geometry.drawing.View())), drawingPath);
-            return 1;
-        case RenderOutcome::Stopped: Fail(RenderTexts::kRenderStopped, drawingPath); return 1;
+            Fail(RefusalText(WhyNotFitted(picture.geometry.drawing.View())), request.drawing);
+            return kRefused;
+        case RenderOutcome::Stopped: Fail(RenderTexts::kRenderStopped, request.drawing); return kRefused;
         case RenderOutcome::Finished: break;
     }
-    if (!WritePng(picturePath, picture.bitmap.data(), picture.frame.width, picture.frame.height)) {
-        Fail(RenderTexts::kPngFailed, picturePath);
-        return 1;
+    if (!pictures.WritePng(request.picture, picture.bitmap.data(), picture.frame.width,
+                           picture.frame.height)) {
+        Fail(RenderTexts::kPngFailed, request.picture);
+        return kRefused;
     }
-    return 0;
+    return kWritten;
+}
+
+int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
+    // Fitted as the simple look is, so that both pictures of a drawing have the same size;
+    // checked before the geometry, which needs a drawing that fits.
+    NormaliseDrawing(drawing);
+    SimplifyDrawing(drawing);
+    RenderFrame frame;
+    if (!FitPicture(drawing.View(), request.screen, frame)) {
+        Fail(RefusalText(WhyNotFitted(drawing.View())), request.drawing);
+        return kRefused;
+    }
+    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+    if (!geometry.complete) {
+        Fail(RenderTexts::kRenderStopped, request.drawing);
+        return kRefused;
+    }
+    StrandTable strands;
+    strands.pieces = geometry.segments.data();
+    strands.count = geometry.segmentCount;
+    strands.lines = geometry.drawing.lineCount;
+    const RibbonPicture picture = BuildRibbon(strands, frame, request.style);
+    if (!pictures.WriteRibbon(request.picture, request.format, picture)) {
+        Fail(RenderTexts::kPngFailed, request.picture);
+        return kRefused;
+    }
+    return kWritten;
 }
 
 }  // namespace
 
-int RunHeadlessRender(int argc, char** argv) {
+int RunHeadlessRender(int argc, char** argv, PictureService& pictures) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--render") args.erase(args.begin());
-    IntSize screen{1920, 1080};
-    std::vector<std::string> files;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string size;
-        if (args[i] == "--size") {
-            if (i + 1 >= args.size()) {
-                Fail(RenderTexts::kBadSize, "");
-                return 2;
-            }
-            size = args[++i];
-        } else if (args[i].rfind("--size=", 0) == 0) {
-            size = args[i].substr(7);
-        } else {
-            files.push_back(args[i]);
-            continue;
-        }
-        if (!ParseSize(size, screen)) {
-            Fail(RenderTexts::kBadSize, size);
-            return 2;
-        }
-    }
-    if (files.size() != 2) {
-        Fail(RenderTexts::kUsage, "");
-        return 2;
-    }
-    return RenderToPng(files[0], files[1], screen);
+    HeadlessRequest request;
+    if (!ParseArguments(args, request)) return kBadArguments;
+    RenderDrawing drawing;
+    if (!ReadDrawing(request.drawing, drawing)) return kRefused;
+    return request.look == Look::Ribbon ? RenderRibbon(request, std::move(drawing), pictures)
+                                        : RenderSimple(request, std::move(drawing), pictures);
 }

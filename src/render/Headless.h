@@ -1,12 +1,26 @@
-// Headless.h: rendering a drawing file to a PNG picture without any window.
+// Headless.h: rendering a drawing file to a picture file without any window.
 //
-// `--render drawing.Ent out.png [--size WxH]` renders the drawing exactly as "Rendu simple"
-// would on a screen of W × H pixels (default 1920 × 1080, each side 1 to 8192) and writes the
-// finished picture. It runs the pure render (Knotwork.h) on the file's own records: no
-// platform, no window, no display, and none of the editor's state (tables, render state) is
-// read or changed. Messages go to standard error, in French like the editor.
+//   --render drawing.Ent out.png|out.svg|out.pdf [--size WxH] [--style simple|ribbon]
+//            [--band-width PX] [--outline PX] [--colours BAND,OUTLINE,BACKGROUND]
+//            [--strand-colours]
+//
+// The picture's extension picks its format. A PNG is "Rendu simple" by default: exactly the
+// picture the editor shows on a screen of W × H pixels (default 1920 × 1080, each side 1 to
+// 8192). `--style ribbon` makes it the ribbon look (render/Ribbon.h) instead; SVG and PDF are
+// always ribbons, of the same size as the PNG. The ribbon options set the band width and the
+// outline width in pixels, the colours (`#rrggbb`; an empty one keeps its default, `none` as
+// background leaves it transparent) and one colour per strand; without them the ribbon takes
+// the defaults of RibbonStyle, never the editor's settings, so that a command gives the same
+// picture on every machine.
+//
+// It runs the pure render (Knotwork.h) on the file's own records: no platform, no window, no
+// display, and none of the editor's state (tables, render state) is read or changed. The
+// caller hands it the picture service that writes the files. Messages go to standard error,
+// in French like the editor.
 #pragma once
+
+class PictureService;
 
 // Exit status: 0 written; 1 the drawing is missing, refused (sizes, counts, point numbers, a
 // short file), has nothing to render, or the picture could not be written; 2 bad arguments.
-int RunHeadlessRender(int argc, char** argv);
+int RunHeadlessRender(int argc, char** argv, PictureService& pictures);

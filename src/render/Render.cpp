@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/Numbers.h"
+#include "render/RibbonRender.h"
 #include "render/Texts.h"
 
 RenderState Render;
@@ -141,6 +142,7 @@ RenderFrame CurrentRenderFrame() {
 Vec2 ToRenderPixel(double x, double y) { return FramePixel(CurrentRenderFrame(), x, y); }
 
 bool DrawAllSegments(uint64_t generation, int threads) {
+    if (Render.look == RenderLook::Ribbon) return PaintRibbonRender(generation);
     // The table, the bitmap and the mapping are read once here: a render started from the
     // events replaces them, but it also makes the stop check say stop before the painters
     // touch them again.
@@ -160,7 +162,7 @@ bool DrawAllSegments(uint64_t generation, int threads) {
 // The command
 // ---------------------------------------------------------------------------------------------
 
-void StartRender() {
+void StartRender(RenderLook look) {
     if (Tables.lineCount <= 0) return;
     Render.ProgressStep = ProgressStep(Tables.lineCount);
     if (Render.RenderActive & 1) return;
@@ -178,6 +180,7 @@ void StartRender() {
 
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
+    Render.look = look;
     const uint64_t generation = ++Render.generation;
     RenderRestartPacing();
 
@@ -212,12 +215,19 @@ void StartRender() {
     Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
 }
 
-void RenderSimpleCommand() {
+namespace {
+
+void RenderCommand(RenderLook look) {
     if (Render.RenderActive & 1) {
         const MessageAnswer answer = Plat().MessageBox(
             RenderTexts::kReplaceQuestion, RenderTexts::kReplaceCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) return;
         Render.RenderActive = 0;
     }
-    StartRender();
+    StartRender(look);
 }
+
+}  // namespace
+
+void RenderSimpleCommand() { RenderCommand(RenderLook::Simple); }
+void RenderRibbonCommand() { RenderCommand(RenderLook::Ribbon); }

@@ -6,16 +6,17 @@
 // the picture and has the render paint in place into `RenderBitmap`, which the window's timer
 // presents every second (RenderWindow.cpp): the picture grows before the user's eyes.
 //
-// Call flow: RenderSimpleCommand → StartRender → TakeRenderCopy → NormaliseDrawing →
-// SimplifyDrawing → FitPicture → NormaliseLines (the tables) → render window sized and shown,
-// RenderBitmap allocated → LinkLines (LinkLine per line) → StoreLinkFields → BuildSegments into
-// SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments → PaintBands (PaintPasses →
-// PaintPiece → PaintSteps → SegmentCurve; the lower half on a second thread for large
-// pictures). The enlarge and shrink buttons (RenderWindow.cpp) repaint SegmentTable through
-// DrawAllSegments at the new scale, about the middle of what the window shows. At every
-// step every phase asks the editor's stop check, RenderPumpEvents: it processes events about
-// every kEventInterval (the second painter held meanwhile) and tells whether the render may go
-// on (RenderMayGoOn).
+// Call flow: RenderSimpleCommand or RenderRibbonCommand → StartRender → TakeRenderCopy →
+// NormaliseDrawing → SimplifyDrawing → FitPicture → NormaliseLines (the tables) → render window
+// sized and shown, RenderBitmap allocated → LinkLines (LinkLine per line) → StoreLinkFields →
+// BuildSegments into SegmentTable (AddLineSegments → AddSegment) → DrawAllSegments →
+// PaintBands (PaintPasses → PaintPiece → PaintReachingSteps → PaintSteps → SegmentCurve; the
+// lower half on a second thread for large pictures), or for "Rendu ruban" PaintRibbonRender
+// (BuildRibbon, then the platform's PaintRibbon). The enlarge and shrink buttons
+// (RenderWindow.cpp) repaint SegmentTable through DrawAllSegments at the new scale, about the
+// middle of what the window shows. At every step every phase asks the editor's stop check,
+// RenderPumpEvents: it processes events about every kEventInterval (the second painter held
+// meanwhile) and tells whether the render may go on (RenderMayGoOn).
 //
 // Other handlers run inside a render, from its event processing: they may edit or replace the
 // drawing, close the render window or start another render. A render therefore works on a
@@ -39,16 +40,22 @@
 // State
 // ---------------------------------------------------------------------------------------------
 
+// What a render paints: the bands of "Rendu simple", or the ribbons of "Rendu ruban"
+// (RibbonRender.h).
+enum class RenderLook : uint8_t { Simple, Ribbon };
+
 struct RenderState {
     uint8_t RenderActive = 0;       // 255 from a render's start until its window is closed or
-                                    // a replacement is confirmed (RenderSimpleCommand)
+                                    // a replacement is confirmed (RenderSimpleCommand,
+                                    // RenderRibbonCommand)
     uint8_t RenderFinished = 0;     // 255 once the picture is complete; 0 while drawing
     int32_t RenderWidth = 0;        // size of RenderBitmap, pixels (StartRender)
     int32_t RenderHeight = 0;
     double RenderScale = 0;         // pixels per drawing unit (StartRender, zoom buttons)
     double RenderOffsetX = 0;       // offsets of the render mapping, pixels (StartRender, zoom
     double RenderOffsetY = 0;       // buttons)
-    double fittedScale = 0;         // RenderScale as StartRender fitted it
+    double fittedScale = 0;         // RenderScale as StartRender fitted it (the ribbons widen
+                                    // with RenderScale / fittedScale)
     int32_t zoomLevel = 0;          // RenderScale is fittedScale × kZoomFactor^zoomLevel (zoom
                                     // buttons; StartRender sets 0)
     std::vector<uint8_t> RenderBitmap;   // 32-bit bottom-up BGR0, 4 × RenderWidth × RenderHeight
@@ -57,6 +64,7 @@ struct RenderState {
     std::vector<StrandSegment> SegmentTable;   // 1-based; rebuilt by every segment phase
     int32_t SegmentCount = 0;
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
+    RenderLook look = RenderLook::Simple;   // of the render shown (StartRender)
     uint64_t generation = 0;        // +1 at every render that starts; older ones then stop
     double eventsAt = 0;            // clock reading when a render last handed over to the
                                     // event loop (RenderProcessEventsNow)
@@ -70,12 +78,14 @@ void ResetRenderState();
 // The command
 // ---------------------------------------------------------------------------------------------
 
-void StartRender();
-// Handler of the menu item "Rendu simple": asks before replacing a render, then renders.
+void StartRender(RenderLook look = RenderLook::Simple);
+// Handlers of the menu items "Rendu simple" and "Rendu ruban": ask before replacing a render,
+// then render.
 void RenderSimpleCommand();
-// Paints SegmentTable into RenderBitmap at the current mapping, with the editor's stop check
-// and progress titles; false when stopped. `threads` as PaintBands takes it (0: chosen by the
-// picture's size).
+void RenderRibbonCommand();
+// Paints SegmentTable into RenderBitmap at the current mapping in the look of the render
+// (ribbons through PaintRibbonRender), with the editor's stop check and progress titles; false
+// when stopped. `threads` as PaintBands takes it (0: chosen by the picture's size).
 bool DrawAllSegments(uint64_t generation, int threads = 0);
 void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.

@@ -21,9 +21,27 @@ inline constexpr const char* kShrinkText = "Rétrécir";
 
 // Headless rendering (command line).
 inline constexpr const char* kUsage =
-    "Usage : tressalor --render dessin.Ent image.png [--size LxH]";
+    "Usage : tressalor --render dessin.Ent image.png|image.svg|image.pdf [--size LxH]\n"
+    "        [--style simple|ribbon] [--band-width PX] [--outline PX]\n"
+    "        [--colours BANDE,CONTOUR,FOND] [--strand-colours]";
 inline constexpr const char* kBadSize =
     "Taille incorrecte (attendu LxH, de 1x1 à 8192x8192) : ";
+inline constexpr const char* kUnknownOption = "Option inconnue : ";
+inline constexpr const char* kMissingValue = "Valeur manquante après l'option : ";
+inline constexpr const char* kBadFormat =
+    "Format d'image inconnu (attendu un nom en .png, .svg ou .pdf) : ";
+inline constexpr const char* kBadStyle = "Style inconnu (attendu simple ou ribbon) : ";
+inline constexpr const char* kVectorIsRibbon =
+    "Les images SVG et PDF sont toujours en ruban, --style simple ne s'y applique pas : ";
+inline constexpr const char* kRibbonOptionNeedsRibbon =
+    "Cette option ne s'applique qu'au ruban, ajoutez --style ribbon : ";
+inline constexpr const char* kBadBandWidth =
+    "Largeur de bande incorrecte (attendu un nombre de pixels, plus de 0 et au plus 1000) : ";
+inline constexpr const char* kBadOutline =
+    "Épaisseur de contour incorrecte (attendu un nombre de pixels, de 0 à 1000) : ";
+inline constexpr const char* kBadColours =
+    "Couleurs incorrectes (attendu BANDE,CONTOUR,FOND, chacune #rrggbb ou vide, "
+    "le fond aussi none) : ";
 inline constexpr const char* kNothingToRender =
     "Rien à dessiner : le dessin n'a aucune ligne de longueur non nulle : ";
 inline constexpr const char* kTooSmallToRender =

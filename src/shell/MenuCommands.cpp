@@ -14,6 +14,7 @@
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
+#include "shell/PictureCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
@@ -116,9 +117,9 @@ bool HasLineOfLength() {
     return false;
 }
 
-// "Rendu simple": says so when there is nothing to draw, before any question about the render
-// on show (which stays as it is).
-void RenderCommand() {
+// "Rendu simple" and "Rendu ruban": say so when there is nothing to draw, before any question
+// about the render on show (which stays as it is).
+void RenderCommand(void (*start)()) {
     const char* nothing = Tables.lineCount <= 0   ? ShellTexts::kNoLineToRender
                           : !HasLineOfLength() ? ShellTexts::kOnlyEmptyLines
                                                : nullptr;
@@ -126,7 +127,7 @@ void RenderCommand() {
         Plat().MessageBox(nothing, ShellTexts::kRenderCaption, MessageButtons::Ok);
         return;
     }
-    RenderSimpleCommand();
+    start();
 }
 
 void ToggleGrid() {
@@ -169,12 +170,14 @@ void Win_1_MenuEvent(int item) {
             ToggleSideWindow(kInfoWindow, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
         case kItemFitView: FitViewToDrawing(); break;
-        case kItemRenduSimple: RenderCommand(); break;
+        case kItemRenduSimple: RenderCommand(RenderSimpleCommand); break;
+        case kItemRenduRuban: RenderCommand(RenderRibbonCommand); break;
         case kItemVueTressee: ToggleKnotViewCommand(); break;
         default:
-            // The tool items only show the current tool.
             if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)
                 OpenRecentFile(item - kItemRecentFirst);
+            else
+                PictureMenuCommand(item);   // the tool items only show the current tool
             break;
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/RecentFiles.h"
+#include "shell/PictureCommands.h"
 #include "shell/Recovery.h"
 #include "render/RenderWindow.h"
 #include "shell/Texts.h"
@@ -42,6 +43,7 @@ void ResetSharedState() {
     CanvasBitmap = CanvasBitmapState{};
     Snap = SnapState{};
     ResetRenderState();
+    ResetPictureCommands();
     ResetToolboxState();
     ResetPanelState();
     ResetResources();

@@ -45,6 +45,30 @@ inline constexpr const char* kMenuRendu = "&Rendu";
 inline constexpr const char* kRenduSimple = "Rendu simple";
 inline constexpr const char* kVueTressee = "Vue tressée";
 
+// The pictures: the ribbon look, saving, printing, the ribbon's style (PictureCommands.cpp).
+inline constexpr const char* kRenduRuban = "Rendu ruban";
+inline constexpr const char* kEnregistrerImage = "Enregistrer l'image...";
+inline constexpr const char* kImprimer = "Imprimer...";
+inline constexpr const char* kStyleRuban = "Style du ruban...";
+inline constexpr const char* kSavePictureTitle = "Enregistrer l'image";
+inline constexpr const char* kPngFilterName = "Image PNG";
+inline constexpr const char* kSvgFilterName = "Image SVG";
+inline constexpr const char* kPdfFilterName = "Document PDF";
+inline constexpr const char* kPictureCaption = "Image";
+inline constexpr const char* kNoPicture =
+    "Il n'y a pas encore d'image : faites d'abord un rendu (menu Rendu).";
+inline constexpr const char* kPictureFailed = "Désolé, l'image n'a pas pu être écrite :\r\n";
+inline constexpr const char* kPrintFailed = "Désolé, l'impression a échoué.";
+inline constexpr const char* kRibbonStyleTitle = "Style du ruban";
+inline constexpr const char* kBandWidthLabel = "Largeur de la bande (pixels)";
+inline constexpr const char* kOutlineWidthLabel = "Contour de chaque bord (pixels)";
+inline constexpr const char* kAutomatic = "automatique";
+inline constexpr const char* kBandColourLabel = "Couleur de la bande";
+inline constexpr const char* kOutlineColourLabel = "Couleur du contour";
+inline constexpr const char* kBackgroundLabel = "Couleur du fond";
+inline constexpr const char* kTransparentLabel = "Fond transparent dans les fichiers";
+inline constexpr const char* kStrandColoursLabel = "Une couleur par brin";
+
 // Window items: text with and without check mark.
 inline constexpr const char* kBoiteAOutils = "Boîte à outils";
 inline constexpr const char* kAfficherBoiteAOutils = "Afficher la boîte à outils";

@@ -6,6 +6,7 @@
 #include "shell/RecentFiles.h"
 #include "state/Resources.h"
 #include "state/Settings.h"
+#include "shell/PictureCommands.h"
 #include "shell/Texts.h"
 #include "view/Texts.h"
 #include "panel/Toolbox.h"
@@ -135,6 +136,7 @@ void BuildMenu() {
 
     const MenuId render = p.CreatePopupMenu();
     p.AppendMenuItem(render, kItemRenduSimple, kRenduSimple);
+    AppendPictureMenuItems(render);
     p.AppendMenuSeparator(render);
     p.AppendMenuItem(render, kItemVueTressee, kVueTressee);
     p.SetMenuShortcut(kItemVueTressee, "T");

@@ -30,6 +30,8 @@ constexpr int kItemFuseClosePoints = 330;
 constexpr int kItemToolboxWindow = 400, kItemGrid = 401, kItemInformation = 402;
 constexpr int kItemFitView = 403;              // "Ajuster la vue": the whole drawing in view
 constexpr int kItemRenduSimple = 500;
+constexpr int kItemRenduRuban = 501, kItemEnregistrerImage = 502, kItemImprimer = 503,
+              kItemStyleRuban = 504;           // the picture items (shell/PictureCommands)
 constexpr int kItemVueTressee = 510;           // "Vue tressée": knot under the graph (key T)
 
 // --- State -----------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ protected:
         SetPlatform(nullptr);
     }
 
+    // A render of the lattice of the render cases lasts several of its event processings on a
+    // fast machine too (a 30 × 30 lattice could finish before the first).
+    static constexpr int kRenderedLatticeSide = 80;
     static void Lattice(int n) {
         ClearDrawing();
         for (int r = 0; r < n; ++r)
@@ -165,7 +168,7 @@ class ReentrancyQtRenderTest : public ReentrancyQtTest,
 
 TEST_P(ReentrancyQtRenderTest, ActionInTheMiddleOfARender) {
     const RenderCase& c = kRenderCases[GetParam()];
-    Lattice(30);
+    Lattice(kRenderedLatticeSide);
     ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { c.act(platform); }));
     ExpectSoundTables();
     const std::string name = c.name;
@@ -185,10 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReentrancyQtRenderTest,
                          });
 
 TEST_F(ReentrancyQtTest, TheDeleteToolInTheMiddleOfARender) {
-    Lattice(30);
+    Lattice(kRenderedLatticeSide);
     ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { SweepDelete(); }));
     ExpectSoundTables();
-    EXPECT_LT(Tables.pointCount, 900) << "the sweep deleted nothing";
+    EXPECT_LT(Tables.pointCount, kRenderedLatticeSide * kRenderedLatticeSide)
+        << "the sweep deleted nothing";
     ExpectRendersAgain();
 }
 

@@ -309,6 +309,29 @@ std::string FakePlatform::SaveFileDialog(int, const std::string& title, const Fi
     return answer;
 }
 
+std::string FakePlatform::SaveFileDialogWithType(int owner, const std::string& title,
+                                                 const FileFilters& filters,
+                                                 const std::string& folder, int& chosenFilter) {
+    const std::string answer = SaveFileDialog(owner, title, filters, folder);
+    chosenFilter = 0;
+    if (!dialogFilterAnswers.empty()) {
+        chosenFilter = answer.empty() ? 0 : dialogFilterAnswers.front();
+        dialogFilterAnswers.pop_front();
+    }
+    return answer;
+}
+
+bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormField>& fields) {
+    formTitles.push_back(title);
+    formsShown.push_back(fields);
+    if (formAnswers.empty()) return false;
+    std::vector<FormField> answer = std::move(formAnswers.front());
+    formAnswers.pop_front();
+    if (answer.empty()) return false;
+    fields = std::move(answer);
+    return true;
+}
+
 // --- Drawing --------------------------------------------------------------------------------
 
 void FakePlatform::FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) {

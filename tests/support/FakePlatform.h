@@ -10,7 +10,8 @@
 //   - text is measured with a fixed metric: Default font 7 × 16 per character, FixedPitch8
 //     6 × 12 (characters are UTF-8 code points);
 //   - the clock, the screen, the memory figures and the folders are plain fields to set;
-//   - ProcessEvents runs `onProcessEvents` (a test's re-entrant events) and counts the calls.
+//   - ProcessEvents runs `onProcessEvents` (a test's re-entrant events) and counts the calls;
+//   - pictures go to a FakePictures, preferences to a map.
 // Not implemented: real event waiting (RunEventLoop returns at once).
 #pragma once
 
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/FakePictures.h"
 
 class FakePlatform : public Platform {
 public:
@@ -94,6 +96,14 @@ public:
     std::vector<std::string> dialogTitles;
     std::vector<std::string> dialogFolders;   // the folder each save dialog opened in
     std::deque<std::string> dialogAnswers;          // scripted file names ("" = cancel)
+    std::deque<int> dialogFilterAnswers;            // filters chosen in SaveFileDialogWithType
+                                                    // (0 when none is scripted)
+    // Form dialogs: what each showed, and the scripted answers, oldest first: the fields as
+    // the user leaves them, or an empty list for Cancel (no answer scripted: Cancel).
+    std::vector<std::string> formTitles;
+    std::vector<std::vector<FormField>> formsShown;
+    std::deque<std::vector<FormField>> formAnswers;
+    FakePictures pictureService;           // what Pictures() answers
     std::vector<TextDraw> texts;
     std::vector<PictureDraw> pictureDraws;
     std::map<PictureId, Picture> pictures;
@@ -167,6 +177,10 @@ public:
                                bool mustExist) override;
     std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                const std::string& folder) override;
+    std::string SaveFileDialogWithType(int owner, const std::string& title,
+                                       const FileFilters& filters, const std::string& folder,
+                                       int& chosenFilter) override;
+    bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -201,6 +215,7 @@ public:
     IntSize ScreenSize() override { return screen; }
     uint64_t FreeMemoryBytes() override { return freeMemory; }
     uint64_t PhysicalMemoryBytes() override { return physicalMemory; }
+    PictureService& Pictures() override { return pictureService; }
     std::vector<std::string> ReadStringList(const std::string& key) override;
     void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
     void ProcessEvents() override;

@@ -669,6 +669,14 @@ std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
 
 std::string QtPlatform::SaveFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder) {
+    int chosenFilter = 0;
+    return SaveFileDialogWithType(owner, title, filters, folder, chosenFilter);
+}
+
+std::string QtPlatform::SaveFileDialogWithType(int owner, const std::string& title,
+                                               const FileFilters& filters,
+                                               const std::string& folder, int& chosenFilter) {
+    chosenFilter = 0;
     NameOnlyIconProvider icons;   // outlives the dialog
     QFileDialog dialog(TopLevel(owner), Q(title), folder.empty() ? QDir::currentPath() : Q(folder),
                        FilterText(filters));
@@ -678,6 +686,7 @@ std::string QtPlatform::SaveFileDialog(int owner, const std::string& title,
     // The dialog neither asks about overwriting (the editor does) nor adds an extension.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
+    chosenFilter = std::max(0, int(FilterText(filters).split(";;").indexOf(dialog.selectedNameFilter())));
     return S(dialog.selectedFiles().first());
 }
 

@@ -14,7 +14,9 @@
 //     the extension) and icons and types told from the names alone, so that listing a folder
 //     never reads its files; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
 //   - events: turned into PlatformEvent values and handed to DispatchEvent; locked windows drop
-//     their mouse and key events.
+//     their mouse and key events;
+//   - pictures (QtPictures), form dialogs with QColorDialog for colours, and the settings in
+//     QSettings (QtPreferences.cpp).
 // Not implemented: per-monitor HiDPI scaling of the back buffers (one device pixel a pixel).
 #pragma once
 
@@ -25,6 +27,7 @@
 #include <map>
 
 #include "platform/Platform.h"
+#include "platform/qt/QtPictures.h"
 
 class QMainWindow;
 class QMenu;
@@ -84,6 +87,10 @@ public:
                                bool mustExist) override;
     std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                const std::string& folder) override;
+    std::string SaveFileDialogWithType(int owner, const std::string& title,
+                                       const FileFilters& filters, const std::string& folder,
+                                       int& chosenFilter) override;
+    bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -118,6 +125,7 @@ public:
     IntSize ScreenSize() override;
     uint64_t FreeMemoryBytes() override;
     uint64_t PhysicalMemoryBytes() override;
+    PictureService& Pictures() override { return pictureService_; }
     std::vector<std::string> ReadStringList(const std::string& key) override;
     void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
     void ProcessEvents() override;
@@ -147,4 +155,5 @@ private:
     PictureId nextPicture_ = 1;
     CursorId nextCursor_ = 1;
     IntSize screenOverride_{};
+    QtPictures pictureService_;
 };

@@ -1,0 +1,113 @@
+// RibbonBench.cpp: the ribbon look on square lattices of about 10k and 100k lines, fitted to a
+// 1920 × 1080 screen: the ribbon picture built from the strands (BuildRibbon), its export as
+// PNG and as SVG (the picture, then the file through the Qt picture service, with the file's
+// size), and the command line writing the SVG from the drawing file, the whole way (reading,
+// links, pieces, ribbons, file).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "Generators.h"
+#include "model/DrawingFile.h"
+#include "model/Tables.h"
+#include "platform/qt/QtPictures.h"
+#include "render/Headless.h"
+#include "render/Knotwork.h"
+#include "render/Ribbon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the files go: a folder of this run's own, removed at the end.
+const fs::path& Folder() {
+    static const fs::path folder = [] {
+        const fs::path f = fs::temp_directory_path() / ("tressalor-bench-" + std::to_string(getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+// A lattice's strands and its frame on the screen, made once for each size.
+struct Lattice {
+    KnotGeometry geometry;
+    RenderFrame frame;
+    std::string file;   // the drawing, as the editor saves it
+    StrandTable Strands() const {
+        return {geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount};
+    }
+};
+
+const Lattice& LatticeOf(int lines) {
+    static std::map<int, std::unique_ptr<Lattice>> cache;
+    auto& slot = cache[lines];
+    if (slot) return *slot;
+    slot = std::make_unique<Lattice>();
+    LoadIntoTables(SquareLatticeOfAbout(lines));
+    slot->file = (Folder() / ("lattice-" + std::to_string(lines) + ".Ent")).string();
+    WriteDrawingFile(slot->file, &Tables.L[1], Tables.lineCount, &Tables.P[1], Tables.pointCount);
+    RenderDrawing drawing = CopyDrawing(LiveTables());
+    NormaliseDrawing(drawing);
+    FitPicture(drawing.View(), {1920, 1080}, slot->frame);
+    slot->geometry = BuildKnotGeometry(std::move(drawing));
+    return *slot;
+}
+
+void BM_RibbonPicture(benchmark::State& state) {
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    size_t paths = 0;
+    for (auto _ : state) paths = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{}).paths.size();
+    state.counters["lines"] = lattice.geometry.drawing.lineCount;
+    state.counters["paths"] = double(paths);
+}
+
+void Export(benchmark::State& state, PictureFormat format, const char* extension) {
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    QtPictures pictures;
+    const std::string path = (Folder() / (std::string("ribbon.") + extension)).string();
+    for (auto _ : state) {
+        const RibbonPicture picture = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{});
+        if (!pictures.WriteRibbon(path, format, picture)) state.SkipWithError("not written");
+    }
+    std::error_code ec;
+    state.counters["lines"] = lattice.geometry.drawing.lineCount;
+    state.counters["bytes"] = double(fs::file_size(path, ec));
+}
+
+void BM_RibbonPng(benchmark::State& state) { Export(state, PictureFormat::Png, "png"); }
+void BM_RibbonSvg(benchmark::State& state) { Export(state, PictureFormat::Svg, "svg"); }
+
+// `tressalor --render lattice.Ent out.svg`, in the process.
+void BM_RibbonSvgCommandLine(benchmark::State& state) {
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    QtPictures pictures;
+    std::string args[] = {"tressalor", "--render", lattice.file, (Folder() / "command.svg").string()};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data()};
+    for (auto _ : state)
+        if (RunHeadlessRender(4, argv, pictures) != 0) state.SkipWithError("the command failed");
+    state.counters["lines"] = lattice.geometry.drawing.lineCount;
+}
+
+BENCHMARK(BM_RibbonPicture)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonPng)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonSvgCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(Folder(), ec);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// PngFile.h: writing PNG files with libpng.
+//
+// 8-bit RGB, or RGBA when the picture has an alpha channel; every row with the filter "none"
+// and the strongest compression. The editor's pictures are large flat areas crossed by thin
+// bands: there "none" compresses best, while QImageWriter, which offers no choice of filter,
+// uses libpng's adaptive filters and writes files a third larger.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Writes `height` rows of `width` 4-byte pixels in the bytes blue, green, red, then unused
+// (alpha false) or opacity (alpha true, not premultiplied); rows[0] is the top row. False
+// when the file could not be written (a partial file is removed).
+bool WritePngFile(const std::string& path, int width, int height, bool alpha,
+                  const uint8_t* const* rows);

@@ -1,0 +1,271 @@
+#include "platform/qt/QtPictures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSvgGenerator>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/qt/PngFile.h"
+
+namespace {
+
+QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QPainterPath PathOf(const RibbonPicture& picture, const RibbonPath& path) {
+    QPainterPath q;
+    q.setFillRule(Qt::WindingFill);
+    const PicturePoint* p = PathPoints(picture, path);
+    for (uint32_t polygon = 0, count = path.count; polygon < 2 && count > 0;
+         ++polygon, p += count, count = path.holeCount) {
+        q.moveTo(p[0].x, p[0].y);
+        for (uint32_t i = 1; i < count; ++i) q.lineTo(p[i].x, p[i].y);
+        q.closeSubpath();
+    }
+    return q;
+}
+
+// Mitred joins keep the cut corners crisp (beyond the miter limit they are bevelled); Qt's
+// raster stroker leaves small bumps at round joins that barely turn. Round caps: where the
+// stroke meets itself at the start of a closed path (SVG writes it without closing it), the
+// start lies in the middle of a side (Ribbon.h), where two round caps look like a join.
+QPen OutlinePen(const RibbonPicture& picture) {
+    if (!(picture.outlineWidth > 0)) return QPen(Qt::NoPen);
+    return QPen(ToQColor(picture.outline), picture.outlineWidth, Qt::SolidLine, Qt::RoundCap,
+                Qt::MiterJoin);
+}
+
+// A 32-bit bottom-up bitmap as a top-down image (the fourth byte ignored).
+QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels + size_t(height - 1 - y) * row, row);
+    return image;
+}
+
+// An RGB32 image as RGB, any other as RGBA.
+bool WriteImage(const QImage& image, const std::string& path) {
+    const bool alpha = image.format() != QImage::Format_RGB32;
+    const QImage rgba = alpha ? image.convertToFormat(QImage::Format_ARGB32) : image;
+    std::vector<const uint8_t*> rows(static_cast<size_t>(rgba.height()));
+    for (int y = 0; y < rgba.height(); ++y) rows[size_t(y)] = rgba.constScanLine(y);
+    return WritePngFile(path, rgba.width(), rgba.height(), alpha, rows.data());
+}
+
+// QSvgGenerator gives the document's width and height in millimetres of its resolution; a
+// picture of W × H pixels says width="W" height="H", as its PNG is. This device passes the
+// generator's text on to the file with that one change made in the <svg> element.
+class SvgFile : public QIODevice {
+public:
+    SvgFile(const QString& path, int width, int height)
+        : file_(path), width_(width), height_(height) {}
+    bool Open() {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        return open(QIODevice::WriteOnly);
+    }
+    bool Finish() {
+        if (!head_.isEmpty()) Pass(head_);
+        head_.clear();
+        file_.close();
+        return ok_ && file_.error() == QFileDevice::NoError;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (done_) {
+            Pass(QByteArray::fromRawData(data, size));
+            return size;
+        }
+        head_.append(data, size);
+        const qsizetype svg = head_.indexOf("<svg");
+        const qsizetype close = svg < 0 ? -1 : head_.indexOf('>', svg);
+        if (close < 0) return size;
+        QByteArray element = head_.mid(svg, close - svg);
+        ReplaceAttribute(element, "width", QByteArray::number(width_));
+        ReplaceAttribute(element, "height", QByteArray::number(height_));
+        Pass(head_.left(svg) + element + head_.mid(close));
+        head_.clear();
+        done_ = true;
+        return size;
+    }
+
+private:
+    static void ReplaceAttribute(QByteArray& element, const QByteArray& name,
+                                 const QByteArray& value) {
+        const QByteArray start = " " + name + "=\"";
+        const qsizetype at = element.indexOf(start);
+        if (at < 0) return;
+        const qsizetype from = at + start.size(), to = element.indexOf('"', from);
+        if (to < 0) return;
+        element.replace(from, to - from, value);
+    }
+    void Pass(const QByteArray& bytes) {
+        if (file_.write(bytes) != bytes.size()) ok_ = false;
+    }
+
+    QFile file_;
+    int width_, height_;
+    QByteArray head_;
+    bool done_ = false;
+    bool ok_ = true;
+};
+
+bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
+    SvgFile file(Q(path), picture.width, picture.height);
+    if (!file.Open()) return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&file);
+    generator.setSize(QSize(picture.width, picture.height));
+    generator.setViewBox(QRect(0, 0, picture.width, picture.height));
+    generator.setTitle("Tressalor");
+    QPainter painter;
+    if (!painter.begin(&generator)) return false;
+    // Without an application the painter's font has no size, which the generator would write
+    // on every group as a negative font size that readers complain about.
+    QFont font;
+    font.setPixelSize(12);
+    painter.setFont(font);
+    if (!picture.transparent)
+        painter.fillRect(QRectF(0, 0, picture.width, picture.height), ToQColor(picture.background));
+    DrawRibbon(painter, picture);
+    painter.end();
+    return file.Finish();
+}
+
+bool WritePdf(const std::string& path, const RibbonPicture& picture) {
+    QPdfWriter writer(Q(path));
+    // One point a pixel: the page has the picture's size in points.
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point,
+                                 QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle("Tressalor");
+    writer.setCreator("Tressalor");
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    if (!picture.transparent)
+        painter.fillRect(QRectF(0, 0, picture.width, picture.height), ToQColor(picture.background));
+    DrawRibbon(painter, picture);
+    return painter.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+// ---------------------------------------------------------------------------------------------
+
+bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
+                const std::function<bool(double percent)>& keepGoing) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(OutlinePen(picture));
+    const size_t count = picture.paths.size();
+    // Asked about every few thousand paths: often enough for the window to stay responsive.
+    constexpr size_t kPathsBetweenChecks = 2000;
+    for (size_t i = 0; i < count; ++i) {
+        if (keepGoing && i % kPathsBetweenChecks == 0 && !keepGoing(100.0 * double(i) / double(count)))
+            return false;
+        const RibbonPath& path = picture.paths[i];
+        // The brush only changes with the colour: the SVG generator starts a group at each change.
+        if (i == 0 || path.band != picture.paths[i - 1].band) painter.setBrush(ToQColor(path.band));
+        painter.drawPath(PathOf(picture, path));
+    }
+    return true;
+}
+
+QImage RibbonImage(const RibbonPicture& picture, bool transparent) {
+    QImage image(std::max(1, picture.width), std::max(1, picture.height),
+                 transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    image.fill(transparent ? QColor(Qt::transparent) : ToQColor(picture.background));
+    QPainter painter(&image);
+    DrawRibbon(painter, picture);
+    return image;
+}
+
+bool PrintOn(QPrinter& printer, const PrintJob& job) {
+    const int width = job.ribbon ? job.ribbon->width : job.width;
+    const int height = job.ribbon ? job.ribbon->height : job.height;
+    if (width <= 0 || height <= 0) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect area = painter.viewport();
+    const double scale = std::min(double(area.width()) / width, double(area.height()) / height);
+    painter.translate((area.width() - width * scale) / 2, (area.height() - height * scale) / 2);
+    painter.scale(scale, scale);
+    if (job.ribbon) {
+        if (!job.ribbon->transparent)
+            painter.fillRect(QRectF(0, 0, width, height), ToQColor(job.ribbon->background));
+        DrawRibbon(painter, *job.ribbon);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(QRectF(0, 0, width, height), ImageFromBottomUp(job.pixels, width, height));
+    }
+    return painter.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The service
+// ---------------------------------------------------------------------------------------------
+
+bool QtPictures::WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
+                          int32_t height) {
+    if (width <= 0 || height <= 0) return false;
+    // Bottom-up: the top row is the last in memory.
+    const size_t row = size_t(width) * 4;
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(height - 1 - y) * row;
+    return WritePngFile(path, width, height, false, rows.data());
+}
+
+bool QtPictures::WriteRibbon(const std::string& path, PictureFormat format,
+                             const RibbonPicture& picture) {
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    switch (format) {
+        case PictureFormat::Png: return WriteImage(RibbonImage(picture, picture.transparent), path);
+        case PictureFormat::Svg: return WriteSvg(path, picture);
+        case PictureFormat::Pdf: return WritePdf(path, picture);
+    }
+    return false;
+}
+
+bool QtPictures::PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
+                             const std::function<bool(double percent)>& keepGoing) {
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    image.fill(ToQColor(picture.background));
+    {
+        QPainter painter(&image);
+        if (!DrawRibbon(painter, picture, keepGoing)) return false;
+    }
+    // Bottom-up, the fourth byte of every pixel 0 as the editor's bitmaps have it.
+    const size_t row = size_t(picture.width) * 4;
+    pixels.resize(row * size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t* to = pixels.data() + size_t(picture.height - 1 - y) * row;
+        std::memcpy(to, image.constScanLine(y), row);
+        for (size_t x = 3; x < row; x += 4) to[x] = 0;
+    }
+    return true;
+}
+
+PrintOutcome QtPictures::Print(const PrintJob& job) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(Q(job.title));
+    const int width = job.ribbon ? job.ribbon->width : job.width;
+    const int height = job.ribbon ? job.ribbon->height : job.height;
+    printer.setPageOrientation(width > height ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    return PrintOn(printer, job) ? PrintOutcome::Printed : PrintOutcome::Failed;
+}

@@ -1,0 +1,43 @@
+// QtPictures.h: the picture service (platform/Pictures.h) on Qt.
+//
+// Implements all of PictureService:
+//   - ribbons painted by QPainter with antialiasing, each path filled and stroked in one go,
+//     on a QImage (window bitmaps and PNG files), a QSvgGenerator (SVG files: one <path>
+//     element per path, the document's width and height in pixels) or a QPdfWriter (one page
+//     of width × height points);
+//   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
+//   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
+// Everything but printing works without an application object, so the command line's render
+// can use it before creating one (or without ever creating one).
+#pragma once
+
+#include <QImage>
+
+#include "platform/Pictures.h"
+
+class QPainter;
+class QPrinter;
+
+class QtPictures : public PictureService {
+public:
+    bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
+                  int32_t height) override;
+    bool WriteRibbon(const std::string& path, PictureFormat format,
+                     const RibbonPicture& picture) override;
+    bool PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
+                     const std::function<bool(double percent)>& keepGoing) override;
+    PrintOutcome Print(const PrintJob& job) override;
+};
+
+// The pieces, for the tests and the print dialog.
+
+// Fills and strokes every path of the picture with `painter` (in the picture's pixels), in
+// order; the background is the caller's. False when `keepGoing` said stop.
+bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
+                const std::function<bool(double percent)>& keepGoing = {});
+// The picture as an image of its size: on its background, or on transparency when
+// `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise).
+QImage RibbonImage(const RibbonPicture& picture, bool transparent);
+// Prints the job on an open printer (already set up), fitted to the printable area and
+// centred. False when the printer could not be painted on.
+bool PrintOn(QPrinter& printer, const PrintJob& job);

@@ -1,0 +1,98 @@
+// QtPreferences.cpp: the form dialog of the Qt platform (QDialog with a QFormLayout:
+// QDoubleSpinBox, a button that opens QColorDialog, QCheckBox).
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "platform/qt/QtPlatform.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
+Colour FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+
+// A button that shows a colour and changes it with the colour dialog.
+class ColourButton : public QPushButton {
+public:
+    ColourButton(Colour colour, const QString& title, QWidget* parent)
+        : QPushButton(parent), colour_(colour), title_(title) {
+        setMinimumWidth(120);
+        Show();
+        connect(this, &QPushButton::clicked, this, [this] {
+            const QColor chosen = QColorDialog::getColor(ToQColor(colour_), this, title_);
+            if (!chosen.isValid()) return;
+            colour_ = FromQColor(chosen);
+            Show();
+        });
+    }
+    Colour colour() const { return colour_; }
+
+private:
+    void Show() {
+        const QColor c = ToQColor(colour_);
+        setText(c.name());
+        // Dark text on light colours, light text on dark ones.
+        const QString text = c.lightness() > 140 ? "#000000" : "#ffffff";
+        setStyleSheet(QString("background-color: %1; color: %2;").arg(c.name(), text));
+    }
+    Colour colour_;
+    QString title_;
+};
+
+}  // namespace
+
+bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) {
+    QDialog dialog(TopLevel(owner));
+    dialog.setWindowTitle(Q(title));
+    auto* form = new QFormLayout;
+    std::vector<QWidget*> editors;
+    for (const FormField& f : fields) {
+        QWidget* editor = nullptr;
+        switch (f.kind) {
+            case FormFieldKind::Number: {
+                auto* spin = new QDoubleSpinBox(&dialog);
+                spin->setDecimals(f.decimals);
+                spin->setRange(f.minimum, f.maximum);
+                spin->setSingleStep(f.step);
+                if (!f.minimumText.empty()) spin->setSpecialValueText(Q(f.minimumText));
+                spin->setValue(f.number);
+                editor = spin;
+                break;
+            }
+            case FormFieldKind::Colour:
+                editor = new ColourButton(f.colour, Q(f.label), &dialog);
+                break;
+            case FormFieldKind::Check: {
+                auto* check = new QCheckBox(&dialog);
+                check->setChecked(f.checked);
+                editor = check;
+                break;
+            }
+        }
+        form->addRow(Q(f.label), editor);
+        editors.push_back(editor);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        FormField& f = fields[i];
+        switch (f.kind) {
+            case FormFieldKind::Number: f.number = static_cast<QDoubleSpinBox*>(editors[i])->value(); break;
+            case FormFieldKind::Colour: f.colour = static_cast<ColourButton*>(editors[i])->colour(); break;
+            case FormFieldKind::Check: f.checked = static_cast<QCheckBox*>(editors[i])->isChecked(); break;
+        }
+    }
+    return true;
+}

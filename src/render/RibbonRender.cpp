@@ -1,0 +1,113 @@
+// RibbonRender.cpp: the ribbon look's style in the settings and its painting into the render
+// window's bitmap.
+#include "render/RibbonRender.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/Numbers.h"
+#include "platform/Platform.h"
+#include "render/Render.h"
+#include "render/Texts.h"
+
+namespace {
+
+// The keys of the settings.
+constexpr const char* kBandWidthKey = "ribbon/bandWidth";
+constexpr const char* kOutlineWidthKey = "ribbon/outlineWidth";
+constexpr const char* kBandColourKey = "ribbon/bandColour";
+constexpr const char* kOutlineColourKey = "ribbon/outlineColour";
+constexpr const char* kBackgroundKey = "ribbon/background";
+constexpr const char* kTransparentKey = "ribbon/transparent";
+constexpr const char* kStrandColoursKey = "ribbon/strandColours";
+
+// The widths the style dialog offers, in pixels.
+constexpr double kLargestWidth = 1000;
+
+void ReadNumber(const char* key, double least, double& value) {
+    const std::string text = Trim(Plat().ReadSetting(key));
+    bool found = false;
+    const double v = LeadingNumber(text, &found);
+    if (found && std::isfinite(v) && v >= least && v <= kLargestWidth) value = v;
+}
+
+void ReadColour(const char* key, Colour& colour) {
+    Colour c;
+    if (ParseColourText(Plat().ReadSetting(key), c)) colour = c;
+}
+
+void ReadSwitch(const char* key, bool& on) {
+    const std::string text = Plat().ReadSetting(key);
+    if (text == "1") on = true;
+    else if (text == "0") on = false;
+}
+
+}  // namespace
+
+RibbonStyle LoadRibbonStyle() {
+    RibbonStyle style;
+    ReadNumber(kBandWidthKey, 0, style.bandWidth);
+    ReadNumber(kOutlineWidthKey, -1, style.outlineWidth);
+    ReadColour(kBandColourKey, style.band);
+    ReadColour(kOutlineColourKey, style.outline);
+    ReadColour(kBackgroundKey, style.background);
+    ReadSwitch(kTransparentKey, style.transparent);
+    ReadSwitch(kStrandColoursKey, style.strandColours);
+    return style;
+}
+
+void SaveRibbonStyle(const RibbonStyle& style) {
+    Platform& p = Plat();
+    p.WriteSetting(kBandWidthKey, Trim(NumberText(style.bandWidth)));
+    p.WriteSetting(kOutlineWidthKey, Trim(NumberText(style.outlineWidth)));
+    p.WriteSetting(kBandColourKey, ColourText(style.band));
+    p.WriteSetting(kOutlineColourKey, ColourText(style.outline));
+    p.WriteSetting(kBackgroundKey, ColourText(style.background));
+    p.WriteSetting(kTransparentKey, style.transparent ? "1" : "0");
+    p.WriteSetting(kStrandColoursKey, style.strandColours ? "1" : "0");
+}
+
+RibbonPicture CurrentRibbonPicture() {
+    RibbonPicture picture;
+    CurrentRibbonPicture(RenderControl{}, picture);
+    return picture;
+}
+
+bool CurrentRibbonPicture(const RenderControl& control, RibbonPicture& picture) {
+    RibbonStyle style = LoadRibbonStyle();
+    // Widths set by the user follow the zoom buttons, as the knot does.
+    const double zoom = Render.fittedScale > 0 && std::isfinite(Render.RenderScale / Render.fittedScale)
+                            ? Render.RenderScale / Render.fittedScale
+                            : 1.0;
+    if (style.bandWidth > 0) style.bandWidth *= zoom;
+    if (style.outlineWidth > 0) style.outlineWidth *= zoom;
+    StrandTable strands;
+    strands.pieces = Render.SegmentTable.data();
+    strands.count = int32_t(
+        std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1));
+    strands.lines = Render.renderedLines;
+    return BuildRibbon(strands, CurrentRenderFrame(), style, control, picture);
+}
+
+bool PaintRibbonRender(uint64_t generation) {
+    RenderControl control = EditorRenderControl(generation);
+    // The building takes the first half of the progress titles, the painting the second.
+    const auto progress = control.progress;
+    control.progress = [progress](RenderPhase phase, double percent) { progress(phase, percent / 2); };
+    RibbonPicture picture;
+    if (!CurrentRibbonPicture(control, picture)) return false;
+    std::vector<uint8_t> pixels;
+    RenderPause onePainter;
+    const bool painted = Plat().Pictures().PaintRibbon(picture, pixels, [&](double percent) {
+        progress(RenderPhase::Drawing, 50 + percent / 2);
+        return RenderPumpEvents(generation, onePainter);
+    });
+    // The events processed meanwhile may have started another render, with a bitmap of its own.
+    if (!painted || !RenderMayGoOn(generation)) return false;
+    if (pixels.size() != size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4) return false;
+    Render.RenderBitmap = std::move(pixels);
+    return true;
+}

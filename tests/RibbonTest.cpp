@@ -1,0 +1,359 @@
+// The ribbon look as data (Ribbon.h): strands followed through their crossings, the curves of
+// the simple look as cubics, one outline per run of band, the gaps under the crossings (probed
+// with points inside and outside the outlines), colours and widths, and drawings that should
+// not break it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/DrawingBytes.h"
+#include "render/Knotwork.h"
+#include "render/Ribbon.h"
+#include "support/EditorFixture.h"
+#include "support/GeneratedDrawings.h"
+
+namespace {
+
+RenderDrawing ReadSample(const std::string& name) {
+    DrawingRecords file;
+    EXPECT_EQ(ReadDrawingFile(std::string(TRESSALOR_TEST_DATA) + "/" + name, file), "");
+    RenderDrawing d;
+    d.L = std::move(file.L);
+    d.P = std::move(file.P);
+    d.lineCount = file.lineCount;
+    d.pointCount = file.pointCount;
+    return d;
+}
+
+// A drawing, its geometry and its frame on a screen of `side` × `side` pixels.
+struct Knot {
+    KnotGeometry geometry;
+    RenderFrame frame;
+    StrandTable Strands() const {
+        return {geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount};
+    }
+};
+
+Knot KnotOf(RenderDrawing drawing, int side = 600) {
+    Knot k;
+    NormaliseDrawing(drawing);
+    EXPECT_TRUE(FitPicture(drawing.View(), {side, side}, k.frame));
+    k.geometry = BuildKnotGeometry(std::move(drawing));
+    return k;
+}
+
+// Whether p lies inside the outline of a path (non-zero rule, as the platform fills it).
+bool Inside(const RibbonPicture& picture, const RibbonPath& path, Vec2 p) {
+    int winding = 0;
+    const PicturePoint* q = PathPoints(picture, path);
+    for (uint32_t polygon = 0, count = path.count; polygon < 2 && count > 0;
+         ++polygon, q += count, count = path.holeCount)
+        for (uint32_t i = 0; i < count; ++i) {
+            const PicturePoint a = q[i], b = q[(i + 1) % count];
+            const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+            if (a.y <= p.y && b.y > p.y && side > 0) ++winding;
+            if (a.y > p.y && b.y <= p.y && side < 0) --winding;
+        }
+    return winding != 0;
+}
+
+// The paths whose outlines hold p.
+std::vector<size_t> PathsAt(const RibbonPicture& picture, Vec2 p) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < picture.paths.size(); ++i)
+        if (Inside(picture, picture.paths[i], p)) found.push_back(i);
+    return found;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Strands
+// ---------------------------------------------------------------------------------------------
+
+TEST(RibbonStrandsTest, EveryPieceOnceAlongStrandsThatAlternateOverAndUnder) {
+    const struct {
+        const char* file;
+        size_t strands;    // closed strands of the knot
+        int pieces;        // distinct pieces: two a line
+    } samples[] = {{"lone-line.Ent", 1, 2},
+                   {"triangle.Ent", 1, 6},    // the table holds a near copy too
+                   {"square.Ent", 2, 8},      // two rings linked
+                   {"treillis.Ent", 1, 40}};  // nine near copies
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.file);
+        const Knot knot = KnotOf(ReadSample(s.file));
+        const StrandTable table = knot.Strands();
+        const std::vector<KnotStrand> strands = TraceStrands(table);
+        ASSERT_EQ(strands.size(), s.strands);
+        std::set<int32_t> seen;
+        int steps = 0;
+        for (const KnotStrand& strand : strands) {
+            EXPECT_TRUE(strand.closed);
+            const size_t n = strand.steps.size();
+            for (size_t k = 0; k < n; ++k) {
+                EXPECT_TRUE(seen.insert(strand.steps[k].piece).second) << "piece taken twice";
+                ++steps;
+                // Where a step ends the next begins: same crossing, same over flag, going on in
+                // the opposite direction to the one it came from; the flag then changes.
+                const StrandStep& a = strand.steps[k];
+                const StrandStep& b = strand.steps[(k + 1) % n];
+                const StrandSegment& g = table.pieces[a.piece];
+                const StrandSegment& h = table.pieces[b.piece];
+                const double ax = a.reversed ? g.x0 : g.x1, ay = a.reversed ? g.y0 : g.y1;
+                const double aa = a.reversed ? g.a0 : g.a1;
+                const int32_t aOver = a.reversed ? g.over0 : g.over1;
+                const double bx = b.reversed ? h.x1 : h.x0, by = b.reversed ? h.y1 : h.y0;
+                const double ba = b.reversed ? h.a1 : h.a0;
+                const int32_t bOver = b.reversed ? h.over1 : h.over0;
+                const int32_t bLeaves = b.reversed ? h.over0 : h.over1;
+                EXPECT_EQ(ax, bx);
+                EXPECT_EQ(ay, by);
+                EXPECT_EQ(aOver, bOver);
+                EXPECT_NEAR(std::fabs(std::remainder(aa - ba, kTwoPi)), kPi, 1e-9);
+                EXPECT_NE(bOver, bLeaves) << "over and under alternate along the strand";
+            }
+        }
+        EXPECT_EQ(steps, s.pieces);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curves
+// ---------------------------------------------------------------------------------------------
+
+// The cubics are the painter's curve itself: every step the simple look paints lies on them.
+TEST(RibbonCurvesTest, PieceCubicsPassThroughEveryStepOfThePainter) {
+    for (const char* file : {"lone-line.Ent", "triangle.Ent", "treillis.Ent"}) {
+        SCOPED_TRACE(file);
+        const Knot knot = KnotOf(ReadSample(file), 900);
+        const StrandTable table = knot.Strands();
+        for (int32_t i = 1; i <= table.count; ++i) {
+            const StrandSegment& g = table.pieces[i];
+            const Vec2 p0 = FramePixel(knot.frame, g.x0, g.y0), c = FramePixel(knot.frame, g.cx, g.cy);
+            const Vec2 p1 = FramePixel(knot.frame, g.x1, g.y1);
+            const CurvePrep prep =
+                PrepareSegmentCurve(p0.x, p0.y, g.a0, c.x, c.y, p1.x, p1.y, g.a1, g.frac);
+            PicturePoint points[7];
+            const int cubics = PieceCubics(g, knot.frame, points);
+            ASSERT_EQ(cubics, prep.f == 0 ? 1 : 2);
+            for (int32_t k = 0; k <= prep.N; ++k) {
+                const Vec2 want = SegmentCurve(prep, k).point;
+                const int half = cubics == 1 || k < prep.H ? 0 : 1;
+                const double t = cubics == 1 ? double(k) / prep.N : double(k - half * prep.H) / prep.H;
+                const PicturePoint* q = points + 3 * half;
+                Vec2 got, tangent;
+                CurveCubic({q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y},
+                           t, got, tangent);
+                ASSERT_NEAR(got.x, want.x, 1e-6) << "piece " << i << " step " << k;
+                ASSERT_NEAR(got.y, want.y, 1e-6) << "piece " << i << " step " << k;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The picture
+// ---------------------------------------------------------------------------------------------
+
+// Points along the centre line of a piece, a quarter pixel apart, from its end `end` (0 or 1).
+std::vector<Vec2> WalkFrom(const StrandSegment& piece, int end, const RenderFrame& frame) {
+    PicturePoint points[7];
+    const int cubics = PieceCubics(piece, frame, points);
+    if (end == 1) std::reverse(points, points + 1 + 3 * cubics);
+    std::vector<Vec2> walk;
+    for (int c = 0; c < cubics; ++c) {
+        const PicturePoint* q = points + 3 * c;
+        for (int k = 0; k <= 4000; ++k) {
+            Vec2 p, tangent;
+            CurveCubic({q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y}, {q[3].x, q[3].y},
+                       k / 4000.0, p, tangent);
+            if (walk.empty() || std::hypot(p.x - walk.back().x, p.y - walk.back().y) >= 0.25)
+                walk.push_back(p);
+        }
+    }
+    return walk;
+}
+
+// One outline per run: the knots here pass over and under in turn, so a strand shows a run
+// from each crossing where it passes under to the next, and there are as many runs as
+// crossings, one a line. Walking away from any crossing along the strand that passes under,
+// one is first on the band above, then in a gap at least as wide as asked, then on the band
+// below again.
+TEST(RibbonPictureTest, OneOutlinePerRunAndAGapOnEachSideOfEveryCrossing) {
+    for (const char* file : {"lone-line.Ent", "triangle.Ent", "square.Ent", "treillis.Ent"}) {
+        SCOPED_TRACE(file);
+        const Knot knot = KnotOf(ReadSample(file));
+        const RibbonStyle style;
+        const RibbonPicture picture = BuildRibbon(knot.Strands(), knot.frame, style);
+        const RenderDrawing& d = knot.geometry.drawing;
+        ASSERT_EQ(picture.paths.size(), size_t(d.lineCount));
+        EXPECT_EQ(picture.width, knot.frame.width);
+        EXPECT_EQ(picture.height, knot.frame.height);
+        for (const RibbonPath& path : picture.paths) {
+            EXPECT_GE(path.count, 4u);
+            EXPECT_EQ(path.holeCount, 0u);
+            EXPECT_EQ(path.band, style.band);
+            for (uint32_t i = 0; i < path.count; ++i) {
+                const PicturePoint p = PathPoints(picture, path)[i];
+                EXPECT_TRUE(p.x >= 0 && p.x <= picture.width && p.y >= 0 && p.y <= picture.height);
+            }
+        }
+        const double gap = RibbonGap(picture.bandWidth, picture.outlineWidth);
+        const StrandTable table = knot.Strands();
+        for (int32_t line = 1; line <= d.lineCount; ++line) {
+            SCOPED_TRACE(line);
+            const LineRecord& r = d.L[size_t(line)];
+            const Vec2 x = FramePixel(knot.frame, r.crossing1X, r.crossing1Y);
+            const std::vector<size_t> top = PathsAt(picture, x);
+            ASSERT_EQ(top.size(), 1u);
+            int sides = 0;
+            std::set<double> anglesSeen;   // a near copy of a piece walks the same way
+            for (int32_t i = 1; i <= table.count; ++i)
+                for (int end = 0; end < 2; ++end) {
+                    const StrandSegment& g = table.pieces[i];
+                    const bool here = end == 0 ? g.x0 == r.crossing1X && g.y0 == r.crossing1Y
+                                               : g.x1 == r.crossing1X && g.y1 == r.crossing1Y;
+                    if (!here || (end == 0 ? g.over0 : g.over1) != 0) continue;
+                    if (!anglesSeen.insert(end == 0 ? g.a0 : g.a1).second) continue;
+                    ++sides;
+                    // Top band, then the gap, then the band below.
+                    int stage = 0;
+                    double gapLength = 0;
+                    size_t below = 0;
+                    const std::vector<Vec2> walk = WalkFrom(g, end, knot.frame);
+                    for (size_t k = 0; k < walk.size(); ++k) {
+                        const std::vector<size_t> at = PathsAt(picture, walk[k]);
+                        if (stage == 0 && at == top) continue;
+                        if (stage <= 1 && at.empty()) {
+                            if (stage == 1)
+                                gapLength += std::hypot(walk[k].x - walk[k - 1].x,
+                                                        walk[k].y - walk[k - 1].y);
+                            stage = 1;
+                            continue;
+                        }
+                        ASSERT_EQ(stage, 1) << "no gap after the band above";
+                        ASSERT_EQ(at.size(), 1u);
+                        below = at[0];
+                        stage = 2;
+                        break;
+                    }
+                    ASSERT_EQ(stage, 2) << "the band below does not show again";
+                    // Between the outlines' middles: the gap and half an outline on each side.
+                    EXPECT_GE(gapLength, gap + picture.outlineWidth - 0.5);
+                    if (picture.paths.size() > 1) EXPECT_NE(below, top[0]);
+                }
+            EXPECT_EQ(sides, 2);
+        }
+    }
+}
+
+TEST(RibbonPictureTest, EachStrandItsOwnColourWidthsAndColoursAsAsked) {
+    const Knot knot = KnotOf(ReadSample("square.Ent"));
+    RibbonStyle style;
+    style.strandColours = true;
+    style.bandWidth = 17;
+    style.outlineWidth = 0;
+    style.outline = Rgb(1, 2, 3);
+    style.background = Rgb(4, 5, 6);
+    style.transparent = true;
+    const RibbonPicture picture = BuildRibbon(knot.Strands(), knot.frame, style);
+    EXPECT_EQ(picture.bandWidth, 17);
+    EXPECT_EQ(picture.outlineWidth, 0);
+    EXPECT_EQ(picture.outline, Rgb(1, 2, 3));
+    EXPECT_EQ(picture.background, Rgb(4, 5, 6));
+    EXPECT_TRUE(picture.transparent);
+    // The square's two rings: two runs each, each ring in its colour.
+    const std::vector<KnotStrand> strands = TraceStrands(knot.Strands());
+    ASSERT_EQ(strands.size(), 2u);
+    ASSERT_EQ(picture.paths.size(), 4u);
+    std::vector<Colour> colours;
+    for (const RibbonPath& path : picture.paths) colours.push_back(path.band);
+    EXPECT_EQ(colours, (std::vector<Colour>{kStrandPalette[0], kStrandPalette[0],
+                                            kStrandPalette[1], kStrandPalette[1]}));
+
+    // Automatic widths: the outline follows the band it outlines.
+    style = RibbonStyle{};
+    style.bandWidth = 12;
+    EXPECT_EQ(BuildRibbon(knot.Strands(), knot.frame, style).outlineWidth, AutomaticOutlineWidth(12));
+    style.bandWidth = 0;
+    const RibbonPicture automatic = BuildRibbon(knot.Strands(), knot.frame, style);
+    EXPECT_EQ(automatic.bandWidth, AutomaticBandWidth(knot.Strands(), knot.frame));
+    EXPECT_GT(automatic.bandWidth, 1);
+    EXPECT_EQ(automatic.outlineWidth, AutomaticOutlineWidth(automatic.bandWidth));
+}
+
+// Zoomed in, the runs wholly outside the picture are left out; the others keep their shape.
+TEST(RibbonPictureTest, RunsOutsideThePictureAreLeftOut) {
+    const Knot knot = KnotOf(ReadSample("treillis.Ent"));
+    RenderFrame zoomed = knot.frame;
+    zoomed.scale *= 4;
+    RibbonStyle style;
+    style.bandWidth = 10;
+    const RibbonPicture whole = BuildRibbon(knot.Strands(), knot.frame, style);
+    const RibbonPicture part = BuildRibbon(knot.Strands(), zoomed, style);
+    EXPECT_GT(part.paths.size(), 0u);
+    EXPECT_LT(part.paths.size(), whole.paths.size());
+    for (const RibbonPath& path : part.paths) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (uint32_t i = 0; i < path.count; ++i) {
+            const PicturePoint p = PathPoints(part, path)[i];
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_TRUE(maxX >= -part.outlineWidth && minX <= part.width + part.outlineWidth &&
+                    maxY >= -part.outlineWidth && minY <= part.height + part.outlineWidth);
+    }
+}
+
+class RibbonDrawingsTest : public EditorTest {};
+
+// Copies of lines, lines from a point to itself, points on points: whatever reaches the
+// render gives outlines of finite points, and every piece is in one strand.
+TEST_F(RibbonDrawingsTest, MessyDrawingsGiveFinitePictures) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        MessOptions options;
+        options.duplicateLines = 20;
+        options.selfLines = 6;
+        MakeMessyDrawing(seed, options);
+        const Knot knot = KnotOf(CopyDrawing(LiveTables()), 500);
+        const StrandTable table = knot.Strands();
+        size_t steps = 0;
+        for (const KnotStrand& strand : TraceStrands(table)) steps += strand.steps.size();
+        EXPECT_LE(steps, size_t(table.count));
+        EXPECT_GE(steps, size_t(table.count) / 2);
+        RibbonStyle style;
+        style.strandColours = true;
+        const RibbonPicture picture = BuildRibbon(table, knot.frame, style);
+        EXPECT_FALSE(picture.paths.empty());
+        for (const PicturePoint& p : picture.points) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        for (const RibbonPath& path : picture.paths)
+            ASSERT_LE(size_t(path.first) + path.count + path.holeCount, picture.points.size());
+    }
+}
+
+TEST(RibbonColoursTest, ColoursAsText) {
+    EXPECT_EQ(ColourText(Rgb(0x12, 0xab, 0xF0)), "#12abf0");
+    const struct {
+        const char* text;
+        bool good;
+        Colour colour;
+    } cases[] = {{"#12abf0", true, Rgb(0x12, 0xab, 0xf0)}, {"#12ABF0", true, Rgb(0x12, 0xab, 0xf0)},
+                 {"#000000", true, 0},                     {"12abf0", false, 0},
+                 {"#12abf", false, 0},                     {"#12abf00", false, 0},
+                 {"#12abg0", false, 0},                    {"", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Colour colour = Rgb(9, 9, 9);
+        EXPECT_EQ(ParseColourText(c.text, colour), c.good);
+        EXPECT_EQ(colour, c.good ? c.colour : Rgb(9, 9, 9));
+    }
+}
+
+}  // namespace

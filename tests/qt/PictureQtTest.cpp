@@ -1,0 +1,410 @@
+// The picture service on Qt: files written by the command line and read back (PNG by QImage,
+// SVG by QXmlStreamReader and QSvgRenderer, PDF by its page box), the gaps under the crossings
+// probed in the pixels, colours, transparency, per-strand colours, the window's bitmap,
+// printing to a PDF printer, and the settings and form dialog of the Qt platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/DrawingBytes.h"
+#include "platform/qt/QtPictures.h"
+#include "platform/qt/QtPlatform.h"
+#include "render/Headless.h"
+#include "render/Knotwork.h"
+#include "render/Ribbon.h"
+#include "support/TestBitmaps.h"
+
+namespace {
+
+std::string Sample(const std::string& name) { return std::string(TRESSALOR_TEST_DATA) + "/" + name; }
+
+RenderDrawing ReadSample(const std::string& name) {
+    DrawingRecords file;
+    EXPECT_EQ(ReadDrawingFile(Sample(name), file), "");
+    RenderDrawing d;
+    d.L = std::move(file.L);
+    d.P = std::move(file.P);
+    d.lineCount = file.lineCount;
+    d.pointCount = file.pointCount;
+    return d;
+}
+
+QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
+
+// Whether two colours are the same, to `tolerance` on each channel.
+bool Near(QRgb a, QColor b, int tolerance = 8) {
+    return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
+           std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+class PictureQtTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder = FreshFolder("pictures-qt"); }
+    int Render(std::vector<std::string> args) {
+        args.insert(args.begin(), {"tressalor", "--render"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        return RunHeadlessRender(int(argv.size()), argv.data(), pictures);
+    }
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+    QtPictures pictures;
+    std::string folder;
+};
+
+// "Rendu simple" through libpng: the decoded pixels are the render's, byte for byte.
+TEST_F(PictureQtTest, SimplePngsHoldTheRenderPixels) {
+    const struct {
+        const char* file;
+        int width, height;
+    } cases[] = {{"lone-line.Ent", 240, 240}, {"triangle.Ent", 37, 91}, {"square.Ent", 300, 200},
+                 {"treillis.Ent", 1920, 1080}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string png = Path("simple.png");
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ASSERT_EQ(Render({Sample(c.file), png, "--size", size}), 0);
+        const KnotworkPicture want = RenderKnotwork(ReadSample(c.file), {c.width, c.height});
+        const QImage got(QString::fromStdString(png));
+        ASSERT_FALSE(got.isNull());
+        EXPECT_FALSE(got.hasAlphaChannel());
+        ASSERT_EQ(got.width(), want.frame.width);
+        ASSERT_EQ(got.height(), want.frame.height);
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x) {
+                const uint8_t* px = &want.bitmap[4 * (size_t(x) + size_t(got.height() - 1 - y) * got.width())];
+                const QRgb p = got.pixel(x, y);
+                ASSERT_TRUE(qRed(p) == px[2] && qGreen(p) == px[1] && qBlue(p) == px[0]) << x << ", " << y;
+            }
+    }
+}
+
+// The SVG: the PNG's size, one <path> per run of band (one closed outline each), and drawn back
+// by QSvgRenderer it covers the pixels the ribbon PNG covers.
+TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
+    for (const char* file : {"triangle.Ent", "treillis.Ent"}) {
+        SCOPED_TRACE(file);
+        const std::string svg = Path("r.svg"), png = Path("r.png");
+        ASSERT_EQ(Render({Sample(file), svg, "--size", "700x700"}), 0);
+        ASSERT_EQ(Render({Sample(file), png, "--size", "700x700", "--style", "ribbon"}), 0);
+        const QImage ribbon(QString::fromStdString(png));
+        ASSERT_FALSE(ribbon.isNull());
+
+        QFile f(QString::fromStdString(svg));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&f);
+        int paths = 0, rects = 0;
+        QString width, height;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("svg")) {
+                width = xml.attributes().value("width").toString();
+                height = xml.attributes().value("height").toString();
+            } else if (xml.name() == QLatin1String("path")) {
+                ++paths;
+                const QString d = xml.attributes().value("d").toString();
+                EXPECT_EQ(d.count('M'), 1) << "one closed outline";
+                EXPECT_GE(d.count('L'), 3);
+            } else if (xml.name() == QLatin1String("rect")) {
+                ++rects;
+            }
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(width.toInt(), ribbon.width());
+        EXPECT_EQ(height.toInt(), ribbon.height());
+        EXPECT_EQ(paths, ReadSample(file).lineCount);   // a run for each crossing
+        EXPECT_EQ(rects, 1);                            // the background
+
+        QSvgRenderer renderer(QString::fromStdString(svg));
+        ASSERT_TRUE(renderer.isValid());
+        QImage drawn(ribbon.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        int differ = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (!Near(drawn.pixel(x, y), QColor(ribbon.pixel(x, y)), 48)) ++differ;
+        // Anti-aliasing at the edges only.
+        EXPECT_LT(differ, drawn.width() * drawn.height() / 200) << differ << " pixels differ";
+    }
+}
+
+// Walking away from every crossing along the strand that passes under, the pixels show the
+// band above, then the background of the gap, then the band below again.
+TEST_F(PictureQtTest, EveryCrossingOfTheSquareAndTheTriangleShowsItsGap) {
+    const QColor band(255, 255, 255), background(0, 0, 255);
+    for (const char* file : {"square.Ent", "triangle.Ent"}) {
+        SCOPED_TRACE(file);
+        const std::string png = Path("gaps.png");
+        ASSERT_EQ(Render({Sample(file), png, "--size", "500x500", "--style", "ribbon",
+                          "--colours", "#ffffff,#000000,#0000ff"}),
+                  0);
+        const QImage image(QString::fromStdString(png));
+        RenderDrawing drawing = ReadSample(file);
+        NormaliseDrawing(drawing);
+        RenderFrame frame;
+        ASSERT_TRUE(FitPicture(drawing.View(), {500, 500}, frame));
+        const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+        const RenderDrawing& d = geometry.drawing;
+        int walks = 0;
+        for (int32_t line = 1; line <= d.lineCount; ++line) {
+            const LineRecord& r = d.L[size_t(line)];
+            const Vec2 x = FramePixel(frame, r.crossing1X, r.crossing1Y);
+            EXPECT_TRUE(Near(image.pixel(int(x.x), int(x.y)), band)) << "line " << line;
+            for (int32_t i = 1; i <= geometry.segmentCount; ++i)
+                for (int end = 0; end < 2; ++end) {
+                    const StrandSegment& g = geometry.segments[size_t(i)];
+                    const bool under = end == 0 ? g.x0 == r.crossing1X && g.y0 == r.crossing1Y && g.over0 == 0
+                                                : g.x1 == r.crossing1X && g.y1 == r.crossing1Y && g.over1 == 0;
+                    if (!under) continue;
+                    ++walks;
+                    PicturePoint points[7];
+                    const int cubics = PieceCubics(g, frame, points);
+                    if (end == 1) std::reverse(points, points + 1 + 3 * cubics);
+                    int stage = 0;   // 0 band above, 1 left it, 2 in the gap, 3 band below
+                    for (int k = 0; k <= 2000 && stage < 3; ++k) {
+                        Vec2 p, tangent;
+                        CurveCubic({points[0].x, points[0].y}, {points[1].x, points[1].y},
+                                   {points[2].x, points[2].y}, {points[3].x, points[3].y},
+                                   k / 2000.0, p, tangent);
+                        const QRgb pixel = image.pixel(int(p.x), int(p.y));
+                        if (stage == 0 && !Near(pixel, band)) stage = 1;
+                        else if (stage == 1 && Near(pixel, background)) stage = 2;
+                        else if (stage == 2 && Near(pixel, band)) stage = 3;
+                    }
+                    EXPECT_EQ(stage, 3) << "line " << line << ", piece " << i;
+                }
+        }
+        EXPECT_GE(walks, 2 * d.lineCount);
+    }
+}
+
+TEST_F(PictureQtTest, ColoursTransparencyAndOneColourPerStrand) {
+    // Transparent: an alpha channel, nothing at the corner, the band colour at a crossing.
+    const std::string png = Path("clear.png");
+    ASSERT_EQ(Render({Sample("square.Ent"), png, "--size", "400x400", "--style", "ribbon",
+                      "--colours", "#112233,#445566,none"}),
+              0);
+    const QImage clear(QString::fromStdString(png));
+    ASSERT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(clear.pixel(2, 2)), 0);
+    // The square's first line, from (0, 0) to (100, 0), crosses at its middle.
+    RenderDrawing square = ReadSample("square.Ent");
+    NormaliseDrawing(square);
+    RenderFrame frame;
+    ASSERT_TRUE(FitPicture(square.View(), {400, 400}, frame));
+    const KnotGeometry geometry = BuildKnotGeometry(square);
+    std::vector<Vec2> crossings;
+    for (int32_t line = 1; line <= geometry.drawing.lineCount; ++line)
+        crossings.push_back(FramePixel(frame, geometry.drawing.L[size_t(line)].crossing1X,
+                                       geometry.drawing.L[size_t(line)].crossing1Y));
+    const QRgb middle = clear.pixel(int(crossings[0].x), int(crossings[0].y));
+    EXPECT_EQ(qAlpha(middle), 255);
+    EXPECT_TRUE(Near(middle, QColor(0x11, 0x22, 0x33), 2));
+
+    // The SVG says the same: no background, the colours as given.
+    const std::string svg = Path("clear.svg");
+    ASSERT_EQ(Render({Sample("square.Ent"), svg, "--size", "400x400", "--colours",
+                      "#112233,#445566,none"}),
+              0);
+    QFile f(QString::fromStdString(svg));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_FALSE(text.contains("<rect"));
+    EXPECT_TRUE(text.contains("fill=\"#112233\""));
+    EXPECT_TRUE(text.contains("stroke=\"#445566\""));
+
+    // One colour per strand: the square's two rings, each over at two crossings.
+    const std::string strands = Path("strands.png");
+    ASSERT_EQ(Render({Sample("square.Ent"), strands, "--size", "400x400", "--style", "ribbon",
+                      "--strand-colours"}),
+              0);
+    const QImage coloured(QString::fromStdString(strands));
+    int first = 0, second = 0;
+    for (const Vec2& x : crossings) {
+        const QRgb p = coloured.pixel(int(x.x), int(x.y));
+        if (Near(p, ToQColor(kStrandPalette[0]), 2)) ++first;
+        if (Near(p, ToQColor(kStrandPalette[1]), 2)) ++second;
+    }
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(PictureQtTest, PdfPageHasThePngSize) {
+    const std::string pdf = Path("page.pdf");
+    ASSERT_EQ(Render({Sample("treillis.Ent"), pdf, "--size", "640x480"}), 0);
+    const KnotworkPicture simple = RenderKnotwork(ReadSample("treillis.Ent"), {640, 480});
+    QFile f(QString::fromStdString(pdf));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+    const QRegularExpressionMatch m = box.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble(), simple.frame.width, 0.01);
+    EXPECT_NEAR(m.captured(2).toDouble(), simple.frame.height, 0.01);
+}
+
+// The render window's bitmap: the picture on its background, bottom-up, fourth bytes 0.
+TEST_F(PictureQtTest, PaintRibbonGivesTheWindowsBitmap) {
+    RenderDrawing drawing = ReadSample("triangle.Ent");
+    NormaliseDrawing(drawing);
+    RenderFrame frame;
+    ASSERT_TRUE(FitPicture(drawing.View(), {300, 300}, frame));
+    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+    RibbonStyle style;
+    style.transparent = true;   // for files; the window shows the background colour anyway
+    const RibbonPicture picture = BuildRibbon(
+        {geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount}, frame, style);
+    std::vector<uint8_t> pixels;
+    int asked = 0;
+    ASSERT_TRUE(pictures.PaintRibbon(picture, pixels, [&](double) { return ++asked > 0; }));
+    EXPECT_GE(asked, 1);
+    const QImage image = RibbonImage(picture, false);
+    ASSERT_EQ(pixels.size(), size_t(image.width()) * image.height() * 4);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const uint8_t* px = &pixels[4 * (size_t(x) + size_t(image.height() - 1 - y) * image.width())];
+            const QRgb p = image.pixel(x, y);
+            ASSERT_TRUE(px[0] == qBlue(p) && px[1] == qGreen(p) && px[2] == qRed(p) && px[3] == 0);
+        }
+    EXPECT_TRUE(Near(image.pixel(1, 1), ToQColor(style.background), 0));
+
+    // Told to stop, it leaves the bitmap alone.
+    std::vector<uint8_t> untouched(8, 7);
+    EXPECT_FALSE(pictures.PaintRibbon(picture, untouched, [](double) { return false; }));
+    EXPECT_EQ(untouched, std::vector<uint8_t>(8, 7));
+}
+
+TEST_F(PictureQtTest, PrintsRibbonsAndBitmapsOnAPdfPrinter) {
+    const KnotworkPicture simple = RenderKnotwork(ReadSample("square.Ent"), {200, 200});
+    const KnotGeometry& geometry = simple.geometry;
+    const RibbonPicture ribbon = BuildRibbon(
+        {geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount}, simple.frame,
+        RibbonStyle{});
+    PrintJob jobs[2];
+    jobs[0].ribbon = &ribbon;
+    jobs[1].pixels = simple.bitmap.data();
+    jobs[1].width = simple.frame.width;
+    jobs[1].height = simple.frame.height;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = QString::fromStdString(Path("printed" + std::to_string(i) + ".pdf"));
+        printer.setOutputFileName(path);
+        ASSERT_TRUE(PrintOn(printer, jobs[i]));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(4) == "%PDF");
+        EXPECT_GT(f.size(), 500);
+    }
+}
+
+TEST_F(PictureQtTest, UnwritablePlacesFail) {
+    const RibbonPicture empty = [] {
+        RibbonPicture p;
+        p.width = p.height = 10;
+        return p;
+    }();
+    const uint8_t pixels[4 * 4] = {};
+    for (const char* name : {"x.png", "x.svg", "x.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/no-such-folder/" + name;
+        PictureFormat format = PictureFormat::Png;
+        if (std::string(name).find("svg") != std::string::npos) format = PictureFormat::Svg;
+        if (std::string(name).find("pdf") != std::string::npos) format = PictureFormat::Pdf;
+        EXPECT_FALSE(pictures.WriteRibbon(path, format, empty));
+    }
+    EXPECT_FALSE(pictures.WritePng(folder + "/no-such-folder/s.png", pixels, 2, 2));
+    EXPECT_TRUE(pictures.WritePng(folder + "/s.png", pixels, 2, 2));
+}
+
+// The Qt platform's settings (QSettings) and form dialog (QDialog with its fields).
+class QtPreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = FreshFolder("preferences-qt");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(folder));
+        SetPlatform(&platform);
+    }
+    void TearDown() override {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        SetPlatform(nullptr);
+    }
+    QtPlatform platform;
+    std::string folder;
+};
+
+TEST_F(QtPreferencesTest, SettingsAreTheUsersQSettings) {
+    EXPECT_EQ(platform.ReadSetting("ribbon/bandWidth"), "");
+    platform.WriteSetting("ribbon/bandWidth", "12.5");
+    platform.WriteSetting("ribbon/bandColour", "#aabbcc");
+    EXPECT_EQ(platform.ReadSetting("ribbon/bandWidth"), "12.5");
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Tressalor", "Tressalor");
+    EXPECT_EQ(settings.value("ribbon/bandColour").toString(), "#aabbcc");
+    EXPECT_TRUE(QFile::exists(settings.fileName()));
+    EXPECT_TRUE(settings.fileName().startsWith(QString::fromStdString(folder)));
+}
+
+TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
+    std::vector<FormField> fields(3);
+    fields[0].label = "Largeur";
+    fields[0].number = 0;
+    fields[0].minimum = 0;
+    fields[0].maximum = 50;
+    fields[0].decimals = 1;
+    fields[0].minimumText = "automatique";
+    fields[1].kind = FormFieldKind::Colour;
+    fields[1].label = "Couleur";
+    fields[1].colour = Rgb(1, 2, 3);
+    fields[2].kind = FormFieldKind::Check;
+    fields[2].label = "Par brin";
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        std::vector<FormField> edited = fields;
+        QString special;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                auto* spin = dialog->findChild<QDoubleSpinBox*>();
+                special = spin->specialValueText();
+                spin->setValue(7.5);
+                dialog->findChild<QCheckBox*>()->setChecked(true);
+                auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            }
+        });
+        EXPECT_EQ(platform.FormDialog(0, "Style", edited), accept);
+        EXPECT_EQ(special, "automatique");
+        EXPECT_EQ(edited[0].number, accept ? 7.5 : 0);
+        EXPECT_EQ(edited[1].colour, Rgb(1, 2, 3));
+        EXPECT_EQ(edited[2].checked, accept);
+    }
+}
+
+}  // namespace
