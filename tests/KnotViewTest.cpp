@@ -108,7 +108,8 @@ TEST_F(KnotViewTest, ACheckItemOfRenduWithTheKeyTRememberedInTheSettings) {
     EXPECT_FALSE(item->checked);   // off by default
     EXPECT_FALSE(KnotView.on);
     bool besideRenduSimple = false;
-    for (const auto& [menu, entries] : fake.menus) {
+    for (const auto& menu : fake.menus) {
+        const auto& entries = menu.second;
         auto has = [&](int wanted) {
             return std::any_of(entries.begin(), entries.end(),
                                [&](const auto& e) { return e.item == wanted; });
