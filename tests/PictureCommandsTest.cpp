@@ -56,7 +56,7 @@ TEST_F(PictureCommandsTest, TheRenderMenuOffersThePictureItems) {
     for (const auto& e : *menu) texts.push_back(e.separator ? "-" : e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Rendu simple", "Rendu ruban", "-",
                                                "Enregistrer l'image...", "Imprimer...", "-",
-                                               "Style du ruban..."}));
+                                               "Style du ruban...", "-", "Vue tressée"}));
 }
 
 TEST_F(PictureCommandsTest, RenduRubanShowsTheRibbonsInTheRenderWindowInTheSavedStyle) {

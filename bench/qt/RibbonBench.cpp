@@ -1,8 +1,10 @@
-// RibbonBench.cpp: the ribbon look on square lattices of about 10k and 100k lines, fitted to a
+// RibbonBench.cpp: the pictures of square lattices of about 10k and 100k lines, fitted to a
 // 1920 × 1080 screen: the ribbon picture built from the strands (BuildRibbon), its export as
 // PNG and as SVG (the picture, then the file through the Qt picture service, with the file's
-// size), and the command line writing the SVG from the drawing file, the whole way (reading,
-// links, pieces, ribbons, file).
+// size), the command line writing the SVG from the drawing file, the whole way (reading,
+// links, pieces, ribbons, file), and the program itself run as a process on the drawing file
+// (`tressalor --render lattice.Ent out.png|out.svg`): its wall time, its CPU time (every
+// thread) and its peak memory, as a user timing the command would see them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,7 +12,13 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "Generators.h"
@@ -95,6 +103,53 @@ void BM_RibbonSvgCommandLine(benchmark::State& state) {
     state.counters["lines"] = lattice.geometry.drawing.lineCount;
 }
 
+// The program as a process: one run an iteration (bench/run repeats it 5 times and keeps
+// the medians). Picture 0: "Rendu simple" as PNG; 1: ribbons as PNG; 2: ribbons as SVG.
+void BM_WholeProcess(benchmark::State& state) {
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    const int picture = int(state.range(1));
+    const std::string out =
+        (Folder() / (picture == 2 ? "process.svg" : "process.png")).string();
+    std::vector<std::string> args = {TRESSALOR_PROGRAM, "--render", lattice.file, out};
+    if (picture == 1) args.insert(args.end(), {"--style", "ribbon"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    double cpu = 0, peak = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int devNull = open("/dev/null", O_WRONLY);
+            dup2(devNull, 1);
+            dup2(devNull, 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+        peak = std::max(peak, double(usage.ru_maxrss) / 1024);   // KiB to MiB
+    }
+    state.counters["lines"] = lattice.geometry.drawing.lineCount;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["peak_MiB"] = peak;
+}
+
+BENCHMARK(BM_WholeProcess)
+    ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
+    ->ArgNames({"lines", "picture"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonPicture)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonPng)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
@@ -21,7 +22,11 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -339,6 +344,57 @@ TEST_F(PictureQtTest, UnwritablePlacesFail) {
     }
     EXPECT_FALSE(pictures.WritePng(folder + "/no-such-folder/s.png", pixels, 2, 2));
     EXPECT_TRUE(pictures.WritePng(folder + "/s.png", pixels, 2, 2));
+}
+
+// A write that fails half-way (a file size limit stands in for a full disk) leaves the
+// picture it would replace as it was, and no partial file.
+TEST_F(PictureQtTest, AFailedWriteKeepsTheOldPicture) {
+    const RenderDrawing drawing = ReadSample("treillis.Ent");
+    const KnotGeometry geometry = BuildKnotGeometry(drawing);
+    RenderFrame frame;
+    ASSERT_TRUE(FitPicture(geometry.drawing.View(), {640, 480}, frame));
+    StrandTable strands;
+    strands.pieces = geometry.segments.data();
+    strands.count = geometry.segmentCount;
+    strands.lines = geometry.drawing.lineCount;
+    const RibbonPicture picture = BuildRibbon(strands, frame, RibbonStyle{});
+    const std::vector<uint8_t> pixels(size_t(frame.width) * size_t(frame.height) * 4, 0x7f);
+
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+    } cases[] = {
+        {"old.png", [&](const std::string& p) { return pictures.WriteRibbon(p, PictureFormat::Png, picture); }},
+        {"old.svg", [&](const std::string& p) { return pictures.WriteRibbon(p, PictureFormat::Svg, picture); }},
+        {"old.pdf", [&](const std::string& p) { return pictures.WriteRibbon(p, PictureFormat::Pdf, picture); }},
+        {"simple.png", [&](const std::string& p) { return pictures.WritePng(p, pixels.data(), frame.width, frame.height); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(c.name);
+        {
+            QFile old(QString::fromStdString(path));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old picture");
+        }
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 200;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = c.write(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_FALSE(written);
+        QFile old(QString::fromStdString(path));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("the old picture"));
+        EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size(), 1)
+            << "no partial file is left";
+        QFile::remove(QString::fromStdString(path));
+    }
 }
 
 // The Qt platform's settings (QSettings) and form dialog (QDialog with its fields).

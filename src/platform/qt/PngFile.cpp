@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include "platform/qt/FileReplace.h"
+
 #include <cstdio>
 
 namespace {
@@ -41,11 +43,11 @@ bool WriteRows(std::FILE* file, int width, int height, bool alpha, const uint8_t
 bool WritePngFile(const std::string& path, int width, int height, bool alpha,
                   const uint8_t* const* rows) {
     if (width <= 0 || height <= 0) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = WriteRows(file, width, height, alpha, rows);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed) return true;
-    std::remove(path.c_str());
-    return false;
+    return ReplaceFile(path, [&](const std::string& part) {
+        std::FILE* file = std::fopen(part.c_str(), "wb");
+        if (!file) return false;
+        const bool written = WriteRows(file, width, height, alpha, rows);
+        const bool closed = std::fclose(file) == 0;
+        return written && closed;
+    });
 }

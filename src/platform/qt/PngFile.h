@@ -11,6 +11,7 @@
 
 // Writes `height` rows of `width` 4-byte pixels in the bytes blue, green, red, then unused
 // (alpha false) or opacity (alpha true, not premultiplied); rows[0] is the top row. False
-// when the file could not be written (a partial file is removed).
+// when the file could not be written; the file it would replace then stays as it was
+// (ReplaceFile).
 bool WritePngFile(const std::string& path, int width, int height, bool alpha,
                   const uint8_t* const* rows);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/qt/FileReplace.h"
 #include "platform/qt/PngFile.h"
 
 namespace {
@@ -144,7 +145,11 @@ bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
 }
 
 bool WritePdf(const std::string& path, const RibbonPicture& picture) {
-    QPdfWriter writer(Q(path));
+    // The writer says nothing of a failed write to a file it opens itself: it writes to this
+    // file, whose errors are checked below.
+    QFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&file);
     // One point a pixel: the page has the picture's size in points.
     writer.setResolution(72);
     writer.setPageSize(QPageSize(QSizeF(picture.width, picture.height), QPageSize::Point,
@@ -157,7 +162,9 @@ bool WritePdf(const std::string& path, const RibbonPicture& picture) {
     if (!picture.transparent)
         painter.fillRect(QRectF(0, 0, picture.width, picture.height), ToQColor(picture.background));
     DrawRibbon(painter, picture);
-    return painter.end();
+    if (!painter.end() || !file.flush() || file.error() != QFileDevice::NoError) return false;
+    file.close();
+    return file.error() == QFileDevice::NoError;
 }
 
 }  // namespace
@@ -233,8 +240,10 @@ bool QtPictures::WriteRibbon(const std::string& path, PictureFormat format,
     if (picture.width <= 0 || picture.height <= 0) return false;
     switch (format) {
         case PictureFormat::Png: return WriteImage(RibbonImage(picture, picture.transparent), path);
-        case PictureFormat::Svg: return WriteSvg(path, picture);
-        case PictureFormat::Pdf: return WritePdf(path, picture);
+        case PictureFormat::Svg:
+            return ReplaceFile(path, [&](const std::string& part) { return WriteSvg(part, picture); });
+        case PictureFormat::Pdf:
+            return ReplaceFile(path, [&](const std::string& part) { return WritePdf(part, picture); });
     }
     return false;
 }

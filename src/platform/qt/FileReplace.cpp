@@ -1,0 +1,30 @@
+#include "platform/qt/FileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+bool ReplaceFile(const std::string& path, const std::function<bool(const std::string&)>& write) {
+    struct stat existing{};
+    if (stat(path.c_str(), &existing) == 0 &&
+        (S_ISDIR(existing.st_mode) || access(path.c_str(), W_OK) != 0))
+        return false;
+    // A name of our own in the same folder, so that the rename stays within one file system;
+    // created exclusively with the usual mode (the umask applies).
+    std::string part;
+    for (int attempt = 0;; ++attempt) {
+        part = path + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            break;
+        }
+        if (errno != EEXIST || attempt >= 100) return false;
+    }
+    if (write(part) && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    std::remove(part.c_str());
+    return false;
+}
