@@ -103,8 +103,112 @@ void BM_RibbonSvgCommandLine(benchmark::State& state) {
     state.counters["lines"] = lattice.geometry.drawing.lineCount;
 }
 
-// The program as a process: one run an iteration (bench/run repeats it 5 times and keeps
-// the medians). Picture 0: "Rendu simple" as PNG; 1: ribbons as PNG; 2: ribbons as SVG.
+// ---------------------------------------------------------------------------------------------
+// The program as a process
+//
+// The peak memory the system reports for a child counts the memory of the process it was forked
+// from until its exec, so the program is not started from this process, which holds the
+// lattices, but from a small one forked at the start of main, which runs each command it is
+// handed and reports its exit status, wall time and usage.
+// ---------------------------------------------------------------------------------------------
+
+struct ProcessFigures {
+    int status = -1;
+    double wallSeconds = 0;
+    rusage usage{};
+};
+
+class Spawner {
+public:
+    void Start() {
+        int request[2], reply[2];
+        if (pipe(request) != 0 || pipe(reply) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(request[1]);
+            close(reply[0]);
+            Serve(request[0], reply[1]);
+            _exit(0);
+        }
+        close(request[0]);
+        close(reply[1]);
+        toSpawner_ = request[1];
+        fromSpawner_ = reply[0];
+    }
+    ~Spawner() {
+        if (pid_ <= 0) return;
+        close(toSpawner_);   // the spawner ends at the end of its requests
+        close(fromSpawner_);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Run(const std::vector<std::string>& args, ProcessFigures& figures) {
+        if (pid_ <= 0) return false;
+        std::string message;
+        for (const std::string& a : args) message += a + '\0';
+        const uint32_t size = uint32_t(message.size());
+        return WriteAll(toSpawner_, &size, sizeof size) &&
+               WriteAll(toSpawner_, message.data(), size) &&
+               ReadAll(fromSpawner_, &figures, sizeof figures);
+    }
+
+private:
+    static bool WriteAll(int fd, const void* data, size_t size) {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = write(fd, p, size);
+            if (n <= 0) return false;
+            p += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+    static bool ReadAll(int fd, void* data, size_t size) {
+        char* p = static_cast<char*>(data);
+        while (size > 0) {
+            const ssize_t n = read(fd, p, size);
+            if (n <= 0) return false;
+            p += n;
+            size -= size_t(n);
+        }
+        return true;
+    }
+    static void Serve(int in, int out) {
+        uint32_t size = 0;
+        while (ReadAll(in, &size, sizeof size)) {
+            std::string message(size, '\0');
+            if (!ReadAll(in, message.data(), size)) return;
+            std::vector<char*> argv;
+            for (size_t at = 0; at < message.size(); at = message.find('\0', at) + 1)
+                argv.push_back(message.data() + at);
+            argv.push_back(nullptr);
+            ProcessFigures figures;
+            const auto start = std::chrono::steady_clock::now();
+            const pid_t child = fork();
+            if (child == 0) {
+                const int devNull = open("/dev/null", O_WRONLY);
+                dup2(devNull, 1);
+                dup2(devNull, 2);
+                execv(argv[0], argv.data());
+                _exit(127);
+            }
+            if (child > 0 && wait4(child, &figures.status, 0, &figures.usage) == child)
+                figures.wallSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!WriteAll(out, &figures, sizeof figures)) return;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int toSpawner_ = -1, fromSpawner_ = -1;
+};
+
+Spawner& TheSpawner() {
+    static Spawner spawner;
+    return spawner;
+}
+
+// One run an iteration (bench/run repeats it 5 times and keeps the medians). Picture 0:
+// "Rendu simple" as PNG; 1: ribbons as PNG; 2: ribbons as SVG.
 void BM_WholeProcess(benchmark::State& state) {
     const Lattice& lattice = LatticeOf(int(state.range(0)));
     const int picture = int(state.range(1));
@@ -112,32 +216,19 @@ void BM_WholeProcess(benchmark::State& state) {
         (Folder() / (picture == 2 ? "process.svg" : "process.png")).string();
     std::vector<std::string> args = {TRESSALOR_PROGRAM, "--render", lattice.file, out};
     if (picture == 1) args.insert(args.end(), {"--style", "ribbon"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     double cpu = 0, peak = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            const int devNull = open("/dev/null", O_WRONLY);
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
+        ProcessFigures figures;
+        if (!TheSpawner().Run(args, figures) || !WIFEXITED(figures.status) ||
+            WEXITSTATUS(figures.status) != 0) {
             state.SkipWithError("the program failed");
             break;
         }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        cpu += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-        peak = std::max(peak, double(usage.ru_maxrss) / 1024);   // KiB to MiB
+        state.SetIterationTime(figures.wallSeconds);
+        const rusage& u = figures.usage;
+        cpu += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+        peak = std::max(peak, double(u.ru_maxrss) / 1024);   // KiB to MiB
     }
     state.counters["lines"] = lattice.geometry.drawing.lineCount;
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
@@ -158,6 +249,7 @@ BENCHMARK(BM_RibbonSvgCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
+    TheSpawner().Start();   // while this process is still small
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
