@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // nearest(v): v to the nearest integer, halves to the even neighbour. NaN gives 0 and values
@@ -29,3 +30,16 @@ std::string Trim(const std::string& text);
 // The number a text starts with (leading blanks skipped, "." as separator, optional sign and
 // exponent); `found` tells whether there was one. 0 when none.
 double LeadingNumber(const std::string& text, bool* found = nullptr);
+
+// The bits of a double as == sees them: one zero (0.0 and -0.0 alike); a NaN keeps its bits.
+// For hashing doubles that are compared with ==.
+inline uint64_t EqualityBits(double v) {
+    if (v == 0) v = 0.0;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+// Folds v into the hash h (the usual golden-ratio combination).
+inline uint64_t HashCombine(uint64_t h, uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}

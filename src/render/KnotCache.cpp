@@ -11,19 +11,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/Numbers.h"
+
 // ---------------------------------------------------------------------------------------------
 // Pieces
 // ---------------------------------------------------------------------------------------------
 
 namespace {
-
-// The bits of a double as an equality test sees them: one zero.
-uint64_t Bits(double v) {
-    if (v == 0) v = 0.0;
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
 
 uint64_t Scramble(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -38,7 +32,7 @@ uint64_t Mix(uint64_t h, uint64_t v) { return Scramble(h + v + 0x9e3779b97f4a7c1
 // Of a piece in its canonical direction: equal pieces hash equal.
 uint64_t PieceHash(const StrandSegment& c) {
     uint64_t h = 0;
-    for (double v : {c.x0, c.y0, c.a0, c.x1, c.y1, c.a1, c.cx, c.cy, c.frac}) h = Mix(h, Bits(v));
+    for (double v : {c.x0, c.y0, c.a0, c.x1, c.y1, c.a1, c.cx, c.cy, c.frac}) h = Mix(h, EqualityBits(v));
     return Mix(h, uint64_t(uint32_t(c.over0)) << 32 | uint32_t(c.over1));
 }
 
@@ -172,7 +166,7 @@ void KnotCache::NoteLine(uint64_t ends, int sign) {
 
 void KnotCache::NotePoint(Vec2 p, int sign) {
     if (std::isnan(p.x) || std::isnan(p.y)) return;   // a position that is no position
-    const ExactPosition key{Bits(p.x), Bits(p.y)};
+    const ExactPosition key{EqualityBits(p.x), EqualityBits(p.y)};
     const int32_t count = (positions_[key] += sign);
     if (sign > 0 && count == 2) ++sharedPositions_;
     if (sign < 0 && count == 1) --sharedPositions_;

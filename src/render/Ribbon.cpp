@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "common/Numbers.h"
 #include <limits>
 #include <utility>
 
@@ -115,19 +117,6 @@ double RibbonGap(double bandWidth, double outlineWidth) {
 
 namespace {
 
-// The bits of a double as equality sees them: 0.0 for both zeros.
-uint64_t Bits(double v) {
-    if (v == 0) v = 0.0;
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
 struct End {
     double x, y, a;
     int32_t over;
@@ -142,7 +131,8 @@ bool SameEnd(const End& a, const End& b) {
 }
 
 uint64_t EndHash(const End& e) {
-    return Mix(Mix(Mix(Bits(e.x), Bits(e.y)), Bits(e.a)), e.over != 0);
+    const uint64_t at = HashCombine(EqualityBits(e.x), EqualityBits(e.y));
+    return HashCombine(HashCombine(at, EqualityBits(e.a)), e.over != 0);
 }
 
 bool Near(double a, double b) { return std::fabs(a - b) <= kSameCorner * (1 + std::fabs(a)); }
@@ -163,7 +153,7 @@ std::vector<bool> RepeatedPieces(const StrandTable& strands) {
     for (int32_t i = 1; i <= strands.count; ++i) {
         const StrandSegment& g = strands.pieces[i];
         const uint64_t e0 = EndHash(EndOf(g, 0)), e1 = EndHash(EndOf(g, 1));
-        keyed.push_back({Mix(std::min(e0, e1), std::max(e0, e1)), i});
+        keyed.push_back({HashCombine(std::min(e0, e1), std::max(e0, e1)), i});
     }
     std::sort(keyed.begin(), keyed.end());
     for (size_t from = 0; from < keyed.size();) {
@@ -224,7 +214,7 @@ Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& r
         if (repeated[size_t(i)]) continue;
         for (int e = 0; e < 2; ++e) {
             const End end = EndOf(strands.pieces[i], e);
-            keys.push_back({Bits(end.x), Bits(end.y), end.over != 0 ? 1 : 0, 2 * i + e});
+            keys.push_back({EqualityBits(end.x), EqualityBits(end.y), end.over != 0 ? 1 : 0, 2 * i + e});
         }
     }
     std::sort(keys.begin(), keys.end());

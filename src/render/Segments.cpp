@@ -15,19 +15,6 @@
 
 namespace {
 
-// The bits of a double as AddSegment's equality sees them: 0.0 for both zeros.
-uint64_t Bits(double v) {
-    if (v == 0) v = 0.0;
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-
 uint64_t Scramble(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
@@ -35,7 +22,8 @@ uint64_t Scramble(uint64_t z) {
 }
 
 uint64_t EndHash(double x, double y, double a, int32_t over) {
-    return Scramble(Mix(Mix(Mix(Bits(x), Bits(y)), Bits(a)), uint64_t(uint32_t(over))));
+    const uint64_t at = HashCombine(EqualityBits(x), EqualityBits(y));
+    return Scramble(HashCombine(HashCombine(at, EqualityBits(a)), uint64_t(uint32_t(over))));
 }
 
 // AddSegment's test: the same corner and size, and the same ends forward or reversed.
@@ -55,8 +43,9 @@ uint64_t SegmentIndex::Hash(const StrandSegment& n) {
     // original.
     const uint64_t e0 = EndHash(n.x0, n.y0, n.a0, n.over0);
     const uint64_t e1 = EndHash(n.x1, n.y1, n.a1, n.over1);
-    const uint64_t corner = Mix(Mix(Bits(n.cx), Bits(n.cy)), Bits(n.frac));
-    return Scramble(Mix(Mix(corner, std::min(e0, e1)), std::max(e0, e1)));
+    const uint64_t corner =
+        HashCombine(HashCombine(EqualityBits(n.cx), EqualityBits(n.cy)), EqualityBits(n.frac));
+    return Scramble(HashCombine(HashCombine(corner, std::min(e0, e1)), std::max(e0, e1)));
 }
 
 void SegmentIndex::Reset(size_t expected) {

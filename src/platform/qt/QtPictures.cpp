@@ -45,15 +45,6 @@ QPen OutlinePen(const RibbonPicture& picture) {
                 Qt::MiterJoin);
 }
 
-// A 32-bit bottom-up bitmap as a top-down image (the fourth byte ignored).
-QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), pixels + size_t(height - 1 - y) * row, row);
-    return image;
-}
-
 // An RGB32 image as RGB, any other as RGBA.
 bool WriteImage(const QImage& image, const std::string& path) {
     const bool alpha = image.format() != QImage::Format_RGB32;
@@ -224,6 +215,14 @@ bool PrintOn(QPrinter& printer, const PrintJob& job) {
 // ---------------------------------------------------------------------------------------------
 // The service
 // ---------------------------------------------------------------------------------------------
+
+QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), pixels + size_t(height - 1 - y) * row, row);
+    return image;
+}
 
 bool QtPictures::WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
                           int32_t height) {

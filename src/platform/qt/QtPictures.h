@@ -38,6 +38,9 @@ bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
 // The picture as an image of its size: on its background, or on transparency when
 // `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise).
 QImage RibbonImage(const RibbonPicture& picture, bool transparent);
+// A 32-bit bottom-up bitmap (the editor's pictures) as a top-down image, the fourth byte
+// ignored.
+QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height);
 // Prints the job on an open printer (already set up), fitted to the printable area and
 // centred. False when the printer could not be painted on.
 bool PrintOn(QPrinter& printer, const PrintJob& job);

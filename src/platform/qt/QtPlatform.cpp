@@ -80,15 +80,6 @@ int KeyCode(int key) {
     }
 }
 
-// A bottom-up 32-bit pixel array as a top-down QImage (the fourth byte ignored).
-QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), pixels + size_t(height - 1 - y) * row, row);
-    return image;
-}
-
 QString FilterText(const Platform::FileFilters& filters) {
     // Linux file names are case-sensitive: "*.Ent" also offers ".ent" and ".ENT".
     QStringList parts;
