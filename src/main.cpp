@@ -1,55 +1,44 @@
-// main.cpp: creates the Qt application and the Qt platform, then runs the editor.
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+// main.cpp: the program `tressalor`. It renders "Rendu simple" pictures from the command line
+// itself, without loading Qt: the toolkit's libraries take longer to load than a drawing of
+// ten thousand lines takes to render. For everything else (the editor, ribbons, SVG and PDF)
+// it hands over to the Qt program installed beside it, tressalor-editor (EditorMain.cpp),
+// with the same arguments.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "platform/qt/QtPictures.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/PngPictures.h"
 #include "render/Headless.h"
-#include "shell/Startup.h"
 
-static bool HasDisplay() {
-    auto set = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && *v;
-    };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+namespace {
+
+// The folder of this program's own file.
+std::string ProgramFolder() {
+    std::vector<char> path(PATH_MAX + 1);
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return ".";
+    const std::string self(path.data(), size_t(n));
+    const size_t slash = self.rfind('/');
+    return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--render") == 0) {
-        // Painting into images and files needs no application object: the render mode starts
-        // none, and so runs without a display.
-        QtPictures pictures;
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0 &&
+        !HeadlessRenderDrawsRibbons(argc, argv)) {
+        PngPictures pictures;
         return RunHeadlessRender(argc, argv, pictures);
     }
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "Usage : tressalor [dessin.Ent]\n"
-                             "        tressalor --render dessin.Ent image.png|image.svg|image.pdf [options]\n");
-        return 2;
-    }
-    if (!HasDisplay()) {
-        std::fprintf(stderr, "Pas d'affichage graphique : l'éditeur ne peut pas s'ouvrir.\n");
-        return 2;
-    }
-
-    QApplication app(argc, argv);
-    app.setApplicationName("Tressalor");
-    app.setQuitOnLastWindowClosed(false);   // the editor's own loop decides when to stop
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTranslator qtFrench;
-    if (qtFrench.load(QLocale(QLocale::French), "qtbase", "_",
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtFrench);
-
-    QtPlatform platform;
-    SetPlatform(&platform);
-    const int status = RunProgram(argc == 2 ? argv[1] : "");
-    SetPlatform(nullptr);
-    return status;
+    const std::string editor = ProgramFolder() + "/tressalor-editor";
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
+    execv(editor.c_str(), args.data());
+    std::fprintf(stderr, "Impossible de lancer %s : %s\n", editor.c_str(), std::strerror(errno));
+    return 127;
 }

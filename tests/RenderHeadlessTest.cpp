@@ -244,6 +244,36 @@ TEST_F(RenderHeadlessTest, RibbonsTakeTheirFormatFromTheNameAndTheirStyleFromThe
     }
 }
 
+// Which command lines need the painter of the Qt program (the `tressalor` program renders
+// the others itself): only sound ones that ask for ribbons.
+TEST(HeadlessRenderDrawsRibbonsTest, OnlySoundRibbonRequests) {
+    const struct {
+        std::vector<std::string> args;
+        bool ribbons;
+    } cases[] = {
+        {{"a.Ent", "b.png"}, false},
+        {{"a.Ent", "b.png", "--size", "64x64"}, false},
+        {{"a.Ent", "b.png", "--style", "ribbon"}, true},
+        {{"a.Ent", "b.PNG", "--style=ribbon", "--strand-colours"}, true},
+        {{"a.Ent", "b.svg"}, true},
+        {{"a.Ent", "b.pdf", "--band-width", "9"}, true},
+        {{"a.Ent", "b.png", "--band-width", "9"}, false},    // refused: a ribbon option on "simple"
+        {{"a.Ent", "b.svg", "--style", "simple"}, false},    // refused
+        {{"a.Ent", "b.svg", "--bogus"}, false},              // refused
+        {{"a.Ent"}, false},                                  // refused
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"tressalor", "--render"});
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(HeadlessRenderDrawsRibbons(int(argv.size()), argv.data()), c.ribbons)
+            << testing::PrintToString(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "it says nothing";
+    }
+}
+
 // A drawing that cannot be fitted into a picture gives none, and the message says why.
 TEST_F(RenderHeadlessTest, DrawingsThatCannotBeFittedFailAndSayWhy) {
     const struct {

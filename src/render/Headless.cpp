@@ -155,7 +155,11 @@ const Option kOptions[] = {
 };
 
 // Reads the arguments after "--render"; false, with the message written, when they are bad.
-bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& request) {
+bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& request,
+                    bool report = true) {
+    auto fail = [report](const char* text, const std::string& detail) {
+        if (report) Fail(text, detail);
+    };
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -169,7 +173,7 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
         for (const Option& o : kOptions)
             if (name == o.name) option = &o;
         if (!option || (!option->takesValue && equals != std::string::npos)) {
-            Fail(RenderTexts::kUnknownOption, arg);
+            fail(RenderTexts::kUnknownOption, arg);
             return false;
         }
         std::string value;
@@ -179,34 +183,34 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                Fail(RenderTexts::kMissingValue, name);
+                fail(RenderTexts::kMissingValue, name);
                 return false;
             }
         }
         if (const char* refusal = option->read(value, request)) {
-            Fail(refusal, value);
+            fail(refusal, value);
             return false;
         }
         if (option->ribbonOnly && request.ribbonOption.empty()) request.ribbonOption = name;
     }
     if (files.size() != 2) {
-        Fail(RenderTexts::kUsage, "");
+        fail(RenderTexts::kUsage, "");
         return false;
     }
     request.drawing = files[0];
     request.picture = files[1];
     if (!FormatOf(request.picture, request.format)) {
-        Fail(RenderTexts::kBadFormat, request.picture);
+        fail(RenderTexts::kBadFormat, request.picture);
         return false;
     }
     // Only a PNG can hold the simple look, and the ribbon options ask for the ribbon look.
     const bool vector = request.format != PictureFormat::Png;
     if (vector && request.look == Look::Simple) {
-        Fail(RenderTexts::kVectorIsRibbon, request.picture);
+        fail(RenderTexts::kVectorIsRibbon, request.picture);
         return false;
     }
     if (!vector && request.look != Look::Ribbon && !request.ribbonOption.empty()) {
-        Fail(RenderTexts::kRibbonOptionNeedsRibbon, request.ribbonOption);
+        fail(RenderTexts::kRibbonOptionNeedsRibbon, request.ribbonOption);
         return false;
     }
     if (!request.look) request.look = vector ? Look::Ribbon : Look::Simple;
@@ -303,11 +307,25 @@ int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureS
 
 }  // namespace
 
-int RunHeadlessRender(int argc, char** argv, PictureService& pictures) {
+namespace {
+
+std::vector<std::string> RenderArguments(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--render") args.erase(args.begin());
+    return args;
+}
+
+}  // namespace
+
+bool HeadlessRenderDrawsRibbons(int argc, char** argv) {
     HeadlessRequest request;
-    if (!ParseArguments(args, request)) return kBadArguments;
+    return ParseArguments(RenderArguments(argc, argv), request, false) &&
+           request.look == Look::Ribbon;
+}
+
+int RunHeadlessRender(int argc, char** argv, PictureService& pictures) {
+    HeadlessRequest request;
+    if (!ParseArguments(RenderArguments(argc, argv), request)) return kBadArguments;
     RenderDrawing drawing;
     if (!ReadDrawing(request.drawing, drawing)) return kRefused;
     return request.look == Look::Ribbon ? RenderRibbon(request, std::move(drawing), pictures)

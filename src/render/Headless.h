@@ -24,3 +24,6 @@ class PictureService;
 // Exit status: 0 written; 1 the drawing is missing, refused (sizes, counts, point numbers, a
 // short file), has nothing to render, or the picture could not be written; 2 bad arguments.
 int RunHeadlessRender(int argc, char** argv, PictureService& pictures);
+// Whether those arguments are sound and ask for ribbons (a ribbon PNG, an SVG or a PDF), which
+// only a picture service with a painter can make; says nothing about bad arguments.
+bool HeadlessRenderDrawsRibbons(int argc, char** argv);

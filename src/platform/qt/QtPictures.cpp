@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/qt/FileReplace.h"
-#include "platform/qt/PngFile.h"
+#include "platform/FileReplace.h"
+#include "platform/PngFile.h"
 
 namespace {
 
@@ -226,12 +226,7 @@ QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height) {
 
 bool QtPictures::WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
                           int32_t height) {
-    if (width <= 0 || height <= 0) return false;
-    // Bottom-up: the top row is the last in memory.
-    const size_t row = size_t(width) * 4;
-    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(height - 1 - y) * row;
-    return WritePngFile(path, width, height, false, rows.data());
+    return WriteBitmapPng(path, pixels, width, height);
 }
 
 bool QtPictures::WriteRibbon(const std::string& path, PictureFormat format,

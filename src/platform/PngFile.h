@@ -15,3 +15,6 @@
 // (ReplaceFile).
 bool WritePngFile(const std::string& path, int width, int height, bool alpha,
                   const uint8_t* const* rows);
+// Writes a 32-bit bottom-up bitmap (bytes blue, green, red, unused; the editor's pictures) as
+// an 8-bit RGB PNG.
+bool WriteBitmapPng(const std::string& path, const uint8_t* pixels, int width, int height);

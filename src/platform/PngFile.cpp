@@ -1,10 +1,11 @@
-#include "platform/qt/PngFile.h"
+#include "platform/PngFile.h"
 
 #include <png.h>
 
-#include "platform/qt/FileReplace.h"
+#include "platform/FileReplace.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -53,4 +54,13 @@ bool WritePngFile(const std::string& path, int width, int height, bool alpha,
         const bool closed = std::fclose(file) == 0;
         return written && closed;
     });
+}
+
+bool WriteBitmapPng(const std::string& path, const uint8_t* pixels, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    // Bottom-up: the top row is the last in memory.
+    const size_t row = size_t(width) * 4;
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[size_t(y)] = pixels + size_t(height - 1 - y) * row;
+    return WritePngFile(path, width, height, false, rows.data());
 }

@@ -1,0 +1,24 @@
+// PngPictures.h: the part of the picture service (Pictures.h) that needs no toolkit: bitmaps
+// written as PNG files by libpng. The command line's "Rendu simple" uses it, so that a
+// program that only writes such pictures starts without loading Qt; ribbons, SVG, PDF and
+// printing are the Qt service's (qt/QtPictures.h) and fail here.
+#pragma once
+
+#include "platform/Pictures.h"
+#include "platform/PngFile.h"
+
+class PngPictures : public PictureService {
+public:
+    bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
+                  int32_t height) override {
+        return WriteBitmapPng(path, pixels, width, height);
+    }
+    bool WriteRibbon(const std::string&, PictureFormat, const RibbonPicture&) override {
+        return false;
+    }
+    bool PaintRibbon(const RibbonPicture&, std::vector<uint8_t>&,
+                     const std::function<bool(double)>&) override {
+        return false;
+    }
+    PrintOutcome Print(const PrintJob&) override { return PrintOutcome::Failed; }
+};
