@@ -74,10 +74,11 @@ configure_build() {
 
 # The sanitized build of the tests: the same sources with AddressSanitizer and
 # UndefinedBehaviorSanitizer, without the Qt program and the benchmarks. Built with clang when
-# there is one (as the fuzz targets are): it compiles the sanitized tests in half the time.
+# there is one: it compiles the sanitized tests in half the time, and the fuzz targets
+# (libFuzzer) are built there too, on the same core.
 configure_sanitized_build() {
     local compiler=()
-    command -v clang++ >/dev/null && compiler=(-DCMAKE_CXX_COMPILER=clang++)
+    command -v clang++ >/dev/null && compiler=(-DCMAKE_CXX_COMPILER=clang++ -DTRESSALOR_FUZZ=ON)
     configure_build "$1" "${compiler[@]}" -DTRESSALOR_SANITIZE=ON -DTRESSALOR_APP=OFF \
         -DTRESSALOR_BENCH=OFF
 }
