@@ -344,6 +344,8 @@ TEST_F(PictureQtTest, UnwritablePlacesFail) {
     }
     EXPECT_FALSE(pictures.WritePng(folder + "/no-such-folder/s.png", pixels, 2, 2));
     EXPECT_TRUE(pictures.WritePng(folder + "/s.png", pixels, 2, 2));
+    // A name as long as a folder takes: the file being written beside it has a short name.
+    EXPECT_TRUE(pictures.WritePng(folder + "/" + std::string(251, 'n') + ".png", pixels, 2, 2));
 }
 
 // A write that fails half-way (a file size limit stands in for a full disk) leaves the
@@ -391,7 +393,7 @@ TEST_F(PictureQtTest, AFailedWriteKeepsTheOldPicture) {
         QFile old(QString::fromStdString(path));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("the old picture"));
-        EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files).size(), 1)
+        EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size(), 1)
             << "no partial file is left";
         QFile::remove(QString::fromStdString(path));
     }
