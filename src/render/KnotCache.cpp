@@ -78,15 +78,6 @@ StrandSegment CanonicalPiece(const StrandSegment& s) {
     return r;
 }
 
-bool SameKnotPiece(const StrandSegment& r, const StrandSegment& n) {
-    if (!(r.cx == n.cx && r.cy == n.cy && r.frac == n.frac)) return false;
-    const bool forward = r.x0 == n.x0 && r.y0 == n.y0 && r.a0 == n.a0 && r.over0 == n.over0 &&
-                         r.x1 == n.x1 && r.y1 == n.y1 && r.a1 == n.a1 && r.over1 == n.over1;
-    const bool reverse = r.x0 == n.x1 && r.y0 == n.y1 && r.a0 == n.a1 && r.over0 == n.over1 &&
-                         r.x1 == n.x0 && r.y1 == n.y0 && r.a1 == n.a0 && r.over1 == n.over0;
-    return forward || reverse;
-}
-
 WorldBox PieceBox(const StrandSegment& s) {
     const CurvePrep c =
         PrepareSegmentCurve(s.x0, s.y0, s.a0, s.cx, s.cy, s.x1, s.y1, s.a1, s.frac);
@@ -111,7 +102,7 @@ int32_t KnotCache::Acquire(const StrandSegment& piece, KnotUpdate& out) {
     const StrandSegment c = CanonicalPiece(piece);
     const uint64_t h = PieceHash(c);
     for (auto [it, last] = index_.equal_range(h); it != last; ++it)
-        if (SameKnotPiece(pieces_[size_t(it->second)].segment, c)) {
+        if (SamePiece(pieces_[size_t(it->second)].segment, c)) {
             ++pieces_[size_t(it->second)].offers;
             return it->second;
         }

@@ -73,9 +73,6 @@ RenderDrawing KnotDrawing(const DrawingView& d);
 // A piece turned, when needed, so that it starts at its under end (over0 = 0): a piece and its
 // reversed copy give the same record.
 StrandSegment CanonicalPiece(const StrandSegment& s);
-// Whether two pieces are the same piece as AddSegment sees it (every value equal, forward or
-// reversed).
-bool SameKnotPiece(const StrandSegment& a, const StrandSegment& b);
 // The box of the control points of a piece's curve in its own units: the curve never leaves
 // it (both curves it blends lie in the hulls of their control points).
 WorldBox PieceBox(const StrandSegment& s);

@@ -252,6 +252,9 @@ private:
     size_t used_ = 0;
 };
 
+// Whether two pieces are the same piece as AddSegment sees it: the same corner and size, and
+// every value of the ends equal, forward or reversed.
+bool SamePiece(const StrandSegment& a, const StrandSegment& b);
 // Appends `n` unless the table holds the same piece, forward or reversed, to the last bit.
 // `table` is 1-based; `count` the number in use; `index` holds pieces 1..count. Returns
 // whether it appended.

@@ -26,7 +26,8 @@ uint64_t EndHash(double x, double y, double a, int32_t over) {
     return Scramble(HashCombine(HashCombine(at, EqualityBits(a)), uint64_t(uint32_t(over))));
 }
 
-// AddSegment's test: the same corner and size, and the same ends forward or reversed.
+}  // namespace
+
 bool SamePiece(const StrandSegment& r, const StrandSegment& n) {
     if (!(r.cx == n.cx && r.cy == n.cy && r.frac == n.frac)) return false;
     const bool forward = r.x0 == n.x0 && r.y0 == n.y0 && r.a0 == n.a0 && r.over0 == n.over0 &&
@@ -35,8 +36,6 @@ bool SamePiece(const StrandSegment& r, const StrandSegment& n) {
                          r.x1 == n.x0 && r.y1 == n.y0 && r.a1 == n.a0 && r.over1 == n.over0;
     return forward || reverse;
 }
-
-}  // namespace
 
 uint64_t SegmentIndex::Hash(const StrandSegment& n) {
     // The two ends in either order give the same value, so a reversed copy lands with its
