@@ -80,6 +80,10 @@ const FitCase kFitCases[] = {
     {"exactly the window's room", {{0, 0}, {768, 0}}, 0, -384, 0},
     // Too wide for the smallest level: that level, still centred.
     {"beyond every level", {{0, 0}, {1000000, 0}}, -20, -500000.0 / 21, 0},
+    // Symmetric about 0 but for the rounding of a cosine: centred on 0 itself. 173.2 × 150:
+    // 3.5 gives 525 pixels high, 4 gives 600.
+    {"symmetric but for rounding", {{-86.60254037844386, 50}, {86.60254037844388, 50}, {0, -100}},
+     5, 0, 87.5},
     // A spread that overflows a double: no level, and a centre that does not overflow.
     {"overflowing spread", {{-kHuge, 0}, {kHuge, 0}}, -20, 0, 0},
 };

@@ -133,9 +133,16 @@ void FitViewToDrawing() {
     }
     v.zoom = ZoomOfLevel(v.zoomLevel);
     // The box's centre on the window's centre (halves first: the sum could overflow; 0 minus,
-    // not unary minus, so that a centre at 0 gives the offset 0 and not -0).
-    v.offsetX = 0.0 - (minX / 2 + maxX / 2) * v.zoom;
-    v.offsetY = 0.0 - (minY / 2 + maxY / 2) * v.zoom;
+    // not unary minus, so that a centre at 0 gives the offset 0 and not -0). A box symmetric
+    // about 0 but for the rounding of its coordinates (a rosette's cosines) is centred on 0
+    // itself, so that the information window says 0 rather than 1.2e-13: a shift of a
+    // billionth of the box is far below a pixel.
+    auto centre = [](double low, double high) {
+        const double c = low / 2 + high / 2;
+        return std::fabs(c) <= (high - low) * 1e-9 ? 0.0 : c;
+    };
+    v.offsetX = 0.0 - centre(minX, maxX) * v.zoom;
+    v.offsetY = 0.0 - centre(minY, maxY) * v.zoom;
     RedrawMainWindow();
 }
 
