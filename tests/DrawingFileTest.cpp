@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +21,8 @@
 #include "model/Texts.h"
 #include "shell/Startup.h"
 #include "support/EditorFixture.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestBitmaps.h"
 #include "common/Numbers.h"
 #include "view/Information.h"
 
@@ -34,11 +34,7 @@ class DrawingFileTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tressalor-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("files");
     }
     void TearDown() override {
         std::error_code ec;
@@ -252,16 +248,13 @@ TEST_F(DrawingFileTest, FailedWriteKeepsTheOldFile) {
     const std::vector<uint8_t> old = ReadFile(path);
     MakeDrawing({{0, 0}, {1, 1}, {2, 2}}, {{1, 2}, {2, 3}});   // 16 + 512 + 192 bytes
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     fake.messageAnswers.push_back(MessageAnswer::Yes);
-    const bool saved_ok = SaveDrawing(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved_ok = false;
+    {
+        const FileSizeLimit fullDisk(300);
+        ASSERT_TRUE(fullDisk.set());
+        saved_ok = SaveDrawing(path);
+    }
 
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(ReadFile(path), old);

@@ -18,6 +18,7 @@
 #include "shell/Texts.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/TestBitmaps.h"
 #include "view/View.h"
 
 namespace fs = std::filesystem;
@@ -30,11 +31,7 @@ class FileMenuTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tressalor-recent-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("recent");
         BuildMenu();
     }
     void TearDown() override {

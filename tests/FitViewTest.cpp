@@ -19,6 +19,7 @@
 #include "shell/MenuCommands.h"
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
 #include "view/View.h"
@@ -31,11 +32,7 @@ class FitViewTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tressalor-fit-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("fit");
     }
     void TearDown() override {
         std::error_code ec;

@@ -21,6 +21,7 @@
 #include "render/Render.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
+#include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/View.h"
 
@@ -34,10 +35,7 @@ protected:
         EditorTest::SetUp();
         InstallPanelPictures(fake);
         InstallMenu(fake);
-        folder = fs::temp_directory_path() /
-                 ("tressalor-menu-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = FreshTestFolder("menu");
         fs::create_directories(folder / "program");
         fs::create_directories(folder / "data");
         fake.programFolder = (folder / "program").string();

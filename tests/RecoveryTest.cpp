@@ -22,6 +22,7 @@
 #include "shell/FileCommands.h"
 #include "shell/Recovery.h"
 #include "support/EditorFixture.h"
+#include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
 
@@ -31,11 +32,7 @@ class RecoveryTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        folder = fs::temp_directory_path() /
-                 ("tressalor-recovery-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshTestFolder("recovery");
         fake.userDataFolder = folder.string();
     }
     void TearDown() override {

@@ -16,6 +16,7 @@
 #include "render/Ribbon.h"
 #include "support/DrawingFileBytes.h"
 #include "support/EditorFixture.h"
+#include "support/TestBitmaps.h"
 #include "support/FakePictures.h"
 
 namespace {
@@ -26,10 +27,7 @@ class RenderHeadlessTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("tressalor-render-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        dir = FreshTestFolder("render");
     }
     void TearDown() override {
         std::error_code ignored;

@@ -13,21 +13,11 @@
 #include "model/DrawingBytes.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
+#include "support/DrawingFileBytes.h"
 #include "support/EditorFixture.h"
 #include "support/GeneratedDrawings.h"
 
 namespace {
-
-RenderDrawing ReadSample(const std::string& name) {
-    DrawingRecords file;
-    EXPECT_EQ(ReadDrawingFile(std::string(TRESSALOR_TEST_DATA) + "/" + name, file), "");
-    RenderDrawing d;
-    d.L = std::move(file.L);
-    d.P = std::move(file.P);
-    d.lineCount = file.lineCount;
-    d.pointCount = file.pointCount;
-    return d;
-}
 
 // A drawing, its geometry and its frame on a screen of `side` × `side` pixels.
 struct Knot {
@@ -85,7 +75,7 @@ TEST(RibbonStrandsTest, EveryPieceOnceAlongStrandsThatAlternateOverAndUnder) {
                    {"treillis.Ent", 1, 40}};  // nine near copies
     for (const auto& s : samples) {
         SCOPED_TRACE(s.file);
-        const Knot knot = KnotOf(ReadSample(s.file));
+        const Knot knot = KnotOf(ReadSampleDrawing(s.file));
         const StrandTable table = knot.Strands();
         const std::vector<KnotStrand> strands = TraceStrands(table);
         ASSERT_EQ(strands.size(), s.strands);
@@ -129,7 +119,7 @@ TEST(RibbonStrandsTest, EveryPieceOnceAlongStrandsThatAlternateOverAndUnder) {
 TEST(RibbonCurvesTest, PieceCubicsPassThroughEveryStepOfThePainter) {
     for (const char* file : {"lone-line.Ent", "triangle.Ent", "treillis.Ent"}) {
         SCOPED_TRACE(file);
-        const Knot knot = KnotOf(ReadSample(file), 900);
+        const Knot knot = KnotOf(ReadSampleDrawing(file), 900);
         const StrandTable table = knot.Strands();
         for (int32_t i = 1; i <= table.count; ++i) {
             const StrandSegment& g = table.pieces[i];
@@ -186,7 +176,7 @@ std::vector<Vec2> WalkFrom(const StrandSegment& piece, int end, const RenderFram
 TEST(RibbonPictureTest, OneOutlinePerRunAndAGapOnEachSideOfEveryCrossing) {
     for (const char* file : {"lone-line.Ent", "triangle.Ent", "square.Ent", "treillis.Ent"}) {
         SCOPED_TRACE(file);
-        const Knot knot = KnotOf(ReadSample(file));
+        const Knot knot = KnotOf(ReadSampleDrawing(file));
         const RibbonStyle style;
         const RibbonPicture picture = BuildRibbon(knot.Strands(), knot.frame, style);
         const RenderDrawing& d = knot.geometry.drawing;
@@ -252,7 +242,7 @@ TEST(RibbonPictureTest, OneOutlinePerRunAndAGapOnEachSideOfEveryCrossing) {
 }
 
 TEST(RibbonPictureTest, EachStrandItsOwnColourWidthsAndColoursAsAsked) {
-    const Knot knot = KnotOf(ReadSample("square.Ent"));
+    const Knot knot = KnotOf(ReadSampleDrawing("square.Ent"));
     RibbonStyle style;
     style.strandColours = true;
     style.bandWidth = 17;
@@ -288,7 +278,7 @@ TEST(RibbonPictureTest, EachStrandItsOwnColourWidthsAndColoursAsAsked) {
 
 // Zoomed in, the runs wholly outside the picture are left out; the others keep their shape.
 TEST(RibbonPictureTest, RunsOutsideThePictureAreLeftOut) {
-    const Knot knot = KnotOf(ReadSample("treillis.Ent"));
+    const Knot knot = KnotOf(ReadSampleDrawing("treillis.Ent"));
     RenderFrame zoomed = knot.frame;
     zoomed.scale *= 4;
     RibbonStyle style;

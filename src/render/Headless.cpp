@@ -254,10 +254,7 @@ bool ReadDrawing(const std::string& path, RenderDrawing& drawing) {
         Fail(OnOneLine(refusal).c_str(), path);
         return false;
     }
-    drawing.L = std::move(file.L);
-    drawing.P = std::move(file.P);
-    drawing.lineCount = file.lineCount;
-    drawing.pointCount = file.pointCount;
+    drawing = DrawingOfRecords(std::move(file));
     return true;
 }
 

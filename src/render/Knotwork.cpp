@@ -27,6 +27,15 @@ DrawingView RenderDrawing::View() const {
     return d;
 }
 
+RenderDrawing DrawingOfRecords(DrawingRecords records) {
+    RenderDrawing drawing;
+    drawing.L = std::move(records.L);
+    drawing.P = std::move(records.P);
+    drawing.lineCount = records.lineCount;
+    drawing.pointCount = records.pointCount;
+    return drawing;
+}
+
 RenderDrawing CopyDrawing(const DrawingView& d) {
     RenderDrawing copy;
     copy.pointCount = std::max(0, d.pointCount);

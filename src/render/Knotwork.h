@@ -31,6 +31,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
 #include "render/Geometry.h"
@@ -75,6 +76,8 @@ struct RenderDrawing {
 
 // A copy of the lines and points of `d` (negative counts taken as 0).
 RenderDrawing CopyDrawing(const DrawingView& d);
+// The records a drawing file was read into (ReadDrawingFile), as a drawing to render.
+RenderDrawing DrawingOfRecords(DrawingRecords records);
 
 // Orders every line's ends and removes duplicate lines, exactly as NormaliseLines does to the
 // tables (same order of removals, so the same line numbers). A point number out of the copy

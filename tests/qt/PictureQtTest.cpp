@@ -22,10 +22,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <functional>
 #include <cstdlib>
 #include <string>
@@ -37,22 +34,13 @@
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
+#include "support/DrawingFileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestBitmaps.h"
 
 namespace {
 
 std::string Sample(const std::string& name) { return std::string(TRESSALOR_TEST_DATA) + "/" + name; }
-
-RenderDrawing ReadSample(const std::string& name) {
-    DrawingRecords file;
-    EXPECT_EQ(ReadDrawingFile(Sample(name), file), "");
-    RenderDrawing d;
-    d.L = std::move(file.L);
-    d.P = std::move(file.P);
-    d.lineCount = file.lineCount;
-    d.pointCount = file.pointCount;
-    return d;
-}
 
 QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
 
@@ -88,7 +76,7 @@ TEST_F(PictureQtTest, SimplePngsHoldTheRenderPixels) {
         const std::string png = Path("simple.png");
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         ASSERT_EQ(Render({Sample(c.file), png, "--size", size}), 0);
-        const KnotworkPicture want = RenderKnotwork(ReadSample(c.file), {c.width, c.height});
+        const KnotworkPicture want = RenderKnotwork(ReadSampleDrawing(c.file), {c.width, c.height});
         const QImage got(QString::fromStdString(png));
         ASSERT_FALSE(got.isNull());
         EXPECT_FALSE(got.hasAlphaChannel());
@@ -136,7 +124,7 @@ TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
         ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
         EXPECT_EQ(width.toInt(), ribbon.width());
         EXPECT_EQ(height.toInt(), ribbon.height());
-        EXPECT_EQ(paths, ReadSample(file).lineCount);   // a run for each crossing
+        EXPECT_EQ(paths, ReadSampleDrawing(file).lineCount);   // a run for each crossing
         EXPECT_EQ(rects, 1);                            // the background
 
         QSvgRenderer renderer(QString::fromStdString(svg));
@@ -166,7 +154,7 @@ TEST_F(PictureQtTest, EveryCrossingOfTheSquareAndTheTriangleShowsItsGap) {
                           "--colours", "#ffffff,#000000,#0000ff"}),
                   0);
         const QImage image(QString::fromStdString(png));
-        RenderDrawing drawing = ReadSample(file);
+        RenderDrawing drawing = ReadSampleDrawing(file);
         NormaliseDrawing(drawing);
         RenderFrame frame;
         ASSERT_TRUE(FitPicture(drawing.View(), {500, 500}, frame));
@@ -215,7 +203,7 @@ TEST_F(PictureQtTest, ColoursTransparencyAndOneColourPerStrand) {
     ASSERT_TRUE(clear.hasAlphaChannel());
     EXPECT_EQ(qAlpha(clear.pixel(2, 2)), 0);
     // The square's first line, from (0, 0) to (100, 0), crosses at its middle.
-    RenderDrawing square = ReadSample("square.Ent");
+    RenderDrawing square = ReadSampleDrawing("square.Ent");
     NormaliseDrawing(square);
     RenderFrame frame;
     ASSERT_TRUE(FitPicture(square.View(), {400, 400}, frame));
@@ -259,7 +247,7 @@ TEST_F(PictureQtTest, ColoursTransparencyAndOneColourPerStrand) {
 TEST_F(PictureQtTest, PdfPageHasThePngSize) {
     const std::string pdf = Path("page.pdf");
     ASSERT_EQ(Render({Sample("treillis.Ent"), pdf, "--size", "640x480"}), 0);
-    const KnotworkPicture simple = RenderKnotwork(ReadSample("treillis.Ent"), {640, 480});
+    const KnotworkPicture simple = RenderKnotwork(ReadSampleDrawing("treillis.Ent"), {640, 480});
     QFile f(QString::fromStdString(pdf));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -273,7 +261,7 @@ TEST_F(PictureQtTest, PdfPageHasThePngSize) {
 
 // The render window's bitmap: the picture on its background, bottom-up, fourth bytes 0.
 TEST_F(PictureQtTest, PaintRibbonGivesTheWindowsBitmap) {
-    RenderDrawing drawing = ReadSample("triangle.Ent");
+    RenderDrawing drawing = ReadSampleDrawing("triangle.Ent");
     NormaliseDrawing(drawing);
     RenderFrame frame;
     ASSERT_TRUE(FitPicture(drawing.View(), {300, 300}, frame));
@@ -303,7 +291,7 @@ TEST_F(PictureQtTest, PaintRibbonGivesTheWindowsBitmap) {
 }
 
 TEST_F(PictureQtTest, PrintsRibbonsAndBitmapsOnAPdfPrinter) {
-    const KnotworkPicture simple = RenderKnotwork(ReadSample("square.Ent"), {200, 200});
+    const KnotworkPicture simple = RenderKnotwork(ReadSampleDrawing("square.Ent"), {200, 200});
     const KnotGeometry& geometry = simple.geometry;
     const RibbonPicture ribbon = BuildRibbon(
         {geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount}, simple.frame,
@@ -351,7 +339,7 @@ TEST_F(PictureQtTest, UnwritablePlacesFail) {
 // A write that fails half-way (a file size limit stands in for a full disk) leaves the
 // picture it would replace as it was, and no partial file.
 TEST_F(PictureQtTest, AFailedWriteKeepsTheOldPicture) {
-    const RenderDrawing drawing = ReadSample("treillis.Ent");
+    const RenderDrawing drawing = ReadSampleDrawing("treillis.Ent");
     const KnotGeometry geometry = BuildKnotGeometry(drawing);
     RenderFrame frame;
     ASSERT_TRUE(FitPicture(geometry.drawing.View(), {640, 480}, frame));
@@ -379,15 +367,12 @@ TEST_F(PictureQtTest, AFailedWriteKeepsTheOldPicture) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("the old picture");
         }
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = saved;
-        small.rlim_cur = 200;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool written = c.write(path);
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
+        bool written = false;
+        {
+            const FileSizeLimit fullDisk(200);
+            ASSERT_TRUE(fullDisk.set());
+            written = c.write(path);
+        }
 
         EXPECT_FALSE(written);
         QFile old(QString::fromStdString(path));

@@ -1,6 +1,10 @@
 #include "support/DrawingFileBytes.h"
 
+#include <gtest/gtest.h>
+
+#include "model/DrawingBytes.h"
 #include "model/Tables.h"
+#include "render/Knotwork.h"
 
 namespace {
 
@@ -33,4 +37,10 @@ std::vector<uint8_t> DrawingFileBytes(const std::vector<std::pair<double, double
         out.insert(out.end(), bytes, bytes + sizeof p);
     }
     return out;
+}
+
+RenderDrawing ReadSampleDrawing(const std::string& name) {
+    DrawingRecords file;
+    EXPECT_EQ(ReadDrawingFile(std::string(TRESSALOR_TEST_DATA) + "/" + name, file), "") << name;
+    return DrawingOfRecords(std::move(file));
 }

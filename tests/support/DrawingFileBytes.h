@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,3 +12,8 @@
 std::vector<uint8_t> DrawingFileBytes(const std::vector<std::pair<double, double>>& points,
                                       const std::vector<std::pair<int, int>>& lines,
                                       int32_t lineSize = 256, int32_t pointSize = 64);
+
+struct RenderDrawing;
+// A drawing of tests/data read by the editor's reader, as a drawing to render (a failed read is
+// a test failure).
+RenderDrawing ReadSampleDrawing(const std::string& name);

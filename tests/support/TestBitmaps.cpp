@@ -1,5 +1,7 @@
 #include "support/TestBitmaps.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,6 +69,10 @@ std::string FreshFolder(const std::string& name) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+std::string FreshTestFolder(const std::string& name) {
+    return FreshFolder(name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 void WriteInterfaceFolder(const std::string& folder) {
