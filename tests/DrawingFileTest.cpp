@@ -19,6 +19,7 @@
 #include "shell/Keys.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
+#include "model/Undo.h"
 #include "shell/Startup.h"
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
@@ -185,7 +186,13 @@ TEST_F(DrawingFileTest, RefusedFilesLeaveTheTablesAlone) {
         WriteFile(path, c.bytes);
         fake.messages.clear();
 
-        EXPECT_FALSE(LoadDrawing(path));
+        // The model says why and shows nothing; "Ouvrir" shows it, and keeps no undo step.
+        const DrawingFileOutcome loaded = LoadDrawing(path);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.message, c.message + path);
+        EXPECT_TRUE(fake.messages.empty());
+        EXPECT_FALSE(OpenDrawingFile(path, /*snapshotFirst=*/true));
+        EXPECT_EQ(UndoHistory.snapshotCount, 0);
         EXPECT_EQ(TableBytes(), before);
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, c.message + path);
@@ -213,12 +220,12 @@ TEST_F(DrawingFileTest, UnreadableOrSpecialFileIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         fake.messages.clear();
-        EXPECT_FALSE(LoadDrawing(c.path));
+        EXPECT_EQ(LoadDrawing(c.path).message, c.message + c.path);
         EXPECT_FALSE(OpenDrawingAtStart(c.path));   // the command line's drawing
         fake.dialogAnswers = {c.path};
         OpenCommand();                               // a name typed in the dialog
         EXPECT_EQ(TableBytes(), before);
-        ASSERT_EQ(fake.messages.size(), c.path == PathOf("absent.Ent") ? 2u : 3u);
+        ASSERT_EQ(fake.messages.size(), c.path == PathOf("absent.Ent") ? 1u : 2u);
         for (const auto& m : fake.messages) EXPECT_EQ(m.text, c.message + c.path);
     }
 }
@@ -229,7 +236,7 @@ TEST_F(DrawingFileTest, OverwriteQuestionAndItsNo) {
     MakeDrawing({{0, 0}}, {});
 
     fake.messageAnswers.push_back(MessageAnswer::No);
-    EXPECT_FALSE(SaveDrawing(path));
+    EXPECT_FALSE(SaveDrawingAsking(path));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, "Ecraser le fichier existant ?");
     EXPECT_EQ(fake.messages[0].caption, "hein ?");
@@ -237,7 +244,14 @@ TEST_F(DrawingFileTest, OverwriteQuestionAndItsNo) {
     EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1, 2, 3}));
 
     fake.messageAnswers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(SaveDrawingAsking(path));
+    EXPECT_EQ(ReadFile(path).size(), 16u + 64);
+    EXPECT_EQ(fake.messages.size(), 2u);
+
+    // The model itself never asks.
+    WriteFile(path, {1, 2, 3});
     EXPECT_TRUE(SaveDrawing(path));
+    EXPECT_EQ(fake.messages.size(), 2u);
     EXPECT_EQ(ReadFile(path).size(), 16u + 64);
 }
 
@@ -253,7 +267,7 @@ TEST_F(DrawingFileTest, FailedWriteKeepsTheOldFile) {
     {
         const FileSizeLimit fullDisk(300);
         ASSERT_TRUE(fullDisk.set());
-        saved_ok = SaveDrawing(path);
+        saved_ok = SaveDrawingAsking(path);
     }
 
     EXPECT_FALSE(saved_ok);
@@ -266,53 +280,56 @@ TEST_F(DrawingFileTest, FailedWriteKeepsTheOldFile) {
 
 // Every failed save says why, naming the path, and leaves the old file as it was. The
 // permission cases run as a user without root rights (root ignores file modes): in a child
-// that gives them up when the test runs as root.
+// that gives them up when the test runs as root. The child works in the test's folder by
+// relative names: the temporary folder above it may be private to the test's user (mode
+// 0700), which the unprivileged child could not go through.
 TEST_F(DrawingFileTest, FailedSavesSayWhyAndKeepTheOldFile) {
     fs::permissions(dir, fs::perms::all);   // the unprivileged child works in it too
-    const std::string readOnly = PathOf("lecture-seule.Ent");
-    WriteFile(readOnly, {1, 2, 3});
-    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string readOnly = "lecture-seule.Ent";
+    WriteFile(PathOf(readOnly), {1, 2, 3});
+    fs::permissions(PathOf(readOnly),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const fs::path closedFolder = dir / "ferme";
     fs::create_directories(closedFolder);
     fs::permissions(closedFolder, fs::perms::owner_read | fs::perms::owner_exec |
                                       fs::perms::group_read | fs::perms::others_read |
                                       fs::perms::group_exec | fs::perms::others_exec);
-    const std::string notAFolder = PathOf("fichier");
-    WriteFile(notAFolder, {0});
+    WriteFile(PathOf("fichier"), {0});
     MakeDrawing({{0, 0}, {1, 1}}, {{1, 2}});
     const struct {
         std::string path;
         const char* message;
     } cases[] = {
         {readOnly, ModelTexts::kSaveReadOnly},
-        {(closedFolder / "dessin.Ent").string(), ModelTexts::kSaveFolderRefuses},
-        {notAFolder + "/dessin.Ent", ModelTexts::kSaveFolderRefuses},
-        {dir.string(), ModelTexts::kSaveIsAFolder},
+        {"ferme/dessin.Ent", ModelTexts::kSaveFolderRefuses},
+        {"fichier/dessin.Ent", ModelTexts::kSaveFolderRefuses},
+        {".", ModelTexts::kSaveIsAFolder},
     };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Plain checks: the child reports through its exit status only.
+        if (::chdir(dir.c_str()) != 0) ::_exit(91);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
         int failures = 0;
         for (size_t k = 0; k < std::size(cases); ++k) {
             fake.messages.clear();
             fake.messageAnswers = {MessageAnswer::Yes};   // overwrite: yes
-            const bool saved = SaveDrawing(cases[k].path);
+            const bool saved = SaveDrawingAsking(cases[k].path);
             const bool told = !fake.messages.empty() &&
                               fake.messages.back().text == cases[k].message + cases[k].path;
             if (saved || !told) failures |= 1 << k;
         }
-        if (ReadFile(readOnly) != std::vector<uint8_t>{1, 2, 3}) failures |= 1 << 6;
-        if (!fs::is_empty(closedFolder)) failures |= 1 << 7;
+        if (ReadFile(readOnly) != std::vector<uint8_t>{1, 2, 3}) failures |= 1 << 5;
+        if (!fs::is_empty("ferme")) failures |= 1 << 6;
         ::_exit(failures);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: failed cases (6: the read-only file changed, "
-                                         "7: a file was left in the closed folder, 90: no "
-                                         "unprivileged user)";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "bits: failed cases (5: the read-only file changed, "
+                                         "6: a file was left in the closed folder, 90: no "
+                                         "unprivileged user, 91: the test's folder refused)";
     fs::permissions(closedFolder, fs::perms::owner_all);
 }
 
@@ -500,7 +517,7 @@ TEST_F(DrawingFileTest, SavingThroughALinkKeepsTheLinkAndThePermissions) {
     fs::create_symlink(real, link);
     MakeDrawing({{1, 1}}, {});
     fake.messageAnswers.push_back(MessageAnswer::Yes);
-    ASSERT_TRUE(SaveDrawing(link));
+    ASSERT_TRUE(SaveDrawingAsking(link));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFile(real).size(), 16u + 64);
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,

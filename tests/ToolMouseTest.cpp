@@ -9,6 +9,7 @@
 
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
+#include "model/Texts.h"
 #include "model/Undo.h"
 #include "shell/FileCommands.h"
 #include "shell/Keys.h"
@@ -395,6 +396,28 @@ TEST_F(ToolMouseTest, OneActionOneUndoStep) {
         EXPECT_FALSE(DrawingBytes() == start) << "the drawing did not change";
         Undo();
         EXPECT_TRUE(DrawingBytes() == start) << "Ctrl+Z did not take the action back whole";
+    }
+
+    // With no room for any snapshot, each action that changes the drawing still does, without
+    // a step, and says once that it cannot be undone.
+    SetUndoBudget(1);
+    for (const Case& c : cases) {
+        if (c.steps == 0) continue;
+        SCOPED_TRACE(std::string(c.name) + ", no room for the step");
+        MakeDrawing({{0, 0}, {50, 0}}, {{1, 2}});
+        ToolSettings.PFL = kOn;
+        Tools.SelectionZone = {};
+        Tools.CarriedPoint = 0;
+        Tools.CurrentTool = c.tool;
+        c.before();
+        fake.messages.clear();
+        const int32_t snapshots = UndoHistory.snapshotCount;
+        const std::vector<uint8_t> start = DrawingBytes();
+        c.action();
+        EXPECT_EQ(UndoHistory.snapshotCount, snapshots);
+        EXPECT_FALSE(DrawingBytes() == start) << "the drawing did not change";
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, ModelTexts::kUndoMemoryFull);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -8,7 +10,10 @@
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "model/Undo.h"
+#include "shell/FileCommands.h"
 #include "shell/Keys.h"
+#include "shell/MenuCommands.h"
+#include "state/Windows.h"
 #include "support/EditorFixture.h"
 #include "tools/Tools.h"
 
@@ -109,17 +114,38 @@ TEST_F(UndoTest, BudgetDropsOldestFirstAndNeverTheNewest) {
     PopSnapshot();
     EXPECT_EQ(Tables.P[1].x, 2);   // 0 and 1 were given up
 
-    // A history of one that leaves no room: the message, and no snapshot for this change.
+    // A history of one that leaves no room: no snapshot for this change, which the model
+    // reports and does not show (the actions show it: below).
     SetUndoBudget(392 + 391);
-    PushSnapshot();
-    PushSnapshot();
+    EXPECT_TRUE(PushSnapshot());
+    EXPECT_FALSE(PushSnapshot());
     EXPECT_EQ(UndoHistory.snapshotCount, 1);
-    ASSERT_EQ(fake.messages.size(), 1u);
-    EXPECT_EQ(fake.messages[0].text, ModelTexts::kUndoMemoryFull);
-    EXPECT_EQ(fake.messages[0].caption, "");
-    EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
-    PushSnapshot();
-    EXPECT_EQ(fake.messages.size(), 2u);   // said again at every failed attempt
+    EXPECT_EQ(BeginTentativeSnapshot(), 0u);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    EXPECT_TRUE(fake.messages.empty());
+}
+
+// "Nouveau" and "Ouvrir" with no room for the snapshot of the drawing they replace: they go
+// ahead, and say once each that the step cannot be undone.
+TEST_F(UndoTest, ReplacingTheDrawingWithoutRoomSaysItCannotBeUndone) {
+    const std::string path = std::string(TRESSALOR_TEST_DATA) + "/treillis.Ent";
+    const std::function<void()> commands[] = {
+        [] { Win_1_MenuEvent(kItemNouveau); },
+        [&] { ASSERT_TRUE(OpenDrawingFile(path, /*snapshotFirst=*/true)); },
+    };
+    for (const auto& command : commands) {
+        MakeDrawing({{0, 0}, {1, 0}}, {{1, 2}});
+        UnsavedChanges = false;   // "Nouveau" asks nothing
+        SetUndoBudget(1);
+        fake.messages.clear();
+        command();
+        EXPECT_EQ(UndoHistory.snapshotCount, 0);
+        EXPECT_NE(Tables.lineCount, 1) << "the drawing was not replaced";
+        ASSERT_EQ(fake.messages.size(), 1u);
+        EXPECT_EQ(fake.messages[0].text, ModelTexts::kUndoMemoryFull);
+        EXPECT_EQ(fake.messages[0].caption, "");
+        EXPECT_EQ(fake.messages[0].buttons, MessageButtons::Ok);
+    }
 }
 
 TEST_F(UndoTest, DefaultBudgetIsAQuarterOfPhysicalMemory) {

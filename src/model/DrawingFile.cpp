@@ -1,9 +1,9 @@
 // DrawingFile.cpp: reading and writing drawing files.
 //
-// LoadDrawing: ReadDrawingBytes → ParseDrawing (model/DrawingBytes.h) → ReplaceDrawing, or the
-// refusal shown with the path.
-// SaveDrawing: overwrite question → WriteDrawingFile: refuse a folder or a read-only file →
-// temporary file beside the target → write, flush, sync → rename over the target.
+// LoadDrawing: ReadDrawingFile (model/DrawingBytes.h) → ReplaceDrawing, or the refusal with
+// the path.
+// SaveDrawing → WriteDrawingFile: refuse a folder or a read-only file → temporary file beside
+// the target → write, flush, sync → rename over the target; or the failure with the path.
 #include "model/DrawingFile.h"
 
 #include <algorithm>
@@ -24,8 +24,6 @@
 #include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "model/Texts.h"
-#include "model/Undo.h"
-#include "platform/Platform.h"
 
 static_assert(std::endian::native == std::endian::little,
               "records are written as they lie in memory: little-endian only");
@@ -45,9 +43,8 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-bool Refuse(const std::string& text, const std::string& path) {
-    Plat().MessageBox(text + path, "", MessageButtons::Ok);
-    return false;
+DrawingFileOutcome Refused(const std::string& text, const std::string& path) {
+    return DrawingFileOutcome{false, text + path};
 }
 
 // Where the bytes of `path` really live: a link is saved through, not replaced.
@@ -96,15 +93,17 @@ bool WriteRecords(std::FILE* f, const LineRecord* lines, int32_t nL, const Point
 // Loading
 // ---------------------------------------------------------------------------------------------
 
-bool LoadDrawing(const std::string& path, bool snapshotFirst) {
-    std::vector<uint8_t> bytes;
-    std::string refusal = ReadDrawingBytes(path, bytes);
-    ParsedDrawing parsed;
-    if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
-    if (!refusal.empty()) return Refuse(refusal, path);
-    if (snapshotFirst) PushSnapshot();
-    ReplaceDrawing(parsed.lineBytes, parsed.lineCount, parsed.pointBytes, parsed.pointCount);
-    return true;
+DrawingFileOutcome LoadDrawing(const std::string& path) {
+    DrawingRecords drawing;
+    const std::string refusal = ReadDrawingFile(path, drawing);
+    if (!refusal.empty()) return Refused(refusal, path);
+    ReplaceDrawing(drawing);
+    return DrawingFileOutcome{};
+}
+
+void ReplaceDrawing(const DrawingRecords& drawing) {
+    ReplaceDrawing(drawing.L.data() + 1, drawing.lineCount, drawing.P.data() + 1,
+                   drawing.pointCount);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,17 +149,9 @@ const char* SaveFailureText(SaveFailure failure) {
     return ModelTexts::kWriteFailed;
 }
 
-bool SaveDrawing(const std::string& path) {
-    using namespace ModelTexts;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return Refuse(kSaveIsAFolder, path);
-    if (fs::exists(path, ec)) {
-        if (Plat().MessageBox(kOverwriteQuestion, kOverwriteCaption, MessageButtons::YesNo) !=
-            MessageAnswer::Yes)
-            return false;
-    }
+DrawingFileOutcome SaveDrawing(const std::string& path) {
     const int32_t nL = std::max(0, Tables.lineCount), nP = std::max(0, Tables.pointCount);
     const SaveFailure failure = WriteDrawingFile(path, Tables.L.data() + 1, nL, Tables.P.data() + 1, nP);
-    if (failure != SaveFailure::None) return Refuse(SaveFailureText(failure), path);
-    return true;
+    if (failure != SaveFailure::None) return Refused(SaveFailureText(failure), path);
+    return DrawingFileOutcome{};
 }

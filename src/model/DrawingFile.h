@@ -4,13 +4,15 @@
 // records and the point records, byte for byte. Loading is all or nothing: the whole file is
 // read and checked before the tables change. Saving goes through a temporary file beside the
 // target that is renamed over it, so a failed save never costs the previous file.
-// Depends on the tables and the platform (messages). The commands that open and save through
-// dialogs are the shell's (shell/FileCommands.h).
+// Nothing here asks or shows anything: a load or a save returns its outcome with the text to
+// show, and the shell's commands (shell/FileCommands.h) ask before overwriting, take the undo
+// snapshot and show the boxes. Depends on the tables and the reader (model/DrawingBytes.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "model/DrawingBytes.h"
 #include "model/Tables.h"
 
 
@@ -23,13 +25,22 @@ extern std::string CurrentFileName;
 extern bool UnsavedChanges;
 
 // --- Reading and writing ------------------------------------------------------------------
-// Replaces the tables with the file's drawing; false (after saying why) leaves them untouched.
-// `snapshotFirst`: once the file is known to be good, a snapshot keeps the drawing it replaces
-// (with its name and mark) for Ctrl+Z.
-bool LoadDrawing(const std::string& path, bool snapshotFirst = false);
-// Writes the tables to `path`, asking first when it exists; false when nothing was saved,
-// after saying why (unless the user said no).
-bool SaveDrawing(const std::string& path);
+// What a load or a save came to: done, or not done with the whole text to show (the refusal or
+// the failure, followed by the path). Tests it as a bool: true when done.
+struct DrawingFileOutcome {
+    bool done = true;
+    std::string message;   // empty when done
+    explicit operator bool() const { return done; }
+};
+
+// Replaces the tables with the drawing of the file at `path`; a refused file leaves them
+// untouched. No snapshot: "Ouvrir" reads (ReadDrawingFile), snapshots, then replaces itself.
+DrawingFileOutcome LoadDrawing(const std::string& path);
+// The tables become the drawing read by ReadDrawingFile (model/DrawingBytes.h).
+void ReplaceDrawing(const DrawingRecords& drawing);
+// Writes the tables to `path` (WriteDrawingFile), without a question: overwriting an existing
+// file is the caller's decision.
+DrawingFileOutcome SaveDrawing(const std::string& path);
 
 // Why a drawing could not be written.
 enum class SaveFailure { None, IsAFolder, ReadOnly, FolderRefuses, WriteFailed };

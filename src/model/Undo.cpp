@@ -11,7 +11,6 @@
 
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
-#include "model/Texts.h"
 #include "platform/Platform.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -132,18 +131,16 @@ bool TablesHold(const UndoEntry& entry) {
 
 }  // namespace
 
-void PushSnapshot() {
+bool PushSnapshot() {
     UndoHistoryState& h = UndoHistory;
     ClearRedo();
     while (h.snapshotCount >= kUndoCapacity) DropOldest();
     UndoEntry entry = TakeEntry(1);   // the newest snapshot is never given up
     UnsavedChanges = true;
     ++Tables.revision;
-    if (!entry.block) {
-        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
-        return;   // the coming change goes ahead without a snapshot
-    }
+    if (!entry.block) return false;   // the coming change goes ahead without a snapshot
     PushEntry(std::move(entry));
+    return true;
 }
 
 void PopSnapshot() {
@@ -180,10 +177,7 @@ uint64_t BeginTentativeSnapshot() {
     UndoEntry entry = TakeEntry(1);
     UnsavedChanges = true;
     ++Tables.revision;
-    if (!entry.block) {
-        Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok);
-        return 0;
-    }
+    if (!entry.block) return 0;
     entry.serial = ++h.lastSerial;
     const uint64_t serial = entry.serial;
     PushEntry(std::move(entry), kUndoCapacity + 1);

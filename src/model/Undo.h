@@ -13,8 +13,10 @@
 // the undo and redo blocks share, and treated as full when a new block would pass it. The redo
 // list goes first, then the oldest snapshots; the newest snapshot is never dropped for memory.
 //
-// Depends on the tables and the platform (message box, physical memory). The Ctrl+Z handler,
-// which also resets the tools and redraws, is the shell's (shell/Keys.h).
+// A snapshot that memory refuses is reported to the caller, which says so to the user
+// (ModelTexts::kUndoMemoryFull; tools/Tools.h's SnapshotBeforeChange and BeginUndoStep).
+// Depends on the tables and the platform (physical memory). The Ctrl+Z handler, which also
+// resets the tools and redraws, is the shell's (shell/Keys.h).
 #pragma once
 
 #include <cstdint>
@@ -53,8 +55,9 @@ int64_t SnapshotSize(int32_t lineCount, int32_t pointCount);   // 8 + 256 × nL 
 void DropOldest();         // frees the oldest snapshot and shifts the others down
 void ClearRedo();          // frees the redo list
 // The current tables, file name and mark become the newest snapshot; the redo list empties,
-// and the drawing is marked as changed (the caller is about to change it).
-void PushSnapshot();
+// and the drawing is marked as changed (the caller is about to change it). False when memory
+// refused the snapshot: the change goes ahead, but it cannot be undone.
+bool PushSnapshot();
 // The newest snapshot goes back (tables, file name, mark) and is freed; the drawing it
 // replaces is dropped.
 void PopSnapshot();
@@ -67,7 +70,7 @@ bool RedoStep();
 // --- Actions that may change nothing ---------------------------------------------------------
 // Like PushSnapshot, for an action that may turn out to change nothing: the redo list, and at
 // 1000 snapshots the oldest one, stay until EndTentativeSnapshot knows. Returns the snapshot's
-// serial, 0 when it was refused (memory full).
+// serial, 0 when memory refused it.
 uint64_t BeginTentativeSnapshot();
 // When that snapshot is still the newest and the tables hold exactly its bytes, it is given
 // back: the history, the redo list, the file name and the mark are as they were. Otherwise it

@@ -1,9 +1,11 @@
 // FileCommands.cpp: "Ouvrir", "Sauver", "Sauver sous...", the drawing of the command line and
 // the main window's title.
 //
-// OpenCommand: OfferToSave → dialog → OpenDrawingFile: LoadDrawing (snapshot first) → name,
-// mark, title → NoteRecentFile → ResetTransientToolState → FitViewToDrawing (redraws).
-// SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo.
+// OpenCommand: OfferToSave → dialog → OpenDrawingFile: ReadDrawingFile (or the refusal's box)
+// → SnapshotBeforeChange → ReplaceDrawing → name, mark, title → NoteRecentFile →
+// ResetTransientToolState → FitViewToDrawing (redraws).
+// SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo:
+// SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
 #include "shell/FileCommands.h"
 
@@ -43,8 +45,30 @@ void SetCurrentFileName(const std::string& path) {
     RefreshMainTitle();
 }
 
+namespace {
+
+void ShowFileMessage(const std::string& text) { Plat().MessageBox(text, "", MessageButtons::Ok); }
+
+// "Ecraser le fichier existant ?" when a file of that name exists, and the user said no. A
+// folder of that name is not asked about: the save refuses it.
+bool DeclinesOverwrite(const std::string& path) {
+    std::error_code ec;
+    return !fs::is_directory(path, ec) && fs::exists(path, ec) &&
+           Plat().MessageBox(ModelTexts::kOverwriteQuestion, ModelTexts::kOverwriteCaption,
+                             MessageButtons::YesNo) != MessageAnswer::Yes;
+}
+
+}  // namespace
+
+bool SaveDrawingAsking(const std::string& path) {
+    if (DeclinesOverwrite(path)) return false;
+    const DrawingFileOutcome saved = SaveDrawing(path);
+    if (!saved) ShowFileMessage(saved.message);
+    return saved.done;
+}
+
 bool SaveDrawingTo(const std::string& path) {
-    if (!SaveDrawing(path)) return false;
+    if (!SaveDrawingAsking(path)) return false;
     // Every other drawing of this name in the history now differs from the file.
     MarkHistoryUnsaved(path);
     UnsavedChanges = false;
@@ -83,10 +107,15 @@ bool OfferToSave(const char* question) {
 }
 
 bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
-    if (!LoadDrawing(path, snapshotFirst)) {
+    DrawingRecords drawing;
+    if (const std::string refusal = ReadDrawingFile(path, drawing); !refusal.empty()) {
+        ShowFileMessage(refusal + path);
         RedrawMainWindow();
         return false;
     }
+    // Once the file is known to be good, Ctrl+Z can bring back the drawing it replaces.
+    if (snapshotFirst) SnapshotBeforeChange();
+    ReplaceDrawing(drawing);
     UnsavedChanges = false;
     SetCurrentFileName(path);
     NoteRecentFile(path);
@@ -135,10 +164,7 @@ bool QuickSave() {
     std::error_code ec;
     const fs::path full = fs::absolute(kQuickSaveName, ec);
     const std::string path = ec ? std::string(kQuickSaveName) : full.lexically_normal().string();
-    Platform& p = Plat();
-    if (!fs::is_directory(path, ec) && fs::exists(path, ec) &&
-        p.MessageBox(ModelTexts::kOverwriteQuestion, ModelTexts::kOverwriteCaption,
-                     MessageButtons::YesNo) != MessageAnswer::Yes) {
+    if (DeclinesOverwrite(path)) {
         ShowInformationNotice(kQuickSaveDeclined, path);
         return false;
     }
@@ -148,7 +174,7 @@ bool QuickSave() {
     if (failure != SaveFailure::None) {
         // The line for the record, the box for whoever has the information window hidden.
         ShowInformationNotice(QuickSaveRefusal(failure), path);
-        p.MessageBox(SaveFailureText(failure) + path, "", MessageButtons::Ok);
+        ShowFileMessage(SaveFailureText(failure) + path);
         return false;
     }
     NoteRecentFile(path);

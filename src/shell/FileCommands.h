@@ -34,6 +34,10 @@ bool QuickSave();
 void SetCurrentFileName(const std::string& path);
 
 // --- Saving before the drawing goes -----------------------------------------------------------
+// Writes the drawing to `path`, asking first when a file of that name exists; false when
+// nothing was saved, after saying why in a box (unless the user declined to overwrite). The
+// drawing's name and mark stay as they are.
+bool SaveDrawingAsking(const std::string& path);
 // Saves the drawing to `path`, which becomes its file (and the first of the recent files): the
 // unsaved mark goes. False (after saying why, unless the user declined to overwrite) when
 // nothing was saved.

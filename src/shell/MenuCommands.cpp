@@ -39,7 +39,7 @@ bool closingDecided = false;
 
 void NewDrawing() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
-    PushSnapshot();   // Ctrl+Z brings the old drawing back, with its name
+    SnapshotBeforeChange();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
     UnsavedChanges = false;
     SetCurrentFileName("");
@@ -208,7 +208,7 @@ bool AutoSaveBeforeClosing() {
     // In the user's data folder, where the next start finds it and offers to open it.
     const std::string name = AutoSaveFileName(p.DateText(), p.TimeText(), p.SecondsSinceMidnight());
     const std::string path = p.UserDataFolder() + "/" + name;
-    if (SaveDrawing(path)) return true;
+    if (SaveDrawingAsking(path)) return true;
     const std::string text = std::string(ShellTexts::kAutoSaveFailed) + path + ShellTexts::kCloseAnyway;
     return p.MessageBox(text, ShellTexts::kAutoSaveCaption, MessageButtons::YesNo) == MessageAnswer::Yes;
 }

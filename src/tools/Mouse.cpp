@@ -138,7 +138,7 @@ void DragGroupBy(double dx, double dy) {
         const double x = Tools.GroupDragOrigins[j].x + dx, y = Tools.GroupDragOrigins[j].y + dy;
         if (p.x == x && p.y == y) continue;
         if (!Tools.GroupDragStepTaken) {
-            PushSnapshot();
+            SnapshotBeforeChange();
             Tools.GroupDragStepTaken = true;
         }
         p.x = x;
@@ -200,7 +200,7 @@ void MovePointMove(int buttons) {
         if (p.x != s.x || p.y != s.y) {
             // The carry is one undo step, taken when the point first leaves its place.
             if (!Tools.CarryStepTaken) {
-                Tools.CarryStep = BeginTentativeSnapshot();
+                Tools.CarryStep = BeginUndoStep().serial;
                 Tools.CarryStepTaken = true;
             }
             p.x = s.x;
@@ -305,7 +305,7 @@ void DeleteNearMouse() {
     const WorldPosition w = WorldOfMouse();
     if (NearestPointWithin(w.x, w.y, ToolSettings.DS) == 0) return;
     if (!Tools.DeleteStepTaken) {
-        PushSnapshot();
+        SnapshotBeforeChange();
         Tools.DeleteStepTaken = true;
     }
     DeletePointsNear(m.x, m.y);

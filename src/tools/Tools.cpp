@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/Tables.h"
+#include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "tools/Snapping.h"
@@ -54,9 +55,20 @@ void ForgetPointReferences() {
 
 namespace {
 
+// The change about to be made cannot be undone: the model keeps no snapshot of it.
+void SayUndoMemoryFull() { Plat().MessageBox(ModelTexts::kUndoMemoryFull, "", MessageButtons::Ok); }
+
 }  // namespace
 
-ActionStep BeginUndoStep() { return ActionStep{BeginTentativeSnapshot()}; }
+ActionStep BeginUndoStep() {
+    const ActionStep step{BeginTentativeSnapshot()};
+    if (step.serial == 0) SayUndoMemoryFull();
+    return step;
+}
+
+void SnapshotBeforeChange() {
+    if (!PushSnapshot()) SayUndoMemoryFull();
+}
 
 void EndUndoStep(const ActionStep& step) { EndTentativeSnapshot(step.serial); }
 

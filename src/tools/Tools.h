@@ -98,12 +98,15 @@ void ForgetPointReferences();
 // --- Undo steps -----------------------------------------------------------------------------
 // One user action, one step. An action that may turn out to change nothing opens its step with
 // BeginUndoStep (a snapshot) and closes it with EndUndoStep, which takes the snapshot back when
-// the tables are still exactly what it holds: such an action leaves no step.
+// the tables are still exactly what it holds: such an action leaves no step. When memory
+// refuses a snapshot, both say so in a box (the action goes ahead, without its undo step).
 struct ActionStep {
     uint64_t serial = 0;   // the tentative snapshot taken, 0 when none could be
 };
 ActionStep BeginUndoStep();
 void EndUndoStep(const ActionStep& step);
+// An action that certainly changes the drawing: PushSnapshot, and the box when it is refused.
+void SnapshotBeforeChange();
 
 // Escape, or a right click with the line tool or while a point is carried: the half-drawn
 // line goes, and a carried point goes back where it was picked up, without an undo step.
