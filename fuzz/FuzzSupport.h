@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "model/Tables.h"
 #include "shell/Startup.h"
@@ -28,17 +30,27 @@ inline FakePlatform& FuzzPlatform() {
     return *fake;
 }
 
-// A folder of this process under $TMPDIR (or /tmp), created on first use.
+// A folder of this process under the temporary folder ($TMPDIR, or /tmp), made on first use
+// and removed with its files when the run ends.
 inline const std::string& FuzzFolder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string f = std::string(tmp && *tmp ? tmp : "/tmp") + "/tressalor-fuzz-" +
-                        std::to_string(::getpid());
-        std::string command = "mkdir -p '" + f + "'";
-        if (std::system(command.c_str()) != 0) std::abort();
-        return f;
-    }();
-    return folder;
+    struct Folder {
+        std::string path;
+        Folder() {
+            std::error_code ec;
+            const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+            if (ec) std::abort();
+            const std::filesystem::path f = base / ("tressalor-fuzz-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(f, ec);
+            if (ec) std::abort();
+            path = f.string();
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Writes the input to a file of the scratch folder and returns its path.

@@ -139,8 +139,6 @@ RenderFrame CurrentRenderFrame() {
     return frame;
 }
 
-Vec2 ToRenderPixel(double x, double y) { return FramePixel(CurrentRenderFrame(), x, y); }
-
 bool DrawAllSegments(uint64_t generation, int threads) {
     if (Render.look == RenderLook::Ribbon) return PaintRibbonRender(generation);
     // The table, the bitmap and the mapping are read once here: a render started from the

@@ -90,7 +90,6 @@ bool DrawAllSegments(uint64_t generation, int threads = 0);
 void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.
 RenderFrame CurrentRenderFrame();
-Vec2 ToRenderPixel(double x, double y);
 // A copy of the lines and points of the tables, as they are.
 RenderDrawing TakeRenderCopy();
 // The start and end point numbers of lines 1..lineCount of a copy (slot 0 unused).

@@ -175,14 +175,6 @@ void DeletePointsNear(double mouseX, double mouseY) {
     }
 }
 
-void MergeInto(int32_t i, int32_t c) {
-    PointRecord& kept = Tables.P[i];
-    kept.x = (kept.x + Tables.P[c].x) / 2;
-    kept.y = (kept.y + Tables.P[c].y) / 2;
-    ReplacePointInLines(c, i);
-    RemovePointRenumbering(c);
-}
-
 // Each pass looks at every point in table order and merges it with the first later point
 // closer than `SDF` (one fusion per point per pass); passes go on until one merges nothing.
 // The grid finds the candidates near each point; the lowest number among them is the one a

@@ -13,8 +13,6 @@
 void DeletePoint(int32_t a);
 // Deletes every point closer than `DS` to the mouse (window pixels), nearest first.
 void DeletePointsNear(double mouseX, double mouseY);
-// Point i moves to the midpoint of i and c and takes over c's lines; c is removed.
-void MergeInto(int32_t i, int32_t c);
 // Pairwise fusion of the points closer than `SDF`, over the whole drawing.
 void FuseClosePoints();
 // The same restricted to a world rectangle (bounds inclusive), or, with allInOne, every point

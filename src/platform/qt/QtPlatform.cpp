@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -335,7 +337,7 @@ QtPlatform::~QtPlatform() {
 
 QtPlatform::Window* QtPlatform::Get(int id) const {
     if (id < 1 || id > 5 || !windows_[id] || !windows_[id]->exists) return nullptr;
-    return windows_[id];
+    return windows_[id].get();
 }
 
 QImage* QtPlatform::Buffer(int id) const {
@@ -384,7 +386,8 @@ void QtPlatform::WindowClosed(int id) {
 
 void QtPlatform::CreateWindow(int id, int owner, const std::string& caption, Colour background) {
     if (id < 1 || id > 5 || windows_[id]) return;
-    auto* w = new Window;
+    auto record = std::make_unique<Window>();
+    Window* w = record.get();
     if (id == 1) {
         main_ = new MainWindow;
         w->top = main_;
@@ -403,7 +406,7 @@ void QtPlatform::CreateWindow(int id, int owner, const std::string& caption, Col
     w->area->font_ = QApplication::font();
     w->area->setFont(w->area->font_);
     w->top->setWindowTitle(Q(caption));
-    windows_[id] = w;
+    windows_[id] = std::move(record);
 }
 
 void QtPlatform::CloseWindow(int id) { WindowClosed(id); }

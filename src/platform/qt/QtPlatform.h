@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <memory>
 
 #include "platform/Platform.h"
 #include "platform/qt/QtPictures.h"
@@ -142,7 +143,7 @@ private:
     QImage* Buffer(int id) const;
     void Changed(int id);
 
-    Window* windows_[6] = {};
+    std::unique_ptr<Window> windows_[6];   // by WindowId; freed with the platform
     QMainWindow* main_ = nullptr;
     std::map<MenuId, QMenu*> menus_;
     std::map<MenuId, QPointer<QMenuBar>> bars_;
