@@ -18,7 +18,7 @@
 #include <string>
 
 #include "Generators.h"
-#include "RenderLiteral.h"
+#include "support/RenderLiteral.h"
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "shell/Startup.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/Numbers.h"
-#include "RenderLiteral.h"
+#include "support/RenderLiteral.h"
 #include "render/Knotwork.h"
 #include "render/Render.h"
 #include "support/EditorFixture.h"

@@ -2,7 +2,7 @@
 // and what committing each key writes.
 #include <gtest/gtest.h>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "panel/Panel.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"

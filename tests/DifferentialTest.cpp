@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "LiteralTools.h"
+#include "support/LiteralTools.h"
 #include "model/Tables.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"

@@ -23,6 +23,7 @@
 #include "shell/Startup.h"
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "common/Numbers.h"
 #include "view/Information.h"
@@ -36,11 +37,6 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         dir = FreshTestFolder("files");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EditorTest::TearDown();
     }
     std::string PathOf(const std::string& name) const { return (dir / name).string(); }
 

@@ -18,6 +18,7 @@
 #include "shell/Texts.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "view/View.h"
 
@@ -33,11 +34,6 @@ protected:
         EditorTest::SetUp();
         dir = FreshTestFolder("recent");
         BuildMenu();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EditorTest::TearDown();
     }
     // A drawing file of `points` points on a diagonal; returns its path.
     std::string Drawing(const std::string& name, int points) {

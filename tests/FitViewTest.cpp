@@ -19,6 +19,7 @@
 #include "shell/MenuCommands.h"
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
@@ -33,11 +34,6 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         dir = FreshTestFolder("fit");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EditorTest::TearDown();
     }
     // A view far from any fit, so that a route that forgets to fit shows.
     static void ScrambleView() {

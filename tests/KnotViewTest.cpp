@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "model/Tables.h"
 #include "shell/Keys.h"
 #include "shell/KnotViewCommand.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
@@ -21,6 +21,7 @@
 #include "render/Render.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/View.h"
@@ -40,10 +41,6 @@ protected:
         fs::create_directories(folder / "data");
         fake.programFolder = (folder / "program").string();
         fake.userDataFolder = (folder / "data").string();
-    }
-    void TearDown() override {
-        fs::remove_all(folder);
-        EditorTest::TearDown();
     }
     int FilesIn(const fs::path& dir) {
         int n = 0;

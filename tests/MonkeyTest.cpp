@@ -43,6 +43,7 @@
 #include "panel/Toolbox.h"
 #include "shell/Windows.h"
 #include "support/FakePlatform.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/View.h"
@@ -758,17 +759,13 @@ private:
     std::vector<uint8_t> lastFile_;
 };
 
-// A clock that moves on at every reading, as a real one does while the editor works: the long
-// loops process events only when some time has passed since the last time.
-class TickingFake : public FakePlatform {
-public:
-    double MonotonicSeconds() override { return monotonicSeconds += 0.004; }
-};
-
 class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPlatform(&fake);
+        // A clock that moves on at every reading, as a real one does while the editor works:
+        // the long loops process events only when some time has passed since the last time.
+        fake.tick = 0.004;
         folder = FreshFolder("monkey");
         fake.programFolder = folder;
         fake.userDataFolder = folder;
@@ -789,7 +786,7 @@ protected:
         ResetSharedState();
         SetPlatform(nullptr);
     }
-    TickingFake fake;
+    FakePlatform fake;
     std::string folder;
     char* previousFolder = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;

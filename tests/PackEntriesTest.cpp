@@ -11,6 +11,7 @@
 #include "state/PackEntries.h"
 #include "state/Resources.h"
 #include "support/FakePlatform.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 TEST(PackEntriesTest, ListIsTheRequestOrder) {

@@ -1,7 +1,7 @@
 // The panel under the mouse, the keyboard and the timer (with the fake's settable clock).
 #include <gtest/gtest.h>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "common/Numbers.h"
 #include "panel/Panel.h"
 #include "state/Settings.h"

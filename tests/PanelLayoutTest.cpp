@@ -2,7 +2,7 @@
 // a character; the check images are 13 × 13.
 #include <gtest/gtest.h>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "panel/Panel.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"

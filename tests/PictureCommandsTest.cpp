@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/RibbonRender.h"
@@ -17,6 +17,7 @@
 #include "shell/PictureCommands.h"
 #include "shell/Texts.h"
 #include "shell/Windows.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "shell/FileCommands.h"
 #include "shell/Recovery.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,6 @@ protected:
     }
     void TearDown() override {
         EndRecovery();
-        fs::remove_all(folder);
         EditorTest::TearDown();
     }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "RenderLiteral.h"
-#include "RenderTestSupport.h"
+#include "support/RenderLiteral.h"
+#include "support/RenderTestSupport.h"
 #include "render/Render.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "render/Ribbon.h"
 #include "support/DrawingFileBytes.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "support/FakePictures.h"
 
@@ -28,11 +29,6 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         dir = FreshTestFolder("render");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-        EditorTest::TearDown();
     }
     fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const fs::path path = dir / name;

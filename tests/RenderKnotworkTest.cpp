@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "render/Knotwork.h"
 #include "render/Render.h"
 #include "support/GeneratedDrawings.h"

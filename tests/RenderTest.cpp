@@ -12,7 +12,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "support/EditorFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
 #include "state/Resources.h"
-#include "RenderTestSupport.h"
+#include "support/RenderTestSupport.h"
 #include "support/EditorFixture.h"
 #include "support/GeneratedDrawings.h"
 

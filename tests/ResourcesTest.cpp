@@ -4,6 +4,7 @@
 
 #include "state/Resources.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 class ResourcesTest : public EditorTest {

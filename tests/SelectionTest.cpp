@@ -1,7 +1,7 @@
 // Choosing a tool: current tool, main-window cursor, tools-menu mark, panel.
 #include <gtest/gtest.h>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "panel/Panel.h"
 #include "panel/Selection.h"
 #include "state/Settings.h"

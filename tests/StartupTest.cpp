@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/View.h"

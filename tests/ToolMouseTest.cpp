@@ -19,6 +19,7 @@
 #include "state/Settings.h"
 #include "panel/Toolbox.h"
 #include "support/EditorFixture.h"
+#include "support/ScratchFolder.h"
 #include "tools/Duplication.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
@@ -177,12 +178,7 @@ static std::vector<uint8_t> DrawingBytes() {
 // A point is carried (and hovered) when points are removed or renumbered, or the drawing is
 // replaced: the tools keep no number of it, and the next move carries nothing.
 TEST_F(ToolMouseTest, PointNumbersDoNotOutliveTheirPoints) {
-    namespace fs = std::filesystem;
-    const std::string file =
-        (fs::temp_directory_path() /
-         ("tressalor-tools-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-          ".Ent"))
-            .string();
+    const std::string file = FreshTestFolder("tools") + "/dessin.Ent";
     MakeDrawing({{200, 200}, {300, 300}, {400, 300}}, {{1, 2}});
     ASSERT_TRUE(SaveDrawing(file));
     struct Case {
@@ -233,7 +229,6 @@ TEST_F(ToolMouseTest, PointNumbersDoNotOutliveTheirPoints) {
         Move(30, 30, 0);
         EXPECT_TRUE(Positions() == before) << "a point followed the mouse";
     }
-    fs::remove(file);
 }
 
 // A group drag moves the selected points inside the zone shown, from where they are.

@@ -2,7 +2,7 @@
 // group and the toggling grid button.
 #include <gtest/gtest.h>
 
-#include "PanelTestSupport.h"
+#include "support/PanelTestSupport.h"
 #include "panel/Panel.h"
 #include "state/Settings.h"
 #include "panel/Toolbox.h"

@@ -36,6 +36,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "shell/Startup.h"
 #include "shell/Texts.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 namespace fs = std::filesystem;

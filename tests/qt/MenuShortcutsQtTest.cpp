@@ -23,6 +23,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/Startup.h"
 #include "state/Windows.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "view/KnotView.h"
 #include "view/View.h"

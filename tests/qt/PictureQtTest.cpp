@@ -36,6 +36,7 @@
 #include "render/Ribbon.h"
 #include "support/DrawingFileBytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 namespace {

@@ -9,7 +9,8 @@
 //   - message boxes and dialogs are logged and answered from scripts;
 //   - text is measured with a fixed metric: Default font 7 × 16 per character, FixedPitch8
 //     6 × 12 (characters are UTF-8 code points);
-//   - the clock, the screen, the memory figures and the folders are plain fields to set;
+//   - the clock, the screen, the memory figures and the folders are plain fields to set; the
+//     monotonic clock stands still unless `tick` makes it move at every reading;
 //   - ProcessEvents runs `onProcessEvents` (a test's re-entrant events) and counts the calls;
 //   - pictures go to a FakePictures, preferences to a map.
 // Not implemented: real event waiting (RunEventLoop returns at once).
@@ -115,6 +116,7 @@ public:
     int clipboardWidth = 0, clipboardHeight = 0;
     double secondsSinceMidnight = 10 * 3600 + 0.53;
     double monotonicSeconds = 1000.0;
+    double tick = 0;   // seconds the clock moves at every reading; 0: it stands still
     std::string dateText = "15/12/2026";
     std::string timeText = "10:00:00";
     std::string programFolder = ".";
@@ -207,7 +209,7 @@ public:
     bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                int height) override;
     double SecondsSinceMidnight() override { return secondsSinceMidnight; }
-    double MonotonicSeconds() override { return monotonicSeconds; }
+    double MonotonicSeconds() override { return monotonicSeconds += tick; }
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }
     std::string ProgramFolder() override { return programFolder; }

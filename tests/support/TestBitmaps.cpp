@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 const std::vector<std::string>& InterfaceBitmapNames() {
     static const std::vector<std::string> names = [] {
@@ -60,19 +59,6 @@ void WriteBmp(const std::string& path, int width, int height, uint32_t rgb) {
     PutI32(b, 50, 0);
     for (int i = 0; i < width * height; ++i) PutI32(b, 54 + 4 * size_t(i), int32_t(rgb));
     WriteBytes(path, b);
-}
-
-std::string FreshFolder(const std::string& name) {
-    // One folder a process: ctest runs tests of one suite side by side.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tressalor-test-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-std::string FreshTestFolder(const std::string& name) {
-    return FreshFolder(name + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 void WriteInterfaceFolder(const std::string& folder) {

@@ -5,18 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"   // the folders these files are written in
+
 // The 49 interface bitmaps in the order start-up asks for them (names relative to the
 // "Textures" folder).
 const std::vector<std::string>& InterfaceBitmapNames();
 
 // Writes a 32-bit bottom-up BMP of one colour (0x00RRGGBB).
 void WriteBmp(const std::string& path, int width, int height, uint32_t rgb);
-
-// A fresh folder of this process under the system's temporary folder, emptied if it exists.
-std::string FreshFolder(const std::string& name);
-// The same for the running test alone (`name`, then the test's name): ctest runs the tests of
-// one suite side by side.
-std::string FreshTestFolder(const std::string& name);
 
 // Writes `folder`/Textures/ with every interface bitmap, bitmap k of size (8 + k) × 5 and
 // colour k, so that a test can tell which one it got.

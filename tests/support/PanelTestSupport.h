@@ -17,6 +17,7 @@
 #include "panel/Panel.h"
 #include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
+#include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 
 // A plain picture of one colour (r, g, b).
@@ -71,7 +72,7 @@ inline void InstallMenu(FakePlatform& fake) {
 // The toolbox as start-up builds it, from a "Textures" folder of 32 × 32 pictures, one colour
 // per picture. Returns false when the pictures could not be loaded.
 inline bool BuildTestToolbox(FakePlatform& fake) {
-    const std::string folder = FreshFolder("toolbox-" + std::to_string(getpid()));
+    const std::string folder = FreshFolder("toolbox");
     const char* names[] = {"CreatePoint", "MovePoint", "FusionPoint", "DeletePoint", "CreateLine",
                            "MoveView", "Zoom", "GrilleCalage", "Duplication"};
     std::filesystem::create_directories(folder + "/Textures");
@@ -86,7 +87,6 @@ inline bool BuildTestToolbox(FakePlatform& fake) {
         ADD_FAILURE() << "missing " << m.fileName;
         return false;
     }
-    std::filesystem::remove_all(folder);
     return Toolbox.itemCount == 10 && Toolbox.items[1].width == 32;
 }
 

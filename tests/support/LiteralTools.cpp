@@ -1,4 +1,4 @@
-#include "LiteralTools.h"
+#include "support/LiteralTools.h"
 
 #include <algorithm>
 #include <cmath>
