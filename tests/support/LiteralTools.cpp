@@ -40,15 +40,21 @@ void ReplacePointInLines(int32_t from, int32_t to) {
     }
 }
 
+// Bounds inclusive.
 bool InZone(int32_t k, double xmin, double ymin, double xmax, double ymax) {
-    const PointRecord& p = Tables.P[k];
-    return p.x >= xmin && p.x <= xmax && p.y >= ymin && p.y <= ymax;
+    auto between = [](double v, double low, double high) { return low <= v && v <= high; };
+    return between(Tables.P[k].x, xmin, xmax) && between(Tables.P[k].y, ymin, ymax);
 }
 
+double SquaredDistance(double ax, double ay, double bx, double by) {
+    return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
+}
+
+// Strictly closer than SDF, compared squared.
 bool CloserThanFusionThreshold(int32_t i, int32_t c) {
-    const double dx = Tables.P[i].x - Tables.P[c].x;
-    const double dy = Tables.P[i].y - Tables.P[c].y;
-    return dx * dx + dy * dy < ToolSettings.SDF * ToolSettings.SDF;
+    const double threshold = ToolSettings.SDF;
+    return SquaredDistance(Tables.P[i].x, Tables.P[i].y, Tables.P[c].x, Tables.P[c].y) <
+           threshold * threshold;
 }
 
 void MergeInto(int32_t i, int32_t c) {
@@ -97,16 +103,17 @@ int32_t FindOrAddPoint(double x, double y) {
 }
 
 int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
-    if (y1 > y2 || (y1 == y2 && x1 > x2)) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    if (x1 == x2 && y1 == y2) return 0;
+    // A line runs from its upper end (the lesser y, then the lesser x) to the other.
+    const bool firstIsUpper = !(y2 < y1 || (y2 == y1 && x2 < x1));
+    const double fromX = firstIsUpper ? x1 : x2, fromY = firstIsUpper ? y1 : y2;
+    const double toX = firstIsUpper ? x2 : x1, toY = firstIsUpper ? y2 : y1;
+    if (fromX == toX && fromY == toY) return 0;
+    // The last point of the table at each end.
     int32_t a = 0, b = 0;
     for (int32_t k = 1; k <= Tables.pointCount; ++k) {
         const PointRecord& p = Tables.P[k];
-        if (SameCoordinate(p.x, x1) && SameCoordinate(p.y, y1)) a = k;
-        if (SameCoordinate(p.x, x2) && SameCoordinate(p.y, y2)) b = k;
+        if (SameCoordinate(p.x, fromX) && SameCoordinate(p.y, fromY)) a = k;
+        if (SameCoordinate(p.x, toX) && SameCoordinate(p.y, toY)) b = k;
     }
     if (a > 0 && b > 0) {
         if (a == b) return 0;
@@ -114,18 +121,16 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
             if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
         }
     }
+    // The ends that are not points yet are appended, and taken back when the tables are full.
     const int32_t pointsBefore = Tables.pointCount;
-    auto giveUp = [&]() {
-        while (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
-        NoteTableFull();
-        return 0;
-    };
-    if (a == 0 && (a = AppendPoint(x1, y1)) == 0) return giveUp();
-    if (b == 0 && (b = AppendPoint(x2, y2)) == 0) return giveUp();
-    if (a == b) return 0;
-    const int32_t line = AppendLine(a, b);
-    if (line == 0) return giveUp();
-    return line;
+    if (a == 0) a = AppendPoint(fromX, fromY);
+    if (a != 0 && b == 0) b = AppendPoint(toX, toY);
+    if (a != 0 && b != 0 && a == b) return 0;
+    const int32_t line = (a != 0 && b != 0) ? AppendLine(a, b) : 0;
+    if (line != 0) return line;
+    while (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+    NoteTableFull();
+    return 0;
 }
 
 void FuseClosePoints() {
@@ -152,26 +157,28 @@ void FuseClosePoints() {
 
 void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool allInOne) {
     if (allInOne) {
-        int32_t t = 0, j = 0;
-        double sx = 0, sy = 0;
-        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-            if (!InZone(k, xmin, ymin, xmax, ymax)) continue;
-            if (t == 0) t = k;
-            ++j;
-            sx += Tables.P[k].x;
-            sy += Tables.P[k].y;
-        }
-        if (j == 0) return;
-        Tables.P[t].x = sx / j;
-        Tables.P[t].y = sy / j;
-        int32_t k = 1;
-        while (k <= Tables.pointCount) {
-            if (k != t && InZone(k, xmin, ymin, xmax, ymax)) {
-                ReplacePointInLines(k, t);
-                RemovePointRenumbering(k);
-            } else {
-                ++k;
-            }
+        // The zone's points, in table order; the first of them stays, at their centroid.
+        std::vector<int32_t> zone;
+        for (int32_t k = 1; k <= Tables.pointCount; ++k)
+            if (InZone(k, xmin, ymin, xmax, ymax)) zone.push_back(k);
+        if (zone.empty()) return;
+        double sumX = 0, sumY = 0;
+        for (const int32_t k : zone) sumX += Tables.P[k].x;
+        for (const int32_t k : zone) sumY += Tables.P[k].y;
+        const int32_t kept = zone.front();
+        Tables.P[kept].x = sumX / double(zone.size());
+        Tables.P[kept].y = sumY / double(zone.size());
+        // The lowest-numbered other point of the zone goes into it, until none is left (a
+        // removal moves the last point into the freed number, which may bring a zone point
+        // down).
+        auto lowestOther = [&]() -> int32_t {
+            for (int32_t k = 1; k <= Tables.pointCount; ++k)
+                if (k != kept && InZone(k, xmin, ymin, xmax, ymax)) return k;
+            return 0;
+        };
+        for (int32_t k = lowestOther(); k != 0; k = lowestOther()) {
+            ReplacePointInLines(k, kept);
+            RemovePointRenumbering(k);
         }
         RemoveSelfLines();
         literal::NormaliseLines();
@@ -200,100 +207,88 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
     literal::NormaliseLines();
 }
 
-// The cutting procedure with its nested calls on a list of their own.
+// The cutting procedure as the nested calls it describes, one call a line.
 namespace {
 
-struct SplitFrame {
-    int32_t a = 0, c = 0, b = 0;
-    double a1x = 0, a1y = 0, a2x = 0, a2y = 0;
-    int32_t i = 0;
-};
-
-struct Meeting {
+// A place where line a meets another line, and the point there.
+struct Crossing {
     double x = 0, y = 0;
-    int32_t n = 0;
+    int32_t point = 0;
 };
 
-// Of the meetings inside the line from s (at sx, sy) to t, the nearest to s; -1 when none.
-int CutOf(const Meeting* at, int count, int32_t s, int32_t t, double sx, double sy) {
-    int best = -1;
-    double bestDistance = 0;
-    for (int k = 0; k < count; ++k) {
-        const int32_t n = at[k].n;
-        if (n == s || n == t || SamePlace(n, s) || SamePlace(n, t)) continue;
-        const double distance = (at[k].x - sx) * (at[k].x - sx) + (at[k].y - sy) * (at[k].y - sy);
-        if (best < 0 || distance < bestDistance) {
-            best = k;
-            bestDistance = distance;
-        }
-    }
-    return best;
+// Whether the crossing lies strictly inside the line from point s to point t: not at either
+// end, nor at the place of either.
+bool InsideLine(const Crossing& c, int32_t s, int32_t t) {
+    return c.point != s && c.point != t && !SamePlace(c.point, s) && !SamePlace(c.point, t);
 }
 
-SplitFrame BeginSplit(int32_t a) {
-    SplitFrame f;
-    f.a = a;
-    f.c = Tables.L[a].startPoint;
-    f.b = Tables.L[a].endPoint;
-    f.a1x = Tables.P[f.c].x;
-    f.a1y = Tables.P[f.c].y;
-    f.a2x = Tables.P[f.b].x;
-    f.a2y = Tables.P[f.b].y;
-    return f;
+// Of the crossings inside the line from s (at sx, sy) to t, the nearest to s, the first on a
+// tie; null when none is inside.
+const Crossing* NearestInside(const std::vector<Crossing>& crossings, int32_t s, int32_t t,
+                              double sx, double sy) {
+    std::vector<const Crossing*> inside;
+    for (const Crossing& c : crossings)
+        if (InsideLine(c, s, t)) inside.push_back(&c);
+    if (inside.empty()) return nullptr;
+    auto squaredDistance = [&](const Crossing* c) {
+        return (c->x - sx) * (c->x - sx) + (c->y - sy) * (c->y - sy);
+    };
+    return *std::min_element(inside.begin(), inside.end(), [&](const Crossing* p, const Crossing* q) {
+        return squaredDistance(p) < squaredDistance(q);
+    });
+}
+
+// Cuts line a where every line meets it, looking at each line in turn, those added meanwhile
+// included. A crossing inside the other line cuts that one (its rest is appended, and met
+// later in the scan); the crossing nearest the start of line a ends line a there, and its rest
+// is cut at once by a call of its own before the scan goes on. Stops at a full table.
+void CutLine(int32_t a) {
+    const int32_t start = Tables.L[a].startPoint;
+    int32_t end = Tables.L[a].endPoint;
+    const double startX = Tables.P[start].x, startY = Tables.P[start].y;
+    double endX = Tables.P[end].x, endY = Tables.P[end].y;
+    for (int32_t i = 1; i <= Tables.lineCount && !Tools.TableFull; ++i) {
+        if (i == a) continue;
+        const int32_t otherStart = Tables.L[i].startPoint, otherEnd = Tables.L[i].endPoint;
+        const double ox1 = Tables.P[otherStart].x, oy1 = Tables.P[otherStart].y;
+        const double ox2 = Tables.P[otherEnd].x, oy2 = Tables.P[otherEnd].y;
+        const SegmentHit hit = SegmentIntersection(startX, startY, endX, endY, ox1, oy1, ox2, oy2);
+        if (!hit.hit) continue;
+        const int32_t pointsBefore = Tables.pointCount;
+        std::vector<Crossing> crossings{{hit.qx, hit.qy, literal::FindOrAddPoint(hit.qx, hit.qy)}};
+        if (crossings[0].point == 0) return;
+        if (hit.alongEachOther) {
+            crossings.push_back({hit.rx, hit.ry, literal::FindOrAddPoint(hit.rx, hit.ry)});
+            if (crossings[1].point == 0) return;
+        }
+        if (const Crossing* c = NearestInside(crossings, otherStart, otherEnd, ox1, oy1)) {
+            Tables.L[i].endPoint = c->point;
+            literal::FindOrAddLine(c->x, c->y, ox2, oy2);
+            if (Tools.TableFull) {   // the other line stays whole
+                Tables.L[i].endPoint = otherEnd;
+                if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+                return;
+            }
+        }
+        const Crossing* c = NearestInside(crossings, start, end, startX, startY);
+        if (!c) continue;
+        const Crossing cut = *c;
+        Tables.L[a].endPoint = cut.point;
+        const int32_t rest = literal::FindOrAddLine(cut.x, cut.y, endX, endY);
+        if (Tools.TableFull) {   // line a stays whole
+            Tables.L[a].endPoint = end;
+            return;
+        }
+        end = cut.point;
+        endX = cut.x;
+        endY = cut.y;
+        if (rest > 0) CutLine(rest);
+    }
 }
 
 }  // namespace
 
-void SplitAtIntersections(int32_t a) {
-    std::vector<SplitFrame> calls;
-    calls.push_back(BeginSplit(a));
-    while (!calls.empty() && !Tools.TableFull) {
-        SplitFrame& f = calls.back();
-        if (f.i > 0 && f.i >= Tables.lineCount) {
-            calls.pop_back();
-            continue;
-        }
-        const int32_t i = ++f.i;
-        if (i == f.a) continue;
-        const int32_t d = Tables.L[i].startPoint;
-        const int32_t e = Tables.L[i].endPoint;
-        const double b1x = Tables.P[d].x, b1y = Tables.P[d].y;
-        const double b2x = Tables.P[e].x, b2y = Tables.P[e].y;
-        const SegmentHit hit = SegmentIntersection(f.a1x, f.a1y, f.a2x, f.a2y, b1x, b1y, b2x, b2y);
-        if (!hit.hit) continue;
-        const int32_t pointsBefore = Tables.pointCount;
-        Meeting at[2];
-        int count = 0;
-        at[count++] = {hit.qx, hit.qy, literal::FindOrAddPoint(hit.qx, hit.qy)};
-        if (at[0].n == 0) break;
-        if (hit.alongEachOther) {
-            at[count++] = {hit.rx, hit.ry, literal::FindOrAddPoint(hit.rx, hit.ry)};
-            if (at[1].n == 0) break;
-        }
-        if (const int k = CutOf(at, count, d, e, b1x, b1y); k >= 0) {
-            Tables.L[i].endPoint = at[k].n;
-            literal::FindOrAddLine(at[k].x, at[k].y, b2x, b2y);
-            if (Tools.TableFull) {
-                Tables.L[i].endPoint = e;
-                if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
-                break;
-            }
-        }
-        const int k = CutOf(at, count, f.c, f.b, f.a1x, f.a1y);
-        if (k < 0) continue;
-        const Meeting& m = at[k];
-        Tables.L[f.a].endPoint = m.n;
-        const int32_t rest = literal::FindOrAddLine(m.x, m.y, f.a2x, f.a2y);
-        if (Tools.TableFull) {
-            Tables.L[f.a].endPoint = f.b;
-            break;
-        }
-        f.a2x = m.x;
-        f.a2y = m.y;
-        f.b = m.n;
-        if (rest > 0) calls.push_back(BeginSplit(rest));
-    }
-}
+void SplitAtIntersections(int32_t a) { CutLine(a); }
 
 void RemoveRepeatedLines(const LineEnds& before) {
     const int32_t linesBefore = int32_t(before.start.size()) - 1;
@@ -331,6 +326,33 @@ void CreatePendingLines() {
     if (!Tools.TableFull && IsOn(ToolSettings.FADPP)) literal::FuseClosePoints();
 }
 
+namespace {
+
+// Where line i comes nearest to (x, y).
+Projection NearestPlaceOnLine(int32_t i, double x, double y) {
+    const PointRecord& from = Tables.P[Tables.L[i].startPoint];
+    const PointRecord& to = Tables.P[Tables.L[i].endPoint];
+    return ProjectOnSegment(from.x, from.y, to.x, to.y, x, y);
+}
+
+// Line i ends at the point found or added at (x, y) and a new line goes on from there to its
+// old end. False, with the tables as they were, when they cannot hold both.
+bool SplitLineAt(int32_t i, double x, double y) {
+    const int32_t oldEnd = Tables.L[i].endPoint;
+    const double endX = Tables.P[oldEnd].x, endY = Tables.P[oldEnd].y;
+    const int32_t pointsBefore = Tables.pointCount;
+    const int32_t n = literal::FindOrAddPoint(x, y);
+    if (n == 0) return false;
+    Tables.L[i].endPoint = n;
+    literal::FindOrAddLine(x, y, endX, endY);
+    if (!Tools.TableFull) return true;
+    Tables.L[i].endPoint = oldEnd;
+    if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
+    return false;
+}
+
+}  // namespace
+
 void CreatePointsAtDuplicatedPositions() {
     Tools.TableFull = false;
     for (int32_t k = 1; k <= Tools.DuplicatedCount && !Tools.TableFull; ++k) {
@@ -341,35 +363,25 @@ void CreatePointsAtDuplicatedPositions() {
             literal::FindOrAddPoint(x, y);
             continue;
         }
-        int32_t nearest = 0;
-        Projection best;
-        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
-            const PointRecord& a = Tables.P[Tables.L[i].startPoint];
-            const PointRecord& b = Tables.P[Tables.L[i].endPoint];
-            const Projection p = ProjectOnSegment(a.x, a.y, b.x, b.y, x, y);
-            if (nearest == 0 || p.distance < best.distance) {
-                nearest = i;
-                best = p;
+        // The first line at the least distance: a later one replaces it only when strictly
+        // nearer.
+        int32_t line = 1;
+        Projection place = NearestPlaceOnLine(1, x, y);
+        for (int32_t i = 2; i <= Tables.lineCount; ++i) {
+            const Projection p = NearestPlaceOnLine(i, x, y);
+            if (p.distance < place.distance) {
+                line = i;
+                place = p;
             }
         }
-        if (!(best.distance < ToolSettings.DMDF)) continue;
-        const int32_t startPoint = Tables.L[nearest].startPoint;
-        const int32_t endPoint = Tables.L[nearest].endPoint;
-        const PointRecord& a = Tables.P[startPoint];
-        const PointRecord& b = Tables.P[endPoint];
-        const double toA = std::hypot(best.qx - a.x, best.qy - a.y);
-        const double toB = std::hypot(best.qx - b.x, best.qy - b.y);
-        if (toA < ToolSettings.LMF || toB < ToolSettings.LMF) continue;
-        const double bx = b.x, by = b.y;
-        const int32_t pointsBefore = Tables.pointCount;
-        const int32_t n = literal::FindOrAddPoint(best.qx, best.qy);
-        if (n == 0) break;
-        Tables.L[nearest].endPoint = n;
-        literal::FindOrAddLine(best.qx, best.qy, bx, by);
-        if (Tools.TableFull) {
-            Tables.L[nearest].endPoint = endPoint;
-            if (Tables.pointCount > pointsBefore) RemovePointRecord(Tables.pointCount);
-        }
+        if (!(place.distance < ToolSettings.DMDF)) continue;
+        // A place within LMF of either end of the line does not cut it.
+        bool byAnEnd = false;
+        for (const int32_t end : {Tables.L[line].startPoint, Tables.L[line].endPoint})
+            byAnEnd = byAnEnd || std::hypot(place.qx - Tables.P[end].x, place.qy - Tables.P[end].y) <
+                                     ToolSettings.LMF;
+        if (byAnEnd) continue;
+        if (!SplitLineAt(line, place.qx, place.qy)) break;
     }
 }
 
