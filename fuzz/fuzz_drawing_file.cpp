@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteScratch("drawing.Ent", data, size);
 
     fake.dialogAnswers = {path};
-    OpenCommand();   // LoadDrawing, then the title and the redraw of the main window
+    OpenCommand();   // the file read and checked, then the title and the redraw of the main window
     // The bytes parsed directly, as the render mode reads them, give the same verdict.
     ParsedDrawing parsed;
     FUZZ_CHECK(ParseDrawing(data, size, parsed).empty() == (CurrentFileName == path));
