@@ -57,7 +57,8 @@ bool CloserThanFusionThreshold(int32_t i, int32_t c) {
            threshold * threshold;
 }
 
-void MergeInto(int32_t i, int32_t c) {
+// Point i moves to the midpoint of i and c and takes over c's lines; c goes.
+void FusePair(int32_t i, int32_t c) {
     PointRecord& kept = Tables.P[i];
     kept.x = (kept.x + Tables.P[c].x) / 2;
     kept.y = (kept.y + Tables.P[c].y) / 2;
@@ -141,7 +142,7 @@ void FuseClosePoints() {
         for (int32_t i = 1; i <= m - 1; ++i) {
             for (int32_t c = i + 1; c <= Tables.pointCount; ++c) {
                 if (CloserThanFusionThreshold(i, c)) {
-                    MergeInto(i, c);
+                    FusePair(i, c);
                     ++fusions;
                     break;
                 }
@@ -193,7 +194,7 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
                 const int32_t count = Tables.pointCount;
                 for (int32_t c = j + 1; c <= count; ++c) {
                     if (InZone(c, xmin, ymin, xmax, ymax) && CloserThanFusionThreshold(j, c)) {
-                        MergeInto(j, c);
+                        FusePair(j, c);
                         ++fusions;
                         break;
                     }
