@@ -217,6 +217,32 @@ TEST_F(DifferentialTest, LinesAcrossALattice) {
     }
 }
 
+// A line drawn along another: where both ends of the stretch they share lie inside one line,
+// that line is cut at the one nearer its start (the lattice's columns cut a row first, so it
+// never shows this).
+TEST_F(DifferentialTest, LineAlongAnotherIsCutAtTheNearerEnd) {
+    const struct {
+        const char* name;
+        WorldPosition oldStart, oldEnd, newStart, newEnd;
+    } cases[] = {
+        {"over a shorter line", {20, 0}, {80, 0}, {0, 0}, {100, 0}},
+        {"over it the other way", {80, 0}, {20, 0}, {100, 0}, {0, 0}},
+        {"inside a longer line", {0, 0}, {100, 0}, {20, 0}, {80, 0}},
+        {"over a shorter slanted line", {20, 15}, {80, 60}, {0, 0}, {100, 75}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDrawing({{c.oldStart.x, c.oldStart.y}, {c.oldEnd.x, c.oldEnd.y}}, {{1, 2}});
+        ToolSettings.IA = kOn;
+        Tools = ToolState{};
+        Tools.FirstPoints[1] = c.newStart;
+        Tools.EndPoints[1] = c.newEnd;
+        Tools.FirstPointCount = Tools.EndPointCount = 1;
+        ExpectSameTables(literal::CreatePendingLines, CreatePendingLines);
+        EXPECT_EQ(Tables.lineCount, 3);   // the stretch they share once, and the two ends
+    }
+}
+
 // Find-or-add calls made one by one, without the batch's indexes, and inside one.
 TEST_F(DifferentialTest, FindOrAdd) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
