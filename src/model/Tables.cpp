@@ -195,3 +195,25 @@ int32_t AppendLine(int32_t startPoint, int32_t endPoint) {
     Tables.L[n].endPoint = endPoint;
     return n;
 }
+
+LineKind KindOfLine(const LineRecord& line) {
+    uint8_t bytes[kKindBytes];
+    std::memcpy(bytes, reinterpret_cast<const uint8_t*>(&line) + kKindTagOffset, kKindBytes);
+    if (std::memcmp(bytes, kKindTag, sizeof kKindTag) != 0) return LineKind::Crossing;
+    const uint8_t kind = bytes[4];
+    if (uint8_t(~kind) != bytes[5] || !IsLineKind(kind)) return LineKind::Crossing;
+    return LineKind(kind);
+}
+
+void SetLineKind(LineRecord& line, LineKind kind) {
+    uint8_t* at = reinterpret_cast<uint8_t*>(&line) + kKindTagOffset;
+    if (kind == LineKind::Crossing) {
+        if (std::memcmp(at, kKindTag, sizeof kKindTag) == 0) ClearBytes(at, kKindBytes);
+        return;
+    }
+    uint8_t bytes[kKindBytes] = {kKindTag[0], kKindTag[1], kKindTag[2], kKindTag[3],
+                                 uint8_t(kind), uint8_t(~uint8_t(kind))};
+    std::memcpy(at, bytes, kKindBytes);
+}
+
+bool IsLineKind(int32_t value) { return value >= 0 && value < kLineKindCount; }

@@ -70,6 +70,37 @@ static_assert(offsetof(LineRecord, weightEndNeg) == 248);
 static_assert(std::is_trivially_copyable_v<LineRecord>);
 
 // ---------------------------------------------------------------------------------------------
+// Kinds of line
+//
+// A line's kind says how the four half-cords it holds (one on each side at each end) are
+// joined. It lives in the bytes of the line record that nothing else uses: a tag of four bytes
+// at the start of them, then the kind and its complement. Any other content of those bytes
+// (older files, an older build's leftovers) reads as a crossing, and a crossing is stored by
+// leaving the bytes as they are, so that a drawing without kinds keeps its bytes.
+// ---------------------------------------------------------------------------------------------
+
+enum class LineKind : uint8_t {
+    Crossing = 0,           // the two cords cross at the midpoint, the second one on top
+    ReversedCrossing = 1,   // the same joins, the first cord on top
+    Wall = 2,               // each cord runs along its own side; none crosses the line
+    Passage = 3,            // each cord turns back across the line on its end's side
+};
+constexpr int kLineKindCount = 4;
+
+constexpr size_t kKindTagOffset = 24;                 // in the line record
+constexpr uint8_t kKindTag[4] = {'T', 'r', 'K', 'd'};
+constexpr size_t kKindBytes = 6;                      // tag, kind, complement of the kind
+
+// The kind the record holds: a crossing unless the tag and the kind's check are both there.
+LineKind KindOfLine(const LineRecord& line);
+// Stores the kind; a crossing clears the tagged bytes if the record has them and otherwise
+// leaves the record untouched.
+void SetLineKind(LineRecord& line, LineKind kind);
+bool IsLineKind(int32_t value);   // 0..kLineKindCount-1
+static_assert(kKindTagOffset == offsetof(LineRecord, unused) &&
+              kKindBytes <= sizeof(LineRecord::unused));
+
+// ---------------------------------------------------------------------------------------------
 // The tables
 // ---------------------------------------------------------------------------------------------
 
