@@ -127,7 +127,12 @@ std::string RandomEdit(DrawingRandom& rng) {
         std::swap(l.startPoint, l.endPoint);
         return "ends swapped";
     }
-    if (kind < 97) {
+    if (kind < 96 && lines > 0) {
+        // The kind tool: a line's joins change, and those of the pieces that arrive at it.
+        SetLineKind(Tables.L[1 + rng.Below(lines)], LineKind(rng.Below(kLineKindCount)));
+        return "kind changed";
+    }
+    if (kind < 98) {
         const double x = rng.Uniform(0, 160), y = rng.Uniform(0, 160);
         FusePointsInZone(x, y, x + 30, y + 30, rng.Chance(0.5));
         return "zone fused";

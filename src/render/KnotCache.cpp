@@ -64,8 +64,22 @@ RenderDrawing KnotDrawing(const DrawingView& d) {
     return drawing;
 }
 
+namespace {
+
+// For a piece whose ends are both over or both under: whether its end comes before its start
+// in the order of their bits (one zero for both signs), so that it and its reversed copy are
+// turned the same way.
+bool EndFirst(const StrandSegment& s) {
+    const uint64_t start[3] = {EqualityBits(s.x0), EqualityBits(s.y0), EqualityBits(s.a0)};
+    const uint64_t end[3] = {EqualityBits(s.x1), EqualityBits(s.y1), EqualityBits(s.a1)};
+    return std::lexicographical_compare(end, end + 3, start, start + 3);
+}
+
+}  // namespace
+
 StrandSegment CanonicalPiece(const StrandSegment& s) {
-    if (!(s.over0 != 0 && s.over1 == 0)) return s;
+    const bool turn = (s.over0 != 0) == (s.over1 != 0) ? EndFirst(s) : s.over0 != 0;
+    if (!turn) return s;
     StrandSegment r = s;
     r.x0 = s.x1;
     r.y0 = s.y1;
@@ -189,12 +203,13 @@ bool SamePosition(const PointRecord& a, const PointRecord& b) {
     return std::memcmp(&a, &b, 2 * sizeof(double)) == 0;
 }
 
-// A line record with only its ends: every link field is computed afresh.
-LineRecord BareLine(int32_t start, int32_t end) {
+// A line record with only its ends and its kind: every link field is computed afresh.
+LineRecord BareLine(int32_t start, int32_t end, LineKind kind) {
     LineRecord r;
     ClearBytes(&r, sizeof r);
     r.startPoint = start;
     r.endPoint = end;
+    SetLineKind(r, kind);
     return r;
 }
 
@@ -223,7 +238,7 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
     for (int32_t i = 1; i <= lines; ++i) {
         const LineRecord& r = drawing_.L[size_t(i)];
-        drawing_.L[size_t(i)] = BareLine(r.startPoint, r.endPoint);
+        drawing_.L[size_t(i)] = BareLine(r.startPoint, r.endPoint, KindOfLine(r));
     }
     LinkLines(drawing_);
 
@@ -251,9 +266,11 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     tableLines_ = std::max(0, tables.lineCount);
     tablePoints_ = std::max(0, tables.pointCount);
     tableEnds_.assign(size_t(tableLines_) + 1, 0);
+    tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
     tableXY_.assign(size_t(tablePoints_) + 1, Vec2{});
     for (int32_t i = 1; i <= tableLines_; ++i) {
         tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
+        tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
         NoteLine(tableEnds_[size_t(i)], +1);
     }
     for (int32_t i = 1; i <= tablePoints_; ++i) {
@@ -275,13 +292,16 @@ void KnotCache::DiffAll(const RenderDrawing& fresh, Change& change) const {
         if (i > fresh.lineCount) {
             change.lines.push_back(i);
             change.ends.emplace_back(0, 0);
+            change.kinds.push_back(LineKind::Crossing);
             continue;
         }
         const LineRecord& n = fresh.L[size_t(i)];
         if (i > drawing_.lineCount || n.startPoint != drawing_.L[size_t(i)].startPoint ||
-            n.endPoint != drawing_.L[size_t(i)].endPoint) {
+            n.endPoint != drawing_.L[size_t(i)].endPoint ||
+            KindOfLine(n) != KindOfLine(drawing_.L[size_t(i)])) {
             change.lines.push_back(i);
             change.ends.emplace_back(n.startPoint, n.endPoint);
+            change.kinds.push_back(KindOfLine(n));
         }
     }
     const int32_t points = std::max(fresh.pointCount, drawing_.pointCount);
@@ -309,7 +329,8 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
     const int32_t lines = std::max(0, tables.lineCount), points = std::max(0, tables.pointCount);
     std::vector<int32_t> slots, moved;
     for (int32_t i = 1, n = std::max(lines, tableLines_); i <= n; ++i)
-        if (i > lines || i > tableLines_ || PackEnds(tables.L[i]) != tableEnds_[size_t(i)])
+        if (i > lines || i > tableLines_ || PackEnds(tables.L[i]) != tableEnds_[size_t(i)] ||
+            KindOfLine(tables.L[i]) != tableKinds_[size_t(i)])
             slots.push_back(i);
     for (int32_t i = 1, n = std::max(points, tablePoints_); i <= n; ++i)
         if (i > points || i > tablePoints_ ||
@@ -332,9 +353,13 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
         if (i <= points) NotePoint({tables.P[i].x, tables.P[i].y}, +1);
     }
     tableEnds_.resize(size_t(lines) + 1);
+    tableKinds_.resize(size_t(lines) + 1);
     tableXY_.resize(size_t(points) + 1);
     for (int32_t i : slots)
-        if (i <= lines) tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
+        if (i <= lines) {
+            tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
+            tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
+        }
     for (int32_t i : moved)
         if (i <= points) tableXY_[size_t(i)] = {tables.P[i].x, tables.P[i].y};
     tableLines_ = lines;
@@ -368,13 +393,17 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
             if (i > lines) {
                 change.lines.push_back(i);
                 change.ends.emplace_back(0, 0);
+                change.kinds.push_back(LineKind::Crossing);
                 continue;
             }
             const auto ends = OrderedEnds(tables, i);
+            const LineKind kind = KindOfLine(tables.L[i]);
             if (i > drawing_.lineCount || ends.first != drawing_.L[size_t(i)].startPoint ||
-                ends.second != drawing_.L[size_t(i)].endPoint) {
+                ends.second != drawing_.L[size_t(i)].endPoint ||
+                kind != KindOfLine(drawing_.L[size_t(i)])) {
                 change.lines.push_back(i);
                 change.ends.push_back(ends);
+                change.kinds.push_back(kind);
             }
         }
     } else {
@@ -443,7 +472,7 @@ bool KnotCache::Apply(const Change& change, KnotUpdate& out) {
         if (i <= lines) {
             const auto [a, b] = change.ends[k];
             if (a < 1 || a > points || b < 1 || b > points) return false;
-            drawing_.L[size_t(i)] = BareLine(a, b);
+            drawing_.L[size_t(i)] = BareLine(a, b, change.kinds[k]);
             index(i, a);
             index(i, b);
             touch(a);
@@ -474,7 +503,7 @@ bool KnotCache::Apply(const Change& change, KnotUpdate& out) {
     std::vector<int32_t> linksChanged;
     for (int32_t p : relink) {
         LineRecord& record = drawing_.L[size_t(p)];
-        LineRecord fresh = BareLine(record.startPoint, record.endPoint);
+        LineRecord fresh = BareLine(record.startPoint, record.endPoint, KindOfLine(record));
         const std::vector<int32_t>& atStart = linesAt_[size_t(record.startPoint)];
         const std::vector<int32_t>& atEnd = linesAt_[size_t(record.endPoint)];
         const int32_t *s0 = atStart.data(), *s1 = s0 + atStart.size();

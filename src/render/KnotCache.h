@@ -6,7 +6,8 @@
 // of that again at every mouse move costs the whole drawing; the cache instead compares the
 // tables with what it saw last time and recomputes only around what changed:
 //
-//   points moved, added or removed, line slots changed     (a byte comparison of the records)
+//   points moved, added or removed, line slots changed     (a byte comparison of the records'
+//   (their ends or their kind)                              ends and positions; the kinds)
 //     → the lines at those points                          (their neighbour searches read the
 //                                                            lines at their ends)
 //     → with the lines that share a point with those       (their corners read the length and
@@ -70,8 +71,9 @@ struct KnotUpdate {
 // The drawing a knot is built from: a copy of `d` normalised and simplified as
 // BuildKnotGeometry does its own.
 RenderDrawing KnotDrawing(const DrawingView& d);
-// A piece turned, when needed, so that it starts at its under end (over0 = 0): a piece and its
-// reversed copy give the same record.
+// A piece turned, when needed, so that it starts at its under end (over0 = 0), or for a piece
+// over or under at both ends, at the end whose bits come first: a piece and its reversed copy
+// give the same record.
 StrandSegment CanonicalPiece(const StrandSegment& s);
 // The box of the control points of a piece's curve in its own units: the curve never leaves
 // it (both curves it blends lie in the hulls of their control points).
@@ -100,6 +102,7 @@ private:
     struct Change {
         std::vector<int32_t> lines;                  // slots, increasing
         std::vector<std::pair<int32_t, int32_t>> ends;   // their new start and end
+        std::vector<LineKind> kinds;                 // and their kinds
         std::vector<int32_t> points;                 // slots, increasing
         std::vector<PointRecord> records;            // their new records
         int32_t lineCount = 0;
@@ -123,6 +126,7 @@ private:
 
     // What the tables held at the last update, by their own numbers.
     std::vector<uint64_t> tableEnds_;   // start and end point numbers of each line slot
+    std::vector<LineKind> tableKinds_;  // the kind of each line slot
     std::vector<Vec2> tableXY_;         // each point's position
     int32_t tableLines_ = 0;
     int32_t tablePoints_ = 0;

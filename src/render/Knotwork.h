@@ -228,6 +228,13 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
 // The same, finding the neighbours with the index of `adjacency` (built on `d`).
 void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p,
               LineRecord& record);
+// Moves the cords of a wall or a passage (KindOfLine of `record`) off the crossing: a wall's
+// two cords run parallel to the line, one on each side; a passage's two cords cross the line,
+// one on each side of its middle. Both keep kBreakOffset of the line's length from the middle,
+// the room a crossing's cords take between neighbouring lines. Other kinds are left alone.
+// LinkLine calls it last.
+void PlaceBreakCords(const DrawingView& d, int32_t p, LineRecord& record);
+constexpr double kBreakOffset = 0.35355339059327373;   // √2 / 4, of the line's length
 // Links every line of the drawing in place; returns the number of lines done (all of them
 // unless stopped). A large drawing whose control has neither a stop check nor a progress is
 // linked by two threads, with the same fields.
@@ -255,6 +262,15 @@ private:
     size_t used_ = 0;
 };
 
+// Where one of a line's four half-cords leaves the line's middle part: the point, the angle
+// towards the corner it turns round, and whether it lies over the other cord there. A
+// crossing's four meet at the crossing point; a reversed crossing swaps which cord is over; a
+// wall's and a passage's lie where PlaceBreakCords put them, over (no cord passes there).
+struct HalfCord {
+    double x = 0, y = 0, a = 0;
+    int32_t over = 0;
+};
+HalfCord HalfCordOf(const LineRecord& linked, bool atStart, bool positive);
 // Whether two pieces are the same piece as AddSegment sees it: the same corner and size, and
 // every value of the ends equal, forward or reversed.
 bool SamePiece(const StrandSegment& a, const StrandSegment& b);

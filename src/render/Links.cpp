@@ -114,6 +114,36 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
         r.kindEndPos = ep.n.kind;
         r.kindEndNeg = en.n.kind;
     }
+    PlaceBreakCords(d, p, r);
+}
+
+void PlaceBreakCords(const DrawingView& d, int32_t p, LineRecord& r) {
+    const LineKind kind = KindOfLine(r);
+    if (kind != LineKind::Wall && kind != LineKind::Passage) return;
+    const Vec2 s = LineStart(d, p), e = LineEndPoint(d, p);
+    const double length = LineLength(d, p);
+    if (!(length > 0)) return;
+    const Vec2 m = {(s.x + e.x) / 2, (s.y + e.y) / 2};
+    const Vec2 u = {(e.x - s.x) / length, (e.y - s.y) / length};   // start to end
+    const Vec2 side = {u.y, -u.x};   // towards the corners of the start's positive search
+    const double offset = kBreakOffset * length;
+    const double direction = LineDirection(d, p);
+    if (kind == LineKind::Wall) {
+        // One cord on each side, parallel to the line through its middle.
+        r.crossing1X = m.x + offset * side.x;
+        r.crossing1Y = m.y + offset * side.y;
+        r.crossing2X = m.x - offset * side.x;
+        r.crossing2Y = m.y - offset * side.y;
+        r.tangent1 = r.tangent2 = direction;
+    } else {
+        // One cord at each end's side of the middle, across the line.
+        r.crossing1X = m.x - offset * u.x;
+        r.crossing1Y = m.y - offset * u.y;
+        r.crossing2X = m.x + offset * u.x;
+        r.crossing2Y = m.y + offset * u.y;
+        r.tangent1 = direction + kHalfPi;
+        r.tangent2 = direction - kHalfPi;
+    }
 }
 
 namespace {

@@ -124,42 +124,76 @@ LinkFields FieldsOf(const LineRecord& r, int side) {
 
 }  // namespace
 
+HalfCord HalfCordOf(const LineRecord& r, bool atStart, bool positive) {
+    const double turnBack = atStart ? kPi : 0;
+    HalfCord h;
+    switch (KindOfLine(r)) {
+        case LineKind::Wall: {
+            // The positive cord at the start runs along the same side as the negative one at
+            // the end.
+            const bool first = atStart == positive;
+            h.x = first ? r.crossing1X : r.crossing2X;
+            h.y = first ? r.crossing1Y : r.crossing2Y;
+            h.a = (first ? r.tangent1 : r.tangent2) + turnBack;
+            h.over = 1;
+            return h;
+        }
+        case LineKind::Passage:
+            // Both cords of an end turn back through one point, in opposite directions.
+            h.x = atStart ? r.crossing1X : r.crossing2X;
+            h.y = atStart ? r.crossing1Y : r.crossing2Y;
+            h.a = (atStart ? r.tangent1 : r.tangent2) + (positive ? 0 : kPi);
+            h.over = 1;
+            return h;
+        case LineKind::ReversedCrossing:
+        case LineKind::Crossing:
+            break;
+    }
+    // The first strand (the positive links) passes under, the second over.
+    h.x = r.crossing1X;
+    h.y = r.crossing1Y;
+    h.a = (positive ? r.tangent1 : r.tangent2) + turnBack;
+    h.over = positive ? 0 : 1;
+    if (KindOfLine(r) == LineKind::ReversedCrossing) h.over = 1 - h.over;
+    return h;
+}
+
 int LinePieces(const DrawingView& d, int32_t p, StrandSegment out[4]) {
     int pieces = 0;
     const LineRecord& r = d.L[p];
-    const double mx = r.crossing1X, my = r.crossing1Y;
-    const double t1 = r.tangent1, t2 = r.tangent2;
     for (int side = 0; side < 4; ++side) {
         const LinkSide how = kLinkSides[side];
         const LinkFields link = FieldsOf(r, side);
-        const double turnBack = how.atStart ? kPi : 0;
+        const HalfCord own = HalfCordOf(r, how.atStart, how.positive);
         StrandSegment n;
-        n.x0 = mx;
-        n.y0 = my;
-        n.a0 = (how.positive ? t1 : t2) + turnBack;
-        n.over0 = how.positive ? 0 : 1;
-        n.over1 = how.positive ? 1 : 0;
+        n.x0 = own.x;
+        n.y0 = own.y;
+        n.a0 = own.a;
+        n.over0 = own.over;
         const int32_t q = link.neighbour;
+        HalfCord other;
         // A kind without a usable neighbour number (a damaged record) is taken as a free end.
         if (link.kind == kLinkNone || q < 1 || q > d.lineCount) {
             if (!how.positive) continue;   // a free end has one cap, offered by the positive link
+            // The cap joins the end's two half-cords round the cap point.
             n.cx = how.atStart ? r.capStartX : r.capEndX;
             n.cy = how.atStart ? r.capStartY : r.capEndY;
-            n.x1 = mx;
-            n.y1 = my;
-            n.a1 = t2 + turnBack;
+            other = HalfCordOf(r, how.atStart, false);
             n.frac = 1;
         } else {
-            const LineRecord& nq = d.L[q];
+            // The neighbour's half-cord in the same corner: at the shared point, on the other
+            // sense (the corner swept positively from p is swept negatively from q).
             const bool neighbourStarts = link.kind == kLinkStartStart || link.kind == kLinkStartEnd;
             const double s = PositiveSweep(d, p, q);
             n.cx = link.cornerX;
             n.cy = link.cornerY;
-            n.x1 = nq.crossing1X;
-            n.y1 = nq.crossing1Y;
-            n.a1 = (how.positive ? nq.tangent2 : nq.tangent1) + (neighbourStarts ? kPi : 0);
+            other = HalfCordOf(d.L[q], neighbourStarts, !how.positive);
             n.frac = how.positive ? s / kTwoPi : (kTwoPi - s) / kTwoPi;
         }
+        n.x1 = other.x;
+        n.y1 = other.y;
+        n.a1 = other.a;
+        n.over1 = other.over;
         out[pieces++] = n;
     }
     return pieces;

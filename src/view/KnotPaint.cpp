@@ -192,18 +192,23 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
         size_t middle = 0;
         CentreLine(*s, m, line, middle);
         Stroke(lower, line.data(), line.size(), radius, coreRadius, false);
-        // From the crossing where it lies over, back to the middle.
-        if (s->over1 != 0) half.assign(line.rbegin(), line.rend() - std::ptrdiff_t(middle));
-        else half.assign(line.begin(), line.begin() + std::ptrdiff_t(middle) + 1);
-        double along = 0;
-        for (size_t k = 1; k < half.size(); ++k) {
-            along += Distance(half[k - 1], half[k]);
-            if (along >= kUpperReach * style.width) {
-                half.resize(k + 1);
-                break;
+        // From each end where it lies over, back to the middle (a piece of a crossing has one
+        // such end; one that meets a reversed crossing or a break of the line may have two,
+        // or none).
+        for (int end = 0; end < 2; ++end) {
+            if ((end == 0 ? s->over0 : s->over1) == 0) continue;
+            if (end == 1) half.assign(line.rbegin(), line.rend() - std::ptrdiff_t(middle));
+            else half.assign(line.begin(), line.begin() + std::ptrdiff_t(middle) + 1);
+            double along = 0;
+            for (size_t k = 1; k < half.size(); ++k) {
+                along += Distance(half[k - 1], half[k]);
+                if (along >= kUpperReach * style.width) {
+                    half.resize(k + 1);
+                    break;
+                }
             }
+            Stroke(upper, half.data(), half.size(), radius, coreRadius, true);
         }
-        Stroke(upper, half.data(), half.size(), radius, coreRadius, true);
     }
 
     const uint8_t outline[3] = {uint8_t(ColourBlue(style.outlineColour)),
