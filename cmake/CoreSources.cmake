@@ -44,6 +44,7 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Duplication.cpp
   src/tools/Fusion.cpp
   src/tools/Grid.cpp
+  src/tools/LineKinds.cpp
   src/tools/Lines.cpp
   src/tools/Mouse.cpp
   src/tools/Overlay.cpp

@@ -16,6 +16,13 @@
 #include "render/Ribbon.h"
 #include "support/EditorFixture.h"
 #include "support/TestBitmaps.h"
+#include "state/Settings.h"
+#include "tools/Duplication.h"
+#include "tools/Fusion.h"
+#include "tools/Lines.h"
+#include "tools/Tools.h"
+#include "view/Canvas.h"
+#include "view/View.h"
 
 namespace {
 
@@ -297,4 +304,115 @@ TEST_F(LineKindTest, CrossingsWithForeignBytesRenderAsCleanOnes) {
                                      sizeof(LineRecord) - kFrom));
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class LineKindToolTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        EnsureCanvasSize();
+        ToolSettings.SnapTargets = 0;
+        Tools.CurrentTool = kToolLineKind;
+    }
+    void Click(double x, double y, int button = kLeftButton) {
+        fake.mouse[1] = {WorldToScreenX(x), WorldToScreenY(y)};
+        fake.mouseButtons = button;
+        Win_1_MouseDown(button, 0, fake.mouse[1].x, fake.mouse[1].y);
+        fake.mouseButtons = 0;
+        Win_1_MouseUp(button, 0, fake.mouse[1].x, fake.mouse[1].y);
+    }
+    // The kind of the line between the points at these positions.
+    static LineKind KindBetween(double x1, double y1, double x2, double y2) {
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            const PointRecord &a = Tables.P[Tables.L[i].startPoint], &b = Tables.P[Tables.L[i].endPoint];
+            if ((a.x == x1 && a.y == y1 && b.x == x2 && b.y == y2) ||
+                (a.x == x2 && a.y == y2 && b.x == x1 && b.y == y1))
+                return KindOfLine(Tables.L[i]);
+        }
+        ADD_FAILURE() << "no line from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ")";
+        return LineKind::Crossing;
+    }
+};
+
+}  // namespace
+
+TEST_F(LineKindToolTest, AClickGivesTheChosenKindInOneStepAndARightClickTakesItBack) {
+    MakeDrawing({{0, 0}, {100, 0}, {100, 100}}, {{1, 2}, {2, 3}});
+    ResetUndoHistory();
+    for (int32_t kind = 0; kind < kLineKindCount; ++kind) {
+        ToolSettings.TDL = kind;
+        Click(50, 2);
+        EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind(kind));
+        EXPECT_EQ(KindOfLine(Tables.L[2]), LineKind::Crossing);
+    }
+    // Crossing (no change: no step), reversed, wall, passage: three steps.
+    EXPECT_EQ(UndoHistory.snapshotCount, 3);
+    Click(50, 2, kRightButton);
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::Crossing);
+    EXPECT_EQ(UndoHistory.snapshotCount, 4);
+    Click(30, 60);   // far from every line: nothing
+    EXPECT_EQ(UndoHistory.snapshotCount, 4);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::Passage);
+    ASSERT_TRUE(RedoStep());
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::Crossing);
+}
+
+TEST_F(LineKindToolTest, TheDuplicationModeGivesTheKindToTheLinesItMapsOntoTheClickedOne) {
+    // Two mirror pairs about the centre (0, 0): the horizontal mirror maps line 1 onto line 2
+    // (stored the other way round), and line 3 onto nothing.
+    MakeDrawing({{10, 10}, {40, 30}, {-10, 10}, {-40, 30}, {10, 60}, {40, 60}},
+                {{1, 2}, {4, 3}, {5, 6}});
+    Tools.DuplicationCentre = {0, 0};
+    ToolSettings.DuplicationMode = D_H;
+    ToolSettings.TDL = int32_t(LineKind::Wall);
+    Click(25, 20);
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::Wall);
+    EXPECT_EQ(KindOfLine(Tables.L[2]), LineKind::Wall);
+    EXPECT_EQ(KindOfLine(Tables.L[3]), LineKind::Crossing);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    ToolSettings.DuplicationMode = D_NONE;
+    Click(-25, 20, kRightButton);
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::Wall);
+    EXPECT_EQ(KindOfLine(Tables.L[2]), LineKind::Crossing);
+}
+
+TEST_F(LineKindToolTest, CutsAndFusionsKeepTheKinds) {
+    // A wall crossed by a new line: both of its pieces stay walls; the new line's pieces are
+    // crossings.
+    MakeDrawing({{0, 0}, {100, 0}}, {{1, 2}});
+    SetLineKind(Tables.L[1], LineKind::Wall);
+    Tools.FirstPoints[1] = {50, -50};
+    Tools.EndPoints[1] = {50, 50};
+    Tools.FirstPointCount = Tools.EndPointCount = 1;
+    CreatePendingLines();
+    Tools.FirstPointCount = Tools.EndPointCount = 0;
+    ASSERT_EQ(Tables.lineCount, 4);
+    EXPECT_EQ(KindBetween(0, 0, 50, 0), LineKind::Wall);
+    EXPECT_EQ(KindBetween(50, 0, 100, 0), LineKind::Wall);
+    EXPECT_EQ(KindBetween(50, -50, 50, 0), LineKind::Crossing);
+    EXPECT_EQ(KindBetween(50, 0, 50, 50), LineKind::Crossing);
+
+    // A point put on a passage: both pieces are passages.
+    MakeDrawing({{0, 0}, {100, 0}}, {{1, 2}});
+    SetLineKind(Tables.L[1], LineKind::Passage);
+    ComputeDuplicatedPositions(30, 0);
+    CreatePointsAtDuplicatedPositions();
+    ASSERT_EQ(Tables.lineCount, 2);
+    EXPECT_EQ(KindBetween(0, 0, 30, 0), LineKind::Passage);
+    EXPECT_EQ(KindBetween(30, 0, 100, 0), LineKind::Passage);
+
+    // Two lines that a fusion makes one: the first keeps its kind.
+    MakeDrawing({{0, 0}, {100, 0}, {100, 1}}, {{1, 2}, {1, 3}});
+    SetLineKind(Tables.L[1], LineKind::ReversedCrossing);
+    SetLineKind(Tables.L[2], LineKind::Wall);
+    FusePointsInZone(90, -10, 110, 10, true);
+    ASSERT_EQ(Tables.lineCount, 1);
+    EXPECT_EQ(KindOfLine(Tables.L[1]), LineKind::ReversedCrossing);
 }

@@ -128,7 +128,7 @@ public:
 
     long undoChecks = 0, episodesChecked = 0, episodesBroken = 0, reentrantEvents = 0;
     long loads = 0, filesLoaded = 0;
-    long toolSteps[9] = {};   // events handled with each tool current
+    long toolSteps[kLastTool + 1] = {};   // events handled with each tool current
     int32_t mostPoints = 0, mostLines = 0;
 
 private:
@@ -336,7 +336,7 @@ private:
         CheckTables();
         CheckHistory();
         if (!failure_.empty()) return;
-        if (Tools.CurrentTool >= 0 && Tools.CurrentTool <= 8) ++toolSteps[Tools.CurrentTool];
+        if (Tools.CurrentTool >= 0 && Tools.CurrentTool <= kLastTool) ++toolSteps[Tools.CurrentTool];
         mostPoints = std::max(mostPoints, Tables.pointCount);
         mostLines = std::max(mostLines, Tables.lineCount);
 
@@ -455,7 +455,7 @@ private:
             Send(Mouse(EventKind::MouseUp, 2, kLeftButton, 0, x, y));
         } else {
             // No toolbox yet: the tool is chosen as the toolbox would choose it.
-            Tools.CurrentTool = 1 + Below(8);
+            Tools.CurrentTool = 1 + Below(kLastTool);
             Log("tool " + std::to_string(Tools.CurrentTool));
         }
     }
@@ -649,7 +649,7 @@ private:
                 return;
             }
         }
-        if (Tools.CurrentTool < 0 || Tools.CurrentTool > 8) Fail("no such tool");
+        if (Tools.CurrentTool < 0 || Tools.CurrentTool > kLastTool) Fail("no such tool");
     }
 
     void CheckHistory() {

@@ -33,7 +33,8 @@ std::vector<PictureId> PicturesInListOrder() {
     for (int k = 1; k <= 4; ++k) slots.push_back(r.PictureList[k].picture);
     for (int32_t item : {Toolbox.CmdCreatePoint, Toolbox.CmdMovePoint, Toolbox.CmdFusionPoint,
                          Toolbox.CmdDeletePoint, Toolbox.CmdCreateLine, Toolbox.CmdMoveView,
-                         Toolbox.CmdZoom, Toolbox.CmdGrilleCalage, Toolbox.CmdDuplication}) {
+                         Toolbox.CmdZoom, Toolbox.CmdGrilleCalage, Toolbox.CmdDuplication,
+                         Toolbox.CmdLineKind}) {
         const ToolboxButton& b = Toolbox.items[item];
         for (int32_t index : {b.normalPicture, b.hoverPicture, b.pressedPicture})
             slots.push_back(r.PictureList[index].picture);

@@ -41,7 +41,7 @@ std::vector<ExpectedBitmap> PackOrder() {
     for (const char* check : {"Check.bmp", "Check2.bmp", "Uncheck.bmp", "Uncheck2.bmp"})
         order.push_back({check, 0, 0, 0});
     for (const char* tool : {"CreatePoint", "MovePoint", "FusionPoint", "DeletePoint", "CreateLine",
-                             "MoveView", "Zoom", "GrilleCalage", "Duplication"})
+                             "MoveView", "Zoom", "GrilleCalage", "Duplication", "LineKind"})
         for (const char* s : {".Bmp", "_2.bmp", "_3.bmp"}) order.push_back({std::string(tool) + s, 0, 0, 0});
     return order;
 }
@@ -101,7 +101,7 @@ TEST(TexturesTest, PackHoldsEveryBitmapFileInRequestOrder) {
 }
 
 TEST(TexturesTest, CursorsAre32By32WithAlphaAndAHotspotOnTheFigure) {
-    for (const char* name : {"MoveView.cur", "Zoom.cur", "Arrow.cur", "Delete.cur", "MovePoint.cur"}) {
+    for (const char* name : {"MoveView.cur", "Zoom.cur", "Arrow.cur", "Delete.cur", "MovePoint.cur", "LineKind.cur"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> cur = ReadAll(kBuild + "/Textures/" + name);
         const size_t image = 22, pixels = image + 40, maskBytes = 32 * 4;

@@ -493,13 +493,13 @@ TEST_F(ToolMouseTest, CreatePoint) {
 
 TEST_F(ToolMouseTest, WrongButtonsAndNoTool) {
     MakeDrawing({{0, 0}, {10, 0}, {5, 8}}, {{1, 2}, {2, 3}});
-    for (int32_t tool = 0; tool <= 9; ++tool) {
+    for (int32_t tool = 0; tool <= kLastTool + 1; ++tool) {
         SCOPED_TRACE(tool);
         Tools.CurrentTool = tool;
         const int32_t snapshots = UndoHistory.snapshotCount;
         Down(5, 0, kMiddleButton);
         Up(5, 0, kMiddleButton);
-        if (tool == 0 || tool == 9) {
+        if (tool == 0 || tool == kLastTool + 1) {
             Down(5, 0);
             Move(5, 0, kLeftButton);
             Up(5, 0);

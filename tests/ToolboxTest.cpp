@@ -64,7 +64,7 @@ TEST_F(ToolboxTest, LabelButtonsFlowInRowsAndGrowTheContent) {
     EXPECT_EQ(48 + 24 + 8, Toolbox.contentHeight);
 }
 
-TEST_F(ToolboxTest, BuildLaysOutTheTenItemsWithTheStatusStrip) {
+TEST_F(ToolboxTest, BuildLaysOutTheElevenItemsWithTheStatusStrip) {
     REQUIRE_TOOLBOX(fake);
     const ToolboxButton* it = Toolbox.items;
     EXPECT_EQ(1, Toolbox.CmdCreatePoint);
@@ -72,8 +72,9 @@ TEST_F(ToolboxTest, BuildLaysOutTheTenItemsWithTheStatusStrip) {
     EXPECT_EQ(7, Toolbox.CmdMoveView);
     EXPECT_EQ(9, Toolbox.CmdGrilleCalage);
     EXPECT_EQ(10, Toolbox.CmdDuplication);
+    EXPECT_EQ(11, Toolbox.CmdLineKind);
     EXPECT_EQ(2, it[6].kind);
-    // Five buttons on the first row, four on the second, 8 pixels apart.
+    // Five buttons on the first row, five on the second, 8 pixels apart.
     for (int i = 2; i <= 5; ++i) {
         EXPECT_EQ(it[i - 1].left + it[i - 1].width + 8, it[i].left) << i;
         EXPECT_EQ(8, it[i].top) << i;
@@ -87,7 +88,7 @@ TEST_F(ToolboxTest, BuildLaysOutTheTenItemsWithTheStatusStrip) {
     // Each button has its three pictures, drawn normal at start.
     EXPECT_EQ(it[1].normalPicture + 1, it[1].hoverPicture);
     EXPECT_EQ(it[1].normalPicture + 2, it[1].pressedPicture);
-    for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(Pic(it[i].normalPicture), LastDrawnAt(i));
+    for (int i : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) EXPECT_EQ(Pic(it[i].normalPicture), LastDrawnAt(i));
     // The strip below the buttons; the window fits the content.
     EXPECT_EQ(fake.TextHeight(2, "Texte") + 2, Toolbox.stripHeight);
     EXPECT_EQ(Toolbox.stripTop + Toolbox.stripHeight, Toolbox.contentHeight);

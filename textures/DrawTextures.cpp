@@ -2,7 +2,7 @@
 //
 //   draw_textures <program folder> [--sheet <file.png>]
 //
-// Writes <program folder>/Textures/ (the 49 bitmaps and the 5 cursors) and the pack
+// Writes <program folder>/Textures/ (the 52 bitmaps and the 6 cursors) and the pack
 // <program folder>/tressalor.res made from those bitmaps, in the order of the list the program
 // asks for them by (state/PackEntries.h). --sheet also writes a contact sheet of every picture
 // enlarged four times, for looking at them.

@@ -190,6 +190,16 @@ void DrawDuplication(Picture& p) {
     Outlined(p, Polygon({{28.5, 26.5}, {19.5, 26.5}, {19.5, 6}}), kPaleFill, kPaleRim, 1.0);
 }
 
+// Three lines of the three looks a kind gives a line in the main window: a plain one crossed
+// by a short bar (a reversed crossing), a thick one (a wall), a dashed one (a passage).
+void DrawLineKind(Picture& p) {
+    Fill(p, Union({Capsule(5, 9, 27, 9, 1.0), Capsule(16, 5, 16, 13, 1.1)}), kInk);
+    Outlined(p, Capsule(5, 17, 27, 17, 2.2), kPointFill, kPointRim, 0.9);
+    std::vector<Shape> dashes;
+    for (double x = 5; x < 27; x += 6) dashes.push_back(Capsule(x, 25, x + 3, 25, 1.0));
+    Fill(p, Union(dashes), kInk);
+}
+
 // --- Panel and render window pictures --------------------------------------------------------
 
 Picture StepArrow(bool up, Look look) {
@@ -300,6 +310,15 @@ Picture MovePointCursor() {
     return CursorFigure(FourWayArrow());
 }
 
+// The arrow with a thick bar beside its point, where the line to change is picked.
+Picture LineKindCursor() {
+    Picture p = ArrowCursor();
+    const Shape bar = Capsule(14, 26, 29, 26, 2.0);
+    Fill(p, Grow(Moved(bar, 1.3, 1.3), 1.0), Rgb(0, 0, 0, 0.25f));
+    Outlined(p, bar, kPointFill, kBlack, 1.0);
+    return p;
+}
+
 }  // namespace
 
 // --- The two tables --------------------------------------------------------------------------
@@ -335,6 +354,7 @@ std::vector<NamedPicture> DrawBitmaps() {
         {"CreatePoint", DrawCreatePoint}, {"MovePoint", DrawMovePoint}, {"FusionPoint", DrawFusionPoint},
         {"DeletePoint", DrawDeletePoint}, {"CreateLine", DrawCreateLine}, {"MoveView", DrawMoveView},
         {"Zoom", DrawZoom},               {"GrilleCalage", DrawGrilleCalage}, {"Duplication", DrawDuplication},
+        {"LineKind", DrawLineKind},
     };
     const char* toolSuffix[] = {".Bmp", "_2.bmp", "_3.bmp"};
     for (const auto& [name, draw] : tools)
@@ -350,6 +370,7 @@ std::vector<NamedCursor> DrawCursors() {
         {"Arrow.cur", ArrowCursor(), 1, 1},
         {"Delete.cur", DeleteCursor(), 16, 16},
         {"MovePoint.cur", MovePointCursor(), 16, 16},
+        {"LineKind.cur", LineKindCursor(), 1, 1},
     };
 }
 

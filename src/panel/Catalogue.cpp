@@ -21,7 +21,7 @@ namespace {
 
 // --- How each key reaches its setting ----------------------------------------------------------
 
-enum class Kind { Header, Switch, Els, SnapBit, Mode, Real, Integer };
+enum class Kind { Header, Switch, Els, SnapBit, Mode, LineKindChoice, Real, Integer };
 enum class After { Nothing, Redraw, DuplicationMarks };
 
 struct KeyBinding {
@@ -42,6 +42,10 @@ const KeyBinding kBindings[] = {
     {"D_DIAGO", Kind::Mode, D_DIAGO, nullptr, nullptr, nullptr, After::DuplicationMarks},
     {"D_KALEIDOSCOPE", Kind::Mode, D_KALEIDOSCOPE, nullptr, nullptr, nullptr,
      After::DuplicationMarks},
+    {"TDL_C", Kind::LineKindChoice, 0, nullptr, nullptr, nullptr, After::Nothing},
+    {"TDL_CI", Kind::LineKindChoice, 1, nullptr, nullptr, nullptr, After::Nothing},
+    {"TDL_M", Kind::LineKindChoice, 2, nullptr, nullptr, nullptr, After::Nothing},
+    {"TDL_P", Kind::LineKindChoice, 3, nullptr, nullptr, nullptr, After::Nothing},
     {"KN", Kind::Integer, 0, nullptr, nullptr, &ToolSettingsState::KN, After::DuplicationMarks},
     {"DS", Kind::Real, 0, nullptr, &ToolSettingsState::DS, nullptr, After::Redraw},
     {"FTPZ", Kind::Switch, 0, &ToolSettingsState::FTPZ, nullptr, nullptr, After::Nothing},
@@ -78,6 +82,7 @@ bool InitiallyChecked(const KeyBinding& b) {
         case Kind::Els: return ElsOn();
         case Kind::SnapBit: return (s.SnapTargets & b.value) != 0;
         case Kind::Mode: return s.DuplicationMode == b.value;
+        case Kind::LineKindChoice: return s.TDL == b.value;
         default: return false;
     }
 }
@@ -182,6 +187,13 @@ const CatalogueRow kDuplication[] = {
     {V, "KN", "Nombre de rotations", "Minimum 3, maximum 50", 2, "Int,3,50,48,"},
 };
 
+const CatalogueRow kLineKinds[] = {
+    {C, "TDL_C", "Croisement", "Les deux cordons se croisent au milieu de la ligne", 1, ""},
+    {C, "TDL_CI", "Croisement inversé", "L'autre cordon passe dessus à ce croisement", 1, ""},
+    {C, "TDL_M", "Mur", "Les cordons longent la ligne sans la traverser", 1, ""},
+    {C, "TDL_P", "Passage", "Les cordons font demi-tour en traversant la ligne", 1, ""},
+};
+
 struct CatalogueSection {
     int32_t tool;
     const char* caption;
@@ -197,6 +209,7 @@ const CatalogueSection kSections[] = {
      std::size(kPointDeletion)},
     {kToolCreateLine, "Paramètres de création de ligne", kLineCreation, std::size(kLineCreation)},
     {kToolDuplicationCentre, "Paramètres de duplication", kDuplication, std::size(kDuplication)},
+    {kToolLineKind, "Paramètres de type de ligne", kLineKinds, std::size(kLineKinds)},
 };
 
 }  // namespace
@@ -235,6 +248,7 @@ void CommitPanelRow(int32_t row, int32_t state) {
         case Kind::SnapBit: s.SnapTargets = on ? (s.SnapTargets | b->value)
                                                : (s.SnapTargets & ~b->value); break;
         case Kind::Mode: s.DuplicationMode = on ? b->value : D_NONE; break;
+        case Kind::LineKindChoice: s.TDL = on ? b->value : 0; break;
         case Kind::Real: s.*b->real = r.RealValue; break;
         case Kind::Integer: s.*b->integer = r.IntValue; break;
         case Kind::Header: break;

@@ -36,12 +36,14 @@ const ToolButton kToolButtons[] = {
     {&ToolboxState::CmdZoom, kToolZoom, &ResourcesState::ZoomCursor, false, true},
     {&ToolboxState::CmdDuplication, kToolDuplicationCentre, &ResourcesState::ArrowCursor, true,
      true},
+    {&ToolboxState::CmdLineKind, kToolLineKind, &ResourcesState::LineKindCursor, true, false},
 };
 
-// Tools-menu item of each tool (index = CurrentTool); the duplication tool has none.
+// Tools-menu item of each tool (index = CurrentTool); the duplication and line-kind tools have
+// none.
 constexpr int kToolMenuItems[] = {0, kItemCreerPoint, kItemDeplacerPoint, kItemFusionnerPoints,
                                    kItemSupprimerPoints, kItemDeplacerVue, kItemZoom,
-                                   kItemCreerLigne, 0};
+                                   kItemCreerLigne, 0, 0};
 
 }  // namespace
 

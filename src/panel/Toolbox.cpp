@@ -54,6 +54,7 @@ const ToolboxEntry kItems[] = {
      "Masquer la grille", &ToolboxState::CmdGrilleCalage},
     {"CmdDuplication", PackToolPicture(8), "Duplication", 1, 1, "",
      &ToolboxState::CmdDuplication},
+    {"CmdLineKind", PackToolPicture(9), "Type de ligne", 1, 1, "", &ToolboxState::CmdLineKind},
 };
 
 PictureId ListPicture(int32_t index) {

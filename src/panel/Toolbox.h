@@ -31,10 +31,10 @@ struct ToolboxState {
     int32_t stripTop = 0, stripHeight = 0;       // the status strip
     int32_t lastNamed = 0;                       // button last named in the strip, 0 none
     bool PointerOverToolbox = false;
-    // Item numbers of the nine buttons.
+    // Item numbers of the ten buttons.
     int32_t CmdCreatePoint = 0, CmdMovePoint = 0, CmdFusionPoint = 0, CmdDeletePoint = 0,
             CmdCreateLine = 0, CmdMoveView = 0, CmdZoom = 0, CmdGrilleCalage = 0,
-            CmdDuplication = 0;
+            CmdDuplication = 0, CmdLineKind = 0;
 };
 
 extern ToolboxState Toolbox;

@@ -32,6 +32,7 @@ inline constexpr const char* kPackEntries[] = {
     "/Textures/Zoom.Bmp", "/Textures/Zoom_2.bmp", "/Textures/Zoom_3.bmp",
     "/Textures/GrilleCalage.Bmp", "/Textures/GrilleCalage_2.bmp", "/Textures/GrilleCalage_3.bmp",
     "/Textures/Duplication.Bmp", "/Textures/Duplication_2.bmp", "/Textures/Duplication_3.bmp",
+    "/Textures/LineKind.Bmp", "/Textures/LineKind_2.bmp", "/Textures/LineKind_3.bmp",
 };
 
 inline constexpr int kPackEntryCount = int(std::size(kPackEntries));
@@ -45,7 +46,7 @@ inline constexpr int kPackSlider = 8;
 inline constexpr int kPackRenderButtons = 9;    // per state: CopierRendu, Agrandir, Retrecir
 inline constexpr int kPackCheckBoxes = 18;      // four, in `PictureList` order
 inline constexpr int kPackToolButtons = 22;     // per button: normal, pointed at, pressed
-inline constexpr int kPackToolButtonCount = 9;
+inline constexpr int kPackToolButtonCount = 10;
 
 // The normal picture of toolbox button `button` (0-based, in the toolbox's order).
 constexpr const char* PackToolPicture(int button) {

@@ -112,6 +112,7 @@ void LoadCursors() {
         {"/Textures/Arrow.cur", &Resources.ArrowCursor},
         {"/Textures/Delete.cur", &Resources.DeleteCursor},
         {"/Textures/MovePoint.cur", &Resources.MovePointCursor},
+        {"/Textures/LineKind.cur", &Resources.LineKindCursor},
     };
     const std::string folder = ResourceFolder();
     for (const auto& c : cursors) {

@@ -57,6 +57,7 @@ struct ResourcesState {
     CursorId ArrowCursor = 0;
     CursorId DeleteCursor = 0;
     CursorId MovePointCursor = 0;
+    CursorId LineKindCursor = 0;
 };
 
 extern ResourcesState Resources;

@@ -264,6 +264,10 @@ int32_t FindOrAddPoint(double x, double y) {
 }
 
 int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
+    return FindOrAddLineOfKind(x1, y1, x2, y2, LineKind::Crossing);
+}
+
+int32_t FindOrAddLineOfKind(double x1, double y1, double x2, double y2, LineKind kindOfNew) {
     if (y1 > y2 || (y1 == y2 && x1 > x2)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -292,6 +296,7 @@ int32_t FindOrAddLine(double x1, double y1, double x2, double y2) {
     if (a == b) return 0;
     const int32_t line = AppendLine(a, b);
     if (line == 0) return giveUp();
+    SetLineKind(Tables.L[line], kindOfNew);
     if (gBatch) gBatch->LineAdded(line);
     return line;
 }
@@ -350,7 +355,8 @@ void CreatePointsAtDuplicatedPositions() {
         if (n == 0) break;
         Tables.L[nearest].endPoint = n;
         LineChanged(nearest);
-        FindOrAddLine(best.qx, best.qy, bx, by);
+        // The second piece is of the kind of the line it was cut from.
+        FindOrAddLineOfKind(best.qx, best.qy, bx, by, KindOfLine(Tables.L[nearest]));
         if (Tools.TableFull) {
             // The second piece could not be made: the line goes back to what it was.
             Tables.L[nearest].endPoint = endPoint;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/Tables.h"
+
 struct Projection {
     double distance = 0;   // from the projected position to the foot
     double qx = 0;         // the foot on the segment
@@ -33,8 +35,11 @@ bool SamePlace(int32_t j, int32_t k);
 // The first point at (x, y), or a new one; 0 only when the point table is full.
 int32_t FindOrAddPoint(double x, double y);
 // The line from (x1, y1) to (x2, y2) in end order, found or added; 0 when both ends are the
-// same point (or the tables are full, then Tools.TableFull is set).
+// same point (or the tables are full, then Tools.TableFull is set). A line added is a crossing.
 int32_t FindOrAddLine(double x1, double y1, double x2, double y2);
+// The same, a line added being of kind `kindOfNew` (the rest of a line that was cut keeps the
+// line's kind); a line found keeps its own.
+int32_t FindOrAddLineOfKind(double x1, double y1, double x2, double y2, LineKind kindOfNew);
 
 // While a batch of edits is open (the line tool's lines and their cuts), indexes of the
 // points and lines answer FindOrAddPoint and FindOrAddLine instead of scans of the tables,

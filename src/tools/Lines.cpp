@@ -281,7 +281,7 @@ void SplitAtIntersections(int32_t a) {
             // then.
             Tables.L[i].endPoint = at[k].n;
             LineChanged(i);
-            FindOrAddLine(at[k].x, at[k].y, b2x, b2y);
+            FindOrAddLineOfKind(at[k].x, at[k].y, b2x, b2y, KindOfLine(Tables.L[i]));
             if (Tools.TableFull) {
                 Tables.L[i].endPoint = e;
                 if (Tables.pointCount > pointsBefore) PointTakenBack();
@@ -295,7 +295,7 @@ void SplitAtIntersections(int32_t a) {
         MarkIntersection(m.n);
         Tables.L[f.a].endPoint = m.n;
         LineChanged(f.a);
-        const int32_t rest = FindOrAddLine(m.x, m.y, f.a2x, f.a2y);
+        const int32_t rest = FindOrAddLineOfKind(m.x, m.y, f.a2x, f.a2y, KindOfLine(Tables.L[f.a]));
         if (Tools.TableFull) {
             Tables.L[f.a].endPoint = f.b;   // line a stays whole; line i is cut already
             break;

@@ -8,6 +8,7 @@
 // ignore the shift state. `button` is the button pressed or released (1 left, 2 right), or
 // for a move the set of buttons held (bit 0 left, bit 1 right).
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "common/Numbers.h"
@@ -17,6 +18,7 @@
 #include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Fusion.h"
+#include "tools/LineKinds.h"
 #include "tools/Lines.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
@@ -405,6 +407,18 @@ void DuplicationCentreMove(int buttons) {
     RedrawMainWindow();
 }
 
+// --- Tool 9, line kind -----------------------------------------------------------------------
+
+void LineKindDown(int button) {
+    if (button != kLeftButton && button != kRightButton) return;
+    const WorldPosition w = WorldOfMouse();
+    const double reach = kLinePickPixels * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+    const LineKind kind = button == kLeftButton && IsLineKind(ToolSettings.TDL)
+                              ? LineKind(ToolSettings.TDL)
+                              : LineKind::Crossing;
+    if (ApplyLineKindAt(w.x, w.y, reach, kind)) RedrawMainWindow();
+}
+
 }  // namespace
 
 bool CancelGesture() {
@@ -446,12 +460,13 @@ const ToolHandlers kToolHandlers[] = {
     {nullptr, nullptr, ZoomUp},                                 // 6
     {CreateLineDown, CreatePointMove, nullptr},                 // 7: moves as tool 1
     {DuplicationCentreDown, DuplicationCentreMove, nullptr},    // 8
+    {LineKindDown, nullptr, nullptr},                           // 9
 };
-static_assert(std::size(kToolHandlers) == kToolDuplicationCentre + 1);
+static_assert(std::size(kToolHandlers) == kLastTool + 1);
 
 const ToolHandlers* CurrentHandlers() {
     const int32_t tool = Tools.CurrentTool;
-    if (tool < kToolCreatePoint || tool > kToolDuplicationCentre) return nullptr;
+    if (tool < kToolCreatePoint || tool > kLastTool) return nullptr;
     return &kToolHandlers[tool];
 }
 

@@ -8,6 +8,7 @@
 //   tools/Duplication.h  symmetric copies of a position, point creation and splitting
 //   tools/Lines.h        the line tool's two clicks, intersections
 //   tools/Fusion.h       fusion and deletion of points
+//   tools/LineKinds.h    the kind of a line and of its copies
 //   tools/Mouse.cpp      the three handlers;  tools/Overlay.cpp  what each tool draws
 #pragma once
 
@@ -23,6 +24,8 @@ constexpr int32_t kToolMoveView = 5;
 constexpr int32_t kToolZoom = 6;
 constexpr int32_t kToolCreateLine = 7;
 constexpr int32_t kToolDuplicationCentre = 8;
+constexpr int32_t kToolLineKind = 9;
+constexpr int32_t kLastTool = kToolLineKind;
 
 constexpr int32_t kMaxDuplicatedPositions = 200;
 

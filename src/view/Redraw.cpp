@@ -141,6 +141,82 @@ void DrawPointCentres() {
     }
 }
 
+namespace {
+
+// What a kind of line looks like: a wall thick and orange, a passage dashed and pale blue, a
+// reversed crossing with a bar across its middle.
+const Colour kWallColour = Rgb(255, 140, 50);
+const Colour kPassageColour = Rgb(130, 210, 255);
+constexpr double kDash = 6, kDashGap = 4;   // pixels
+constexpr double kBarHalf = 5;              // pixels each side of the line
+
+// The part t0..t1 (0 to 1) of the segment that can reach the canvas (with a margin), so that
+// a dashed line zoomed far beyond the window costs what its visible part costs.
+bool VisiblePart(double x1, double y1, double x2, double y2, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    const double margin = 16;
+    const double lo[2] = {-margin, -margin};
+    const double hi[2] = {CanvasBitmap.width + margin, CanvasBitmap.height + margin};
+    const double p[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (p[k] < lo[k] || p[k] > hi[k]) return false;
+            continue;
+        }
+        double a = (lo[k] - p[k]) / d[k], b = (hi[k] - p[k]) / d[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    return t0 <= t1 && std::isfinite(t0) && std::isfinite(t1);
+}
+
+void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1, length = std::hypot(dx, dy);
+    switch (kind) {
+        case LineKind::Wall: {
+            SetDrawColour(kWallColour);
+            // Three pixels thick: the line and its neighbours across it.
+            const bool flat = std::fabs(dx) >= std::fabs(dy);
+            for (int off = -1; off <= 1; ++off)
+                DrawLine(Nearest(x1) + (flat ? 0 : off), Nearest(y1) + (flat ? off : 0),
+                         Nearest(x2) + (flat ? 0 : off), Nearest(y2) + (flat ? off : 0));
+            return;
+        }
+        case LineKind::Passage: {
+            SetDrawColour(kPassageColour);
+            double t0, t1;
+            if (!(length > 0) || !VisiblePart(x1, y1, x2, y2, t0, t1)) return;
+            const double period = kDash + kDashGap;
+            for (double at = std::floor(t0 * length / period) * period; at <= t1 * length; at += period) {
+                const double a = std::max(at, 0.0) / length, b = std::min(at + kDash, length) / length;
+                if (b <= a) continue;
+                DrawLine(Nearest(x1 + a * dx), Nearest(y1 + a * dy), Nearest(x1 + b * dx),
+                         Nearest(y1 + b * dy));
+            }
+            return;
+        }
+        case LineKind::ReversedCrossing: {
+            SetDrawColour(kLineColour);
+            DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+            if (!(length > 0)) return;
+            const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+            const double nx = -dy / length * kBarHalf, ny = dx / length * kBarHalf;
+            for (int off = 0; off <= 1; ++off)
+                DrawLine(Nearest(mx - nx) + off, Nearest(my - ny), Nearest(mx + nx) + off,
+                         Nearest(my + ny));
+            return;
+        }
+        case LineKind::Crossing:
+            break;
+    }
+    SetDrawColour(kLineColour);
+    DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+}
+
+}  // namespace
+
 void DrawLinesLayer() {
     SetDrawColour(kLineColour);
     const int64_t slots = int64_t(Tables.P.size());
@@ -153,7 +229,12 @@ void DrawLinesLayer() {
         double x1, y1, x2, y2;
         ScreenOf(Tables.P[line.startPoint], &x1, &y1);
         ScreenOf(Tables.P[line.endPoint], &x2, &y2);
-        DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+        const LineKind kind = KindOfLine(line);
+        if (kind == LineKind::Crossing) DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+        else {
+            DrawKindOfLine(kind, x1, y1, x2, y2);
+            SetDrawColour(kLineColour);
+        }
     }
 }
 

@@ -72,7 +72,7 @@ inline void InstallMenu(FakePlatform& fake) {
 inline bool BuildTestToolbox(FakePlatform& fake) {
     const std::string folder = FreshFolder("toolbox");
     const char* names[] = {"CreatePoint", "MovePoint", "FusionPoint", "DeletePoint", "CreateLine",
-                           "MoveView", "Zoom", "GrilleCalage", "Duplication"};
+                           "MoveView", "Zoom", "GrilleCalage", "Duplication", "LineKind"};
     std::filesystem::create_directories(folder + "/Textures");
     uint32_t colour = 0x102030;
     for (const char* name : names)
@@ -85,7 +85,7 @@ inline bool BuildTestToolbox(FakePlatform& fake) {
         ADD_FAILURE() << "missing " << m.fileName;
         return false;
     }
-    return Toolbox.itemCount == 10 && Toolbox.items[1].width == 32;
+    return Toolbox.itemCount == 11 && Toolbox.items[1].width == 32;
 }
 
 #define REQUIRE_TOOLBOX(fake) ASSERT_TRUE(BuildTestToolbox(fake))

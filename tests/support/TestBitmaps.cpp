@@ -17,7 +17,8 @@ const std::vector<std::string>& InterfaceBitmapNames() {
         for (const char* c : {"Check.bmp", "Check2.bmp", "Uncheck.bmp", "Uncheck2.bmp"})
             n.push_back(c);
         for (const char* t : {"CreatePoint", "MovePoint", "FusionPoint", "DeletePoint",
-                              "CreateLine", "MoveView", "Zoom", "GrilleCalage", "Duplication"}) {
+                              "CreateLine", "MoveView", "Zoom", "GrilleCalage", "Duplication",
+                              "LineKind"}) {
             n.push_back(std::string(t) + ".Bmp");
             n.push_back(std::string(t) + "_2.bmp");
             n.push_back(std::string(t) + "_3.bmp");
