@@ -6,6 +6,7 @@ set(TRESSALOR_CORE_SOURCES
   src/common/Numbers.cpp
   src/model/DrawingBytes.cpp
   src/model/DrawingFile.cpp
+  src/model/KnotterFile.cpp
   src/model/Tables.cpp
   src/model/Undo.cpp
   src/panel/Catalogue.cpp
@@ -31,6 +32,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp
   src/shell/KnotViewCommand.cpp
+  src/shell/KnotterImport.cpp
   src/shell/MenuCommands.cpp
   src/shell/PictureCommands.cpp
   src/shell/RecentFiles.cpp

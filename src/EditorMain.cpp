@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
         return RunHeadlessRender(argc, argv, pictures);
     }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "Usage : tressalor [dessin.Ent]\n"
-                             "        tressalor --render dessin.Ent image.png|image.svg|image.pdf [options]\n");
+        std::fprintf(stderr, "Usage : tressalor [dessin.Ent|dessin.knot]\n"
+                             "        tressalor --render dessin.Ent|dessin.knot image.png|image.svg|image.pdf [options]\n");
         return 2;
     }
     if (!HasDisplay()) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "model/DrawingBytes.h"
+#include "model/KnotterFile.h"
 #include "model/Tables.h"
 #include "platform/Pictures.h"
 #include "render/Knotwork.h"
@@ -248,13 +249,16 @@ const char* RefusalText(FitRefusal refusal) {
 
 bool ReadDrawing(const std::string& path, RenderDrawing& drawing) {
     // The editor's own reader: the command line accepts and refuses exactly what "Ouvrir" does.
+    // A Knotter drawing (".knot") is read by its own reader, into the same records.
     DrawingRecords file;
-    const std::string refusal = ReadDrawingFile(path, file);
+    KnotterDrawing knotter;
+    const bool isKnotter = IsKnotterPath(path);
+    const std::string refusal = isKnotter ? ReadKnotterFile(path, knotter) : ReadDrawingFile(path, file);
     if (!refusal.empty()) {
         Fail(OnOneLine(refusal).c_str(), path);
         return false;
     }
-    drawing = DrawingOfRecords(std::move(file));
+    drawing = DrawingOfRecords(isKnotter ? std::move(knotter.records) : std::move(file));
     return true;
 }
 

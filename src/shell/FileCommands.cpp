@@ -8,6 +8,7 @@
 // SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
 #include "shell/FileCommands.h"
+#include "shell/KnotterImport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "model/DrawingFile.h"
+#include "model/KnotterFile.h"
 #include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
@@ -142,6 +144,7 @@ bool OpenDrawingAtStart(const std::string& path) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec);
     const std::string name = ec ? path : full.lexically_normal().string();
+    if (IsKnotterPath(name)) return ImportKnotterFile(name, /*snapshotFirst=*/false);
     return OpenDrawingFile(name, /*snapshotFirst=*/false);
 }
 

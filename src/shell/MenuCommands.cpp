@@ -14,6 +14,7 @@
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
+#include "shell/KnotterImport.h"
 #include "shell/PictureCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
@@ -143,6 +144,7 @@ void Win_1_MenuEvent(int item) {
     switch (item) {
         case kItemNouveau: NewDrawing(); break;
         case kItemOuvrir: OpenCommand(); break;
+        case kItemImporterKnotter: ImportKnotterCommand(); break;
         case kItemSauver: SaveCommand(); break;
         case kItemSauverSous: SaveAsCommand(); break;
         case kItemQuitter: Quit(); break;

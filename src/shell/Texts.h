@@ -13,6 +13,7 @@ inline constexpr const char* kSauver = "Sauver";
 inline constexpr const char* kSauverSous = "Sauver sous...";
 inline constexpr const char* kQuitter = "Quitter";
 inline constexpr const char* kFichiersRecents = "Fichiers récents";
+inline constexpr const char* kImporterKnotter = "Importer un fichier Knotter...";
 inline constexpr const char* kAucunFichierRecent = "(aucun)";
 inline constexpr const char* kMenuDuplication = "Duplication";
 inline constexpr const char* kAucune = "Aucune";
@@ -107,6 +108,10 @@ inline constexpr const char* kFilterName = "Fichier Tressalor V5";
 inline constexpr const char* kFilterPattern = "*.Ent";
 inline constexpr const char* kOtherFilesName = "Autres fichiers...un peu risqué.";
 inline constexpr const char* kOtherFilesPattern = "*.*";
+// The import of the other editor's drawings.
+inline constexpr const char* kImportKnotterTitle = "Importer un fichier Knotter";
+inline constexpr const char* kKnotterFilterName = "Fichier Knotter";
+inline constexpr const char* kKnotterFilterPattern = "*.knot";
 
 // Start-up failure: a bitmap of the interface is missing.
 inline constexpr const char* kMissingBitmapText =

@@ -73,6 +73,7 @@ void BuildMenu() {
     const MenuId recent = p.CreatePopupMenu();
     Windows.recentMenu = recent;
     p.AppendSubmenu(file, recent, kFichiersRecents);
+    p.AppendMenuItem(file, kItemImporterKnotter, kImporterKnotter);
     p.AppendMenuItem(file, kItemSauver, kSauver);
     p.AppendMenuItem(file, kItemSauverSous, kSauverSous);
     p.AppendMenuSeparator(file);
