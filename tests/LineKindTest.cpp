@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,16 @@ TEST_F(LineKindTest, EachKindJoinsTheHalfCordsIntoItsOwnCords) {
         const std::vector<KnotStrand> cords = Cords(g);
         ASSERT_EQ(cords.size(), c.cords);
         for (const KnotStrand& cord : cords) EXPECT_TRUE(cord.closed);
+        // With one colour a strand (--strand-colours), a picture shows one colour a cord.
+        RenderFrame frame;
+        ASSERT_TRUE(FitPicture(g.drawing.View(), {300, 300}, frame));
+        RibbonStyle style;
+        style.strandColours = true;
+        const RibbonPicture picture =
+            BuildRibbon({g.segments.data(), g.segmentCount, g.drawing.lineCount}, frame, style);
+        std::set<Colour> colours;
+        for (const RibbonPath& path : picture.paths) colours.insert(path.band);
+        EXPECT_EQ(colours.size(), c.cords);
 
         // Which half-cords meet: every cord of walls stays on one side of every line (inside
         // the polygon or out); every cord of passages stays round one corner.

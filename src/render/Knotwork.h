@@ -230,8 +230,9 @@ void LinkLine(const DrawingView& d, const LineAdjacency& adjacency, int32_t p,
               LineRecord& record);
 // Moves the cords of a wall or a passage (KindOfLine of `record`) off the crossing: a wall's
 // two cords run parallel to the line, one on each side; a passage's two cords cross the line,
-// one on each side of its middle. Both keep kBreakOffset of the line's length from the middle,
-// the room a crossing's cords take between neighbouring lines. Other kinds are left alone.
+// one on each side of its middle. Both keep kBreakOffset of the line's length from the middle
+// (half the room between the parallel cords of a square lattice), a wall's cords no more than
+// the corner points of their side lie from the line. Other kinds are left alone.
 // LinkLine calls it last.
 void PlaceBreakCords(const DrawingView& d, int32_t p, LineRecord& record);
 constexpr double kBreakOffset = 0.35355339059327373;   // √2 / 4, of the line's length

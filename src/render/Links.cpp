@@ -3,10 +3,17 @@
 #include "render/Knotwork.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// A wall's cord keeps at least this share of its usual distance from the line, whatever the
+// corners beside it.
+constexpr double kThinnestBreak = 0.25;
 
 // What one search at one end found, with what the corner needs.
 struct EndLink {
@@ -28,10 +35,32 @@ EndLink LinkAt(const DrawingView& d, int32_t p, Neighbour found, Sense sense, Ve
     return link;
 }
 
+// Where a strand that turns round `corner` (at the shared point `at`) meets the neighbour:
+// its crossing, or for a wall or a passage about where PlaceBreakCords puts the cord of that
+// corner (the usual distance, without the limit its own corners may set), so that the strand
+// heads for it and does not swerve.
+Vec2 CordTarget(const DrawingView& d, int32_t neighbour, Vec2 corner, Vec2 at) {
+    const Vec2 m = LineMidpoint(d, neighbour);
+    const LineKind kind = KindOfLine(d.L[neighbour]);
+    if (kind != LineKind::Wall && kind != LineKind::Passage) return m;
+    const double length = LineLength(d, neighbour);
+    if (!(length > 0)) return m;
+    const double offset = kBreakOffset * length;
+    const Vec2 s = LineStart(d, neighbour), e = LineEndPoint(d, neighbour);
+    const Vec2 u = {(e.x - s.x) / length, (e.y - s.y) / length};
+    if (kind == LineKind::Passage) {
+        const double towards = (at.x - m.x) * u.x + (at.y - m.y) * u.y < 0 ? -1 : 1;
+        return {m.x + towards * offset * u.x, m.y + towards * offset * u.y};
+    }
+    const Vec2 side = {u.y, -u.x};
+    const double towards = (corner.x - m.x) * side.x + (corner.y - m.y) * side.y < 0 ? -1 : 1;
+    return {m.x + towards * offset * side.x, m.y + towards * offset * side.y};
+}
+
 // The point that shapes a strand's tangent: between the corner point and the neighbour's
 // crossing, nearer the crossing for a narrow corner.
-Vec2 Shaping(const DrawingView& d, Vec2 corner, int32_t neighbour, double weight) {
-    const Vec2 m = LineMidpoint(d, neighbour);
+Vec2 Shaping(const DrawingView& d, Vec2 corner, int32_t neighbour, double weight, Vec2 at) {
+    const Vec2 m = CordTarget(d, neighbour, corner, at);
     return {corner.x + (m.x - corner.x) * weight, corner.y + (m.y - corner.y) * weight};
 }
 
@@ -84,16 +113,16 @@ void LinkLine(const DrawingView& d, int32_t p, const Neighbour found[4], LineRec
     r.weightStartPos = r.weightStartNeg = 1;
     if (sp.n.line > 0 && sn.n.line > 0) {
         r.weightStartPos = CornerWeight(PositiveSweep(d, p, sp.n.line) / kTwoPi);
-        d1 = Shaping(d, sp.corner, sp.n.line, r.weightStartPos);
+        d1 = Shaping(d, sp.corner, sp.n.line, r.weightStartPos, s);
         r.weightStartNeg = CornerWeight((kTwoPi - PositiveSweep(d, p, sn.n.line)) / kTwoPi);
-        d2 = Shaping(d, sn.corner, sn.n.line, r.weightStartNeg);
+        d2 = Shaping(d, sn.corner, sn.n.line, r.weightStartNeg, s);
     }
     r.weightEndPos = r.weightEndNeg = 1;
     if (ep.n.line > 0 && en.n.line > 0) {
         r.weightEndPos = CornerWeight(PositiveSweep(d, p, ep.n.line) / kTwoPi);
-        d3 = Shaping(d, ep.corner, ep.n.line, r.weightEndPos);
+        d3 = Shaping(d, ep.corner, ep.n.line, r.weightEndPos, e);
         r.weightEndNeg = CornerWeight((kTwoPi - PositiveSweep(d, p, en.n.line)) / kTwoPi);
-        d4 = Shaping(d, en.corner, en.n.line, r.weightEndNeg);
+        d4 = Shaping(d, en.corner, en.n.line, r.weightEndNeg, e);
     }
 
     r.crossing1X = r.crossing2X = m.x;
@@ -129,11 +158,24 @@ void PlaceBreakCords(const DrawingView& d, int32_t p, LineRecord& r) {
     const double offset = kBreakOffset * length;
     const double direction = LineDirection(d, p);
     if (kind == LineKind::Wall) {
-        // One cord on each side, parallel to the line through its middle.
-        r.crossing1X = m.x + offset * side.x;
-        r.crossing1Y = m.y + offset * side.y;
-        r.crossing2X = m.x - offset * side.x;
-        r.crossing2Y = m.y - offset * side.y;
+        // One cord on each side, parallel to the line through its middle, no farther from it
+        // than the corner points it turns round on that side (a narrow polygon keeps its
+        // inner cord inside).
+        auto reach = [&](std::initializer_list<std::pair<int32_t, Vec2>> corners) {
+            double g = offset;
+            for (const auto& [linked, c] : corners)
+                if (linked != kLinkNone)
+                    g = std::min(g, std::fabs((c.x - s.x) * side.x + (c.y - s.y) * side.y));
+            return std::max(g, kThinnestBreak * offset);
+        };
+        const double g1 = reach({{r.kindStartPos, {r.cornerStartPosX, r.cornerStartPosY}},
+                                 {r.kindEndNeg, {r.cornerEndNegX, r.cornerEndNegY}}});
+        const double g2 = reach({{r.kindStartNeg, {r.cornerStartNegX, r.cornerStartNegY}},
+                                 {r.kindEndPos, {r.cornerEndPosX, r.cornerEndPosY}}});
+        r.crossing1X = m.x + g1 * side.x;
+        r.crossing1Y = m.y + g1 * side.y;
+        r.crossing2X = m.x - g2 * side.x;
+        r.crossing2Y = m.y - g2 * side.y;
         r.tangent1 = r.tangent2 = direction;
     } else {
         // One cord at each end's side of the middle, across the line.
@@ -153,7 +195,7 @@ constexpr int32_t kSmallestSplitLinking = 4096;
 
 // Links lines first..last on the calling thread and the lines after them on a second one.
 // Each line's fields are written by one thread only, and the searches read nothing but the
-// lines' end point numbers and the points, which no thread writes.
+// lines' end point numbers, their kinds and the points, which no thread writes.
 bool LinkOnTwoThreads(RenderDrawing& drawing, const LineAdjacency& adjacency) {
     const DrawingView view = drawing.View();
     const int32_t half = drawing.lineCount / 2;
