@@ -143,12 +143,21 @@ void DrawPointCentres() {
 
 namespace {
 
-// What a kind of line looks like: a wall thick and orange, a passage dashed and pale blue, a
+// What a kind of line looks like: a wall thick and orange, a passage dashed and cyan, a
 // reversed crossing with a bar across its middle.
 const Colour kWallColour = Rgb(255, 140, 50);
-const Colour kPassageColour = Rgb(130, 210, 255);
-constexpr double kDash = 6, kDashGap = 4;   // pixels
-constexpr double kBarHalf = 5;              // pixels each side of the line
+const Colour kPassageColour = Rgb(90, 235, 255);
+constexpr double kDash = 7, kDashGap = 4;   // pixels
+constexpr double kBarHalf = 6;              // pixels each side of the line
+
+// A segment drawn `width` pixels thick (1 to 3): its neighbours across it, on the axis it
+// crosses the fastest.
+void ThickLine(double x1, double y1, double x2, double y2, int width) {
+    const bool flat = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
+    for (int off = -(width - 1) / 2; off <= width / 2; ++off)
+        DrawLine(Nearest(x1) + (flat ? 0 : off), Nearest(y1) + (flat ? off : 0),
+                 Nearest(x2) + (flat ? 0 : off), Nearest(y2) + (flat ? off : 0));
+}
 
 // The part t0..t1 (0 to 1) of the segment that can reach the canvas (with a margin), so that
 // a dashed line zoomed far beyond the window costs what its visible part costs.
@@ -177,11 +186,7 @@ void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
     switch (kind) {
         case LineKind::Wall: {
             SetDrawColour(kWallColour);
-            // Three pixels thick: the line and its neighbours across it.
-            const bool flat = std::fabs(dx) >= std::fabs(dy);
-            for (int off = -1; off <= 1; ++off)
-                DrawLine(Nearest(x1) + (flat ? 0 : off), Nearest(y1) + (flat ? off : 0),
-                         Nearest(x2) + (flat ? 0 : off), Nearest(y2) + (flat ? off : 0));
+            ThickLine(x1, y1, x2, y2, 3);
             return;
         }
         case LineKind::Passage: {
@@ -192,8 +197,7 @@ void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
             for (double at = std::floor(t0 * length / period) * period; at <= t1 * length; at += period) {
                 const double a = std::max(at, 0.0) / length, b = std::min(at + kDash, length) / length;
                 if (b <= a) continue;
-                DrawLine(Nearest(x1 + a * dx), Nearest(y1 + a * dy), Nearest(x1 + b * dx),
-                         Nearest(y1 + b * dy));
+                ThickLine(x1 + a * dx, y1 + a * dy, x1 + b * dx, y1 + b * dy, 2);
             }
             return;
         }
@@ -203,9 +207,7 @@ void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
             if (!(length > 0)) return;
             const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
             const double nx = -dy / length * kBarHalf, ny = dx / length * kBarHalf;
-            for (int off = 0; off <= 1; ++off)
-                DrawLine(Nearest(mx - nx) + off, Nearest(my - ny), Nearest(mx + nx) + off,
-                         Nearest(my + ny));
+            ThickLine(mx - nx, my - ny, mx + nx, my + ny, 2);
             return;
         }
         case LineKind::Crossing:
