@@ -18,7 +18,7 @@
 #include "shell/KnotterImport.h"
 #include "support/EditorFixture.h"
 #include "support/FakePictures.h"
-#include "support/TestBitmaps.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ class KnotterFileTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        dir = FreshTestFolder("knotter");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-        EditorTest::TearDown();
+        dir = FreshTestFolder("knotter");   // removed when the test ends
     }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (fs::path(dir) / name).string();

@@ -16,7 +16,7 @@
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
 #include "support/EditorFixture.h"
-#include "support/TestBitmaps.h"
+#include "support/ScratchFolder.h"
 #include "state/Settings.h"
 #include "tools/Duplication.h"
 #include "tools/Fusion.h"

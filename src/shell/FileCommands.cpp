@@ -8,7 +8,6 @@
 // SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
 #include "shell/FileCommands.h"
-#include "shell/KnotterImport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "shell/KnotterImport.h"
 #include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
 #include "shell/Texts.h"

@@ -1,7 +1,7 @@
 // KnotterImport.cpp: importing a Knotter drawing.
 //
 // ImportKnotterCommand → OfferToSave → open dialog ("*.knot") → ImportKnotterFile:
-// ReadKnotterFile → (refused: box) → PushSnapshot → ReplaceDrawing → unnamed, unsaved →
+// ReadKnotterFile → (refused: box) → SnapshotBeforeChange → ReplaceDrawing → unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing → the skipped styles said once.
 #include "shell/KnotterImport.h"
 
@@ -10,7 +10,6 @@
 
 #include "model/DrawingFile.h"
 #include "model/KnotterFile.h"
-#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
@@ -27,9 +26,9 @@ bool ImportKnotterFile(const std::string& path, bool snapshotFirst) {
         RedrawMainWindow();
         return false;
     }
-    if (snapshotFirst) PushSnapshot();
-    const DrawingRecords& r = knotter.records;
-    ReplaceDrawing(r.L.data() + 1, r.lineCount, r.P.data() + 1, r.pointCount);
+    // Once the file is known to be good, Ctrl+Z can bring back the drawing it replaces.
+    if (snapshotFirst) SnapshotBeforeChange();
+    ReplaceDrawing(knotter.records);
     // Not a drawing of ours yet: no name, and quitting asks first.
     UnsavedChanges = true;
     SetCurrentFileName("");

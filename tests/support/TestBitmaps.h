@@ -7,7 +7,7 @@
 
 #include "support/ScratchFolder.h"   // the folders these files are written in
 
-// The 49 interface bitmaps in the order start-up asks for them (names relative to the
+// The 52 interface bitmaps in the order start-up asks for them (names relative to the
 // "Textures" folder).
 const std::vector<std::string>& InterfaceBitmapNames();
 
