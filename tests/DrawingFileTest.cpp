@@ -337,16 +337,19 @@ TEST_F(DrawingFileTest, OpenCommandLoadsTitlesAndRedraws) {
     fake.dialogAnswers.push_back(path);
     OpenCommand();
     EXPECT_EQ(fake.dialogTitles.back(), "Ouvrir un fichier");
+    EXPECT_EQ(fake.dialogFolders.back(), "");   // no drawing's file yet: the current folder
     EXPECT_EQ(Tables.lineCount, 1);
     EXPECT_EQ(Tables.pointCount, 2);
     EXPECT_EQ(CurrentFileName, path);
     EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
     EXPECT_EQ(fake.windows[1].presents, presents + 1);
 
-    // A file that does not exist, or a cancelled dialog: nothing at all.
+    // A file that does not exist, or a cancelled dialog: nothing at all. The dialog opens
+    // in the folder of the drawing's file.
     fake.dialogAnswers.push_back(PathOf("absent.Ent"));
     OpenCommand();
     OpenCommand();
+    EXPECT_EQ(fake.dialogFolders.back(), dir.string());
     EXPECT_EQ(fake.windows[1].presents, presents + 1);
     EXPECT_TRUE(fake.messages.empty());
 

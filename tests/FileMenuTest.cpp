@@ -106,6 +106,9 @@ TEST_F(FileMenuTest, TheFileMenuCarriesItsShortcutsAndTheRecentFiles) {
     const MenuId windows = fake.menus[bar][3].submenu;
     EXPECT_EQ("Ajuster la vue", fake.Entries(windows).back());
     EXPECT_EQ(kItemFitView, fake.menus[windows].back().item);
+    // The main window's keys that are menu items show beside them.
+    EXPECT_EQ("Home", fake.FindItem(kItemFitView)->shortcut);
+    EXPECT_EQ("T", fake.FindItem(kItemVueTressee)->shortcut);
 }
 
 TEST_F(FileMenuTest, OpensAndSavesGoFirstUpToEight) {

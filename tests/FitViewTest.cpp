@@ -17,12 +17,14 @@
 #include "shell/FileCommands.h"
 #include "shell/Keys.h"
 #include "shell/MenuCommands.h"
+#include "state/Settings.h"
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
+#include "view/Redraw.h"
 #include "view/View.h"
 
 namespace fs = std::filesystem;
@@ -172,4 +174,77 @@ TEST_F(FitViewTest, AnOpenForgetsTheToolsHoldOnTheOldDrawing) {
     ASSERT_EQ(1, Tables.pointCount);
     EXPECT_EQ(0, Tools.FirstPointCount);
     EXPECT_EQ(0, Tools.CarriedPoint);
+}
+
+// The side windows stand over the main window: the drawing is fitted into the part of it
+// they leave visible, with the cuts that give it the largest size. Win_1's client area is
+// 800 × 600, below its caption and inside its frame; the toolbox covers its columns 590..799
+// of rows 0..129 and the information window its columns 540..799 of rows 430..599.
+TEST_F(FitViewTest, TheDrawingIsFittedBesideTheSideWindows) {
+    const struct {
+        const char* name;
+        std::vector<Point> points;
+        bool toolbox, info;          // shown over the main window
+        bool cover;                  // the information window covers all but a strip
+        int32_t level;
+        double offsetX, offsetY;
+    } cases[] = {
+        // Beside both: 540 × 600, room 508 × 568: 5 fits, 5.5 does not; centred on (270, 300).
+        {"square, beside both", {{0, 0}, {100, 100}}, true, true, false, 8, -380, -250},
+        // Between them: 800 × 300 (rows 130..429), room 768 × 268; centred on (400, 280).
+        {"wide, between them", {{0, 0}, {750, 100}}, true, true, false, 0, -375, -70},
+        // Only the information window: beside it as well.
+        {"square, beside one", {{0, 0}, {100, 100}}, false, true, false, 8, -380, -250},
+        // Hidden windows take no room: the whole area, 768 × 568.
+        {"square, none shown", {{0, 0}, {100, 100}}, false, false, false, 9, -275, -275},
+        // A window that leaves less than a third of the area is not avoided.
+        {"square, nearly covered", {{0, 0}, {100, 100}}, false, true, true, 9, -275, -275},
+    };
+    const IntRect main = fake.OuterRect(1);
+    const int left = main.left + 8, top = main.top + 23;   // the client area on the screen
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.SetClientSize(2, 194, 99);    // outer 210 × 130
+        fake.MoveWindow(2, left + 800 - 210, top);
+        if (c.cover) {
+            fake.SetClientSize(4, 684, 569);   // outer 700 × 600: columns 100..799
+            fake.MoveWindow(4, left + 100, top);
+        } else {
+            fake.SetClientSize(4, 244, 139);   // outer 260 × 170
+            fake.MoveWindow(4, left + 800 - 260, top + 600 - 170);
+        }
+        fake.SetVisible(2, c.toolbox);
+        fake.SetVisible(4, c.info);
+        Make(c.points);
+        ScrambleView();
+        Win_1_KeyDown(kKeyHome, 0);
+        EXPECT_EQ(c.level, ViewTransform.zoomLevel);
+        EXPECT_DOUBLE_EQ(c.offsetX, ViewTransform.offsetX);
+        EXPECT_DOUBLE_EQ(c.offsetY, ViewTransform.offsetY);
+    }
+}
+
+// The line tool's cursor mark sits where the mouse was, in the drawing's units: after
+// "Ouvrir" has changed the view, no mark of the old place stays on the picture; it comes
+// back where the mouse is at its next move.
+TEST_F(FitViewTest, NoCursorMarkOfTheOldViewStaysAfterAnOpen) {
+    const std::string file = (dir / "carre.Ent").string();
+    MakeDrawing({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
+    ASSERT_TRUE(SaveDrawing(file));
+    MakeDrawing({{0, 0}, {300, 200}}, {{1, 2}});
+    ToolSettings.SnapTargets = 0;   // a free cursor: the grey mark
+    Tools.CurrentTool = kToolCreateLine;
+    fake.mouse[1] = {450, 350};     // (50, 50) in the start view: the square's middle later
+    Win_1_MouseMove(0, 0, 450, 350);
+    fake.dialogAnswers = {file};
+    Win_1_MenuEvent(kItemOuvrir);
+    ASSERT_EQ(4, Tables.pointCount);
+    const std::vector<uint32_t> shown = fake.windows[1].pixels;
+    Tools.CurrentTool = 0;   // the same picture without any tool's marks
+    RedrawMainWindow();
+    EXPECT_TRUE(shown == fake.windows[1].pixels) << "a mark of the old view stays";
+
+    Tools.CurrentTool = kToolCreateLine;
+    Win_1_MouseMove(0, 0, 450, 350);
+    EXPECT_EQ(0x646464u, fake.windows[1].pixels[350 * 800 + 450]);   // the grey mark
 }

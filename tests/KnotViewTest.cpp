@@ -17,6 +17,7 @@
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/GeneratedDrawings.h"
+#include "common/Numbers.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
 #include "view/KnotView.h"
@@ -41,6 +42,11 @@ protected:
         fake.mouse[1] = {WorldToScreenX(worldX), WorldToScreenY(worldY)};
     }
 };
+
+// The graph's lines as the fake shows them (0x00RRGGBB), alone and over the knot view.
+constexpr uint32_t kLinePixel = 0xFFE696;
+constexpr uint32_t kDimLinePixel = 0xA59460;
+constexpr uint32_t kPointDiskPixel = 0x009B64;
 
 // The box of the layer's painted pixels, in window pixels.
 PixelRect KnotExtent() {
@@ -154,8 +160,10 @@ TEST_F(KnotViewTest, UnderTheGraphAndHiddenThePictureAsWithoutIt) {
         for (size_t p = 0; p < without.size(); ++p) {
             if (without[p] == with[p]) continue;
             ++knot;
-            // Without the grid, whatever is not black is the graph: it stays on top.
-            if (!grid && without[p] != 0) ++graphChanged;
+            // Without the grid, whatever is not black is the graph: it stays on top, its
+            // lines dimmed so that the knot reads through.
+            if (!grid && without[p] != 0 && !(without[p] == kLinePixel && with[p] == kDimLinePixel))
+                ++graphChanged;
         }
         EXPECT_GT(knot, 2000);
         EXPECT_EQ(0, graphChanged);
@@ -187,6 +195,86 @@ TEST_F(KnotViewTest, FollowsThePanAndTheZoom) {
     EXPECT_TRUE(KnotView.last.wholeLayer);
     const PixelRect zoomed = expectCentredOn(0, 0);
     EXPECT_NEAR(1.5 * (before.x1 - before.x0), zoomed.x1 - zoomed.x0, 6.0);
+}
+
+// With the knot view on, the graph steps back so that the knot reads: its lines dimmed, its
+// points only near the pointer while they crowd, all of them once the view is close; and the
+// key G (an item under "Vue tressée") hides it while the knot is looked at.
+TEST_F(KnotViewTest, TheGraphStepsBackOverTheKnotAndHidesOnRequest) {
+    MakeLattice(50, 50, 50);   // 4,900 lines
+    FitViewToDrawing();        // about 11 pixels between two points
+    auto at = [&](double worldX, double worldY, int dx, int dy) {
+        const int x = Nearest(WorldToScreenX(worldX)) + dx, y = Nearest(WorldToScreenY(worldY)) + dy;
+        return Shown()[size_t(y) * size_t(CanvasBitmap.width) + size_t(x)];
+    };
+    // A line's middle and the inside of a point's disk, off the lines through it.
+    auto line = [&] { return at(1225, 1250, 0, 0); };
+    auto disk = [&] { return at(1250, 1250, 2, 2); };
+    fake.mouse[1] = {0, 0};   // far from the point
+    Picture();
+    EXPECT_EQ(kLinePixel, line());
+    EXPECT_EQ(kPointDiskPixel, disk());
+    EXPECT_FALSE(fake.FindItem(kItemMasquerGraphe)->enabled);   // nothing to hide it for
+
+    Win_1_MenuEvent(kItemVueTressee);
+    EXPECT_EQ(kDimLinePixel, line());
+    EXPECT_NE(kPointDiskPixel, disk()) << "a crowded point far from the pointer";
+    PutMouse(1260, 1240);
+    Win_1_MouseMove(0, 0, 0, 0);   // no tool: the move alone redraws
+    EXPECT_EQ(kPointDiskPixel, disk()) << "a point near the pointer";
+
+    // Closer, the points stand apart: all of them are shown.
+    fake.mouse[1] = {0, 0};
+    ViewTransform.zoomLevel = 6;
+    ViewTransform.zoom = 4;
+    ViewTransform.offsetX = -1250 * 4;
+    ViewTransform.offsetY = -1250 * 4;
+    Picture();
+    EXPECT_EQ(kPointDiskPixel, disk());
+
+    // G hides the graph, even near the pointer, and shows it again.
+    const FakePlatform::MenuEntry* hide = fake.FindItem(kItemMasquerGraphe);
+    ASSERT_NE(nullptr, hide);
+    EXPECT_EQ("Masquer le graphe", hide->text);
+    EXPECT_EQ("G", hide->shortcut);
+    EXPECT_TRUE(hide->enabled);
+    PutMouse(1250, 1250);
+    Win_1_MenuEvent(kItemMasquerGraphe);
+    EXPECT_TRUE(fake.ItemChecked(kItemMasquerGraphe));
+    EXPECT_NE(kDimLinePixel, line());
+    EXPECT_NE(kPointDiskPixel, disk());
+    Win_1_MenuEvent(kItemMasquerGraphe);
+    EXPECT_FALSE(fake.ItemChecked(kItemMasquerGraphe));
+    EXPECT_EQ(kDimLinePixel, line());
+
+    // Hidden with the knot view, the graph comes back as it was without it.
+    Win_1_MenuEvent(kItemMasquerGraphe);
+    Win_1_MenuEvent(kItemVueTressee);
+    EXPECT_FALSE(fake.ItemChecked(kItemMasquerGraphe));
+    EXPECT_FALSE(fake.FindItem(kItemMasquerGraphe)->enabled);
+    EXPECT_EQ(kLinePixel, line());
+    EXPECT_EQ(kPointDiskPixel, disk());
+}
+
+// Fitted with the knot view on, the knot's loops stay inside the window too.
+TEST_F(KnotViewTest, TheFittedViewHoldsTheKnot) {
+    for (const bool lone : {false, true}) {
+        SCOPED_TRACE(lone ? "a lone line" : "a triangle");
+        if (lone) MakeDrawing({{0, 0}, {200, 30}}, {{1, 2}});
+        else MakeDrawing({{0, 0}, {100, 0}, {50, 86.6}}, {{1, 2}, {2, 3}, {3, 1}});
+        if (!KnotView.on) Win_1_MenuEvent(kItemVueTressee);
+        FitViewToDrawing();
+        const PixelRect box = KnotExtent();
+        ASSERT_LE(box.x0, box.x1);
+        EXPECT_GT(box.x0, 0);
+        EXPECT_GT(box.y0, 0);
+        EXPECT_LT(box.x1, CanvasBitmap.width - 1);
+        EXPECT_LT(box.y1, CanvasBitmap.height - 1);
+        // And fills it still: a margin, not a shrink.
+        EXPECT_GT(std::max(double(box.x1 - box.x0) / CanvasBitmap.width,
+                           double(box.y1 - box.y0) / CanvasBitmap.height),
+                  0.5);
+    }
 }
 
 TEST_F(KnotViewTest, EachEditRepaintsAroundItselfWhatAWholeRepaintWouldPaint) {

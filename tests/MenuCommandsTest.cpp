@@ -213,23 +213,35 @@ TEST_F(MenuCommandsTest, UndoAndRedoAcrossOpenAndNew) {
     EXPECT_EQ("Tressalor", fake.windows[1].caption);
     EXPECT_EQ(0, Tables.pointCount);
 
+    // A step that brings back another drawing (opened or new) shows it whole, as "Ouvrir"
+    // did; a step within one drawing keeps the view the user had.
     const struct {
         int key, shift;
         std::string title;
         int32_t points;
+        bool fitted;
     } steps[] = {
-        {90, kCtrlBit, "Tressalor - " + second, 3},
-        {90, kCtrlBit, "Tressalor - " + first + " *", 3},   // the edited first drawing
-        {90, kCtrlBit, "Tressalor - " + first, 2},          // as it was saved
-        {89, kCtrlBit, "Tressalor - " + first + " *", 3},
-        {89, kCtrlBit, "Tressalor - " + second, 3},
-        {89, kCtrlBit, "Tressalor", 0},
+        {90, kCtrlBit, "Tressalor - " + second, 3, true},
+        {90, kCtrlBit, "Tressalor - " + first + " *", 3, true},   // the edited first drawing
+        {90, kCtrlBit, "Tressalor - " + first, 2, false},         // as it was saved
+        {89, kCtrlBit, "Tressalor - " + first + " *", 3, false},
+        {89, kCtrlBit, "Tressalor - " + second, 3, true},
+        {89, kCtrlBit, "Tressalor", 0, true},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.title);
+        const ViewTransformState scrambled{2.5, 123, -77, 3};
+        ViewTransform = scrambled;
         Win_1_KeyDown(step.key, step.shift);
         EXPECT_EQ(step.title, fake.windows[1].caption);
         EXPECT_EQ(step.points, Tables.pointCount);
+        const ViewTransformState after = ViewTransform;
+        FitViewToDrawing();
+        const ViewTransformState expected = step.fitted ? ViewTransform : scrambled;
+        EXPECT_EQ(expected.zoomLevel, after.zoomLevel);
+        EXPECT_EQ(expected.zoom, after.zoom);
+        EXPECT_EQ(expected.offsetX, after.offsetX);
+        EXPECT_EQ(expected.offsetY, after.offsetY);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DrawingFile.h"
 #include "support/RenderTestSupport.h"
 #include "render/Render.h"
 #include "render/RenderWindow.h"
@@ -57,7 +58,8 @@ TEST_F(PictureCommandsTest, TheRenderMenuOffersThePictureItems) {
     for (const auto& e : *menu) texts.push_back(e.separator ? "-" : e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Rendu simple", "Rendu ruban", "-",
                                                "Enregistrer l'image...", "Imprimer...", "-",
-                                               "Style du ruban...", "-", "Vue tressée"}));
+                                               "Style du ruban...", "-", "Vue tressée",
+                                               "Masquer le graphe"}));
 }
 
 TEST_F(PictureCommandsTest, RenduRubanShowsTheRibbonsInTheRenderWindowInTheSavedStyle) {
@@ -173,6 +175,21 @@ TEST_F(PictureCommandsTest, SavingTakesTheFormatFromTheNameOrTheFilter) {
     }
     EXPECT_EQ(fake.dialogTitles.back(), ShellTexts::kSavePictureTitle);
     EXPECT_EQ(fake.dialogFolders.back(), folder);   // where the last picture went
+}
+
+// The dialog proposes the drawing's name with the first format's extension (the dialog's
+// own filter changes it with the filter), in the drawing's folder until a picture is saved.
+TEST_F(PictureCommandsTest, SavingProposesTheDrawingsNameInItsFolder) {
+    StartRender(RenderLook::Ribbon);
+    ASSERT_EQ(Render.RenderFinished, 255);
+    Win_1_MenuEvent(kItemEnregistrerImage);   // cancelled
+    EXPECT_EQ(fake.dialogNames.back(), "Tressalor.png");   // a drawing without a name
+    EXPECT_EQ(fake.dialogFolders.back(), "");
+
+    CurrentFileName = folder + "/dessins/entrelacs.v2.Ent";
+    Win_1_MenuEvent(kItemEnregistrerImage);
+    EXPECT_EQ(fake.dialogNames.back(), "entrelacs.v2.png");
+    EXPECT_EQ(fake.dialogFolders.back(), folder + "/dessins");
 }
 
 TEST_F(PictureCommandsTest, SavingAsksBeforeReplacingAFileAndSaysWhenItFails) {

@@ -92,7 +92,7 @@ UndoEntry TakeEntry(int32_t keep) {
     if (nL > 0) CopyBytes(out + 8, &Tables.L[1], lineBytes);
     if (nP > 0) CopyBytes(out + 8 + lineBytes, &Tables.P[1], size_t(nP) * sizeof(PointRecord));
     h.snapshotBytes += size;
-    return UndoEntry{std::move(block), size, CurrentFileName, UnsavedChanges};
+    return UndoEntry{std::move(block), size, CurrentFileName, UnsavedChanges, 0, h.document};
 }
 
 // Puts an entry's drawing, name and mark back, and frees its block.
@@ -105,6 +105,7 @@ void RestoreEntry(UndoEntry& entry) {
     ReplaceDrawing(in + 8, nL, in + 8 + lineBytes, nP);
     CurrentFileName = std::move(entry.fileName);
     UnsavedChanges = entry.unsaved;
+    UndoHistory.document = entry.document;
     UndoHistory.snapshotBytes -= entry.size;
     entry = UndoEntry{};
 }
@@ -195,6 +196,8 @@ void EndTentativeSnapshot(uint64_t serial) {
     }
     while (h.snapshotCount > kUndoCapacity) DropOldest();
 }
+
+void BeginNewDocument() { UndoHistory.document = ++UndoHistory.lastDocument; }
 
 void MarkHistoryUnsaved(const std::string& fileName) {
     UndoHistoryState& h = UndoHistory;

@@ -32,6 +32,7 @@ struct UndoEntry {
     std::string fileName;               // `CurrentFileName` of the drawing in the block
     bool unsaved = false;               // its `UnsavedChanges` mark
     uint64_t serial = 0;                // names a tentative snapshot (BeginTentativeSnapshot)
+    uint64_t document = 0;              // `UndoHistoryState::document` of the drawing in the block
 };
 
 struct UndoHistoryState {
@@ -43,6 +44,10 @@ struct UndoHistoryState {
     std::vector<UndoEntry> redo;            // what undo took away, the next redo last
     int64_t snapshotBytes = 0;              // sum of the held blocks' sizes, redo included
     int64_t budgetBytes = 0;                // most bytes the blocks may hold; 0: the default
+    uint64_t document = 0;                  // which drawing the tables hold: a new number at
+                                            // each "Ouvrir" and "Nouveau" (BeginNewDocument),
+                                            // brought back with the drawing by undo and redo
+    uint64_t lastDocument = 0;              // the last number given
 };
 
 extern UndoHistoryState UndoHistory;
@@ -77,6 +82,10 @@ uint64_t BeginTentativeSnapshot();
 // is an ordinary step (the redo list empties) unless events processed meanwhile moved the
 // history on, which then keeps what they made of it. Never more than 1000 snapshots after.
 void EndTentativeSnapshot(uint64_t serial);
+
+// The tables now hold another drawing than before (opened or new): a step of undo or redo
+// across this point changes `document`.
+void BeginNewDocument();
 
 // After a save under `fileName`: every drawing of that name in the history differs from the
 // file now, so each is marked as changed.

@@ -217,17 +217,20 @@ public:
     virtual MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                                      MessageButtons buttons) = 0;
     // Filters: (description, pattern) pairs, the first selected. Return "" when cancelled.
+    // `folder`: where the dialog opens (the current folder when empty).
     using FileFilters = std::vector<std::pair<std::string, std::string>>;
     virtual std::string OpenFileDialog(int owner, const std::string& title,
-                                       const FileFilters& filters, bool mustExist) = 0;
-    // `folder`: where the dialog opens (the current folder when empty).
+                                       const FileFilters& filters, bool mustExist,
+                                       const std::string& folder) = 0;
     virtual std::string SaveFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder) = 0;
-    // The same, also telling which filter was in force when the user chose: its index in
-    // `filters` in `chosenFilter` (0 when cancelled).
+    // The same, proposing `name` (a file name without its folder; "" proposes none) and
+    // telling which filter was in force when the user chose: its index in `filters` in
+    // `chosenFilter` (0 when cancelled).
     virtual std::string SaveFileDialogWithType(int owner, const std::string& title,
                                                const FileFilters& filters,
-                                               const std::string& folder, int& chosenFilter) = 0;
+                                               const std::string& folder, const std::string& name,
+                                               int& chosenFilter) = 0;
     // A dialog of labelled fields with OK and Cancel; on OK the fields hold what the user set
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;

@@ -85,11 +85,13 @@ bool SaveCurrentDrawing() {
     return SaveDrawingTo(CurrentFileName);
 }
 
+std::string DrawingFolder() {
+    return CurrentFileName.empty() ? std::string() : fs::path(CurrentFileName).parent_path().string();
+}
+
 bool SaveAsDialog() {
-    // The dialog opens in the folder of the drawing's file, when it has one.
-    const std::string folder =
-        CurrentFileName.empty() ? std::string() : fs::path(CurrentFileName).parent_path().string();
-    std::string name = Plat().SaveFileDialog(kMainWindow, ShellTexts::kSaveTitle, DialogFilters(), folder);
+    std::string name =
+        Plat().SaveFileDialog(kMainWindow, ShellTexts::kSaveTitle, DialogFilters(), DrawingFolder());
     if (name.empty()) return false;
     // A name typed without an extension gets the drawings' own.
     if (fs::path(name).extension().empty()) name += ShellTexts::kDrawingExtension;
@@ -119,6 +121,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(drawing);
     UnsavedChanges = false;
+    BeginNewDocument();
     SetCurrentFileName(path);
     NoteRecentFile(path);
     // A half-made line, a zone or a carried point belong to the drawing that is gone.
@@ -130,7 +133,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
 void OpenCommand() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const std::string name =
-        Plat().OpenFileDialog(kMainWindow, ShellTexts::kOpenTitle, DialogFilters(), true);
+        Plat().OpenFileDialog(kMainWindow, ShellTexts::kOpenTitle, DialogFilters(), true, DrawingFolder());
     std::error_code ec;
     if (name.empty() || !fs::exists(name, ec)) return;
     OpenDrawingFile(name, /*snapshotFirst=*/true);

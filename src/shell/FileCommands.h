@@ -29,6 +29,9 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst);
 // The quick save of the key S: "test.ent" in the current folder, asking before overwriting.
 // The drawing's name and title stay; the information window says where it wrote, or why not.
 bool QuickSave();
+// Where the file dialogs open: the folder of the drawing's file, "" (the current folder) when
+// it has none.
+std::string DrawingFolder();
 // Sets `CurrentFileName` and the main window's title ("Tressalor" or "Tressalor - " + path,
 // and " *" while there are unsaved changes).
 void SetCurrentFileName(const std::string& path);

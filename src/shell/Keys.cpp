@@ -1,7 +1,8 @@
 // Keys.cpp: the main window's keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Home shows
 // the whole drawing, S saves quickly.
 //
-// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow;
+// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow (or
+//   FitViewToDrawing when another drawing comes back);
 //   Home → FitViewToDrawing. Win_1_KeyPress → QuickSave.
 #include "shell/Keys.h"
 
@@ -25,10 +26,14 @@ void Win_1_KeyDown(int keyCode, int shift) {
     if ((shift & kCtrlBit) == 0) return;
     const bool redo = keyCode == kKeyY || (keyCode == kKeyZ && (shift & kShiftBit) != 0);
     const bool undo = keyCode == kKeyZ && (shift & kShiftBit) == 0;
+    const uint64_t document = UndoHistory.document;
     if (!(undo ? UndoStep() : redo ? RedoStep() : false)) return;
     // A half-made line, a zone or a carried point refer to the drawing that is now gone.
     ResetTransientToolState();
-    RedrawMainWindow();   // the picture and the title (name, unsaved mark) of the drawing back
+    // The picture and the title (name, unsaved mark) of the drawing back; another drawing
+    // than the one on show (across "Ouvrir" or "Nouveau") is shown whole, as when opened.
+    if (UndoHistory.document != document) FitViewToDrawing();
+    else RedrawMainWindow();
 }
 
 void Win_1_KeyPress(int ascii) {

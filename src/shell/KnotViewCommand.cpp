@@ -1,7 +1,8 @@
 // KnotViewCommand.cpp: the knot view's menu item and its setting.
 //
-// ToggleKnotViewCommand → SetKnotViewShown → CheckMenuItem → WriteStringList →
-// RedrawMainWindow (which builds the knot when shown). RestoreKnotView → ReadStringList →
+// ToggleKnotViewCommand → SetKnotViewShown → CheckMenuItem, EnableMenuItem → WriteStringList
+// → RedrawMainWindow (which builds the knot when shown). ToggleGraphHiddenCommand →
+// CheckMenuItem → RedrawMainWindow. RestoreKnotView → ReadStringList →
 // SetKnotViewShown.
 #include "shell/KnotViewCommand.h"
 
@@ -15,9 +16,18 @@
 
 void ToggleKnotViewCommand() {
     const bool shown = !KnotView.on;
-    SetKnotViewShown(shown);
+    SetKnotViewShown(shown);   // hidden, it takes the hiding of the graph with it
     Plat().CheckMenuItem(kItemVueTressee, shown);
+    Plat().CheckMenuItem(kItemMasquerGraphe, false);
+    Plat().EnableMenuItem(kItemMasquerGraphe, shown);
     Plat().WriteStringList(kKnotViewKey, {shown ? "1" : "0"});
+    RedrawMainWindow();
+}
+
+void ToggleGraphHiddenCommand() {
+    if (!KnotView.on) return;
+    KnotView.graphHidden = !KnotView.graphHidden;
+    Plat().CheckMenuItem(kItemMasquerGraphe, KnotView.graphHidden);
     RedrawMainWindow();
 }
 

@@ -10,5 +10,8 @@ inline constexpr const char* kKnotViewKey = "knotView";
 // Handler of the menu item kItemVueTressee and of its key: the view on or off, the mark, the
 // setting, a redraw.
 void ToggleKnotViewCommand();
+// Handler of the menu item kItemMasquerGraphe and of its key G: with the knot view on, the
+// lines and points left out of the picture, or back in (never kept in the settings).
+void ToggleGraphHiddenCommand();
 // Start-up, before the menu is built: the view as the settings left it.
 void RestoreKnotView();

@@ -10,6 +10,7 @@
 
 #include "model/DrawingFile.h"
 #include "model/KnotterFile.h"
+#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
@@ -31,6 +32,7 @@ bool ImportKnotterFile(const std::string& path, bool snapshotFirst) {
     ReplaceDrawing(knotter.records);
     // Not a drawing of ours yet: no name, and quitting asks first.
     UnsavedChanges = true;
+    BeginNewDocument();   // an undo back across the import shows the drawing before it whole
     SetCurrentFileName("");
     ResetTransientToolState();
     FitViewToDrawing();
@@ -43,7 +45,7 @@ void ImportKnotterCommand() {
     const Platform::FileFilters filters = {{ShellTexts::kKnotterFilterName, ShellTexts::kKnotterFilterPattern},
                                            {ShellTexts::kOtherFilesName, ShellTexts::kOtherFilesPattern}};
     const std::string name =
-        Plat().OpenFileDialog(kMainWindow, ShellTexts::kImportKnotterTitle, filters, true);
+        Plat().OpenFileDialog(kMainWindow, ShellTexts::kImportKnotterTitle, filters, true, DrawingFolder());
     std::error_code ec;
     if (name.empty() || !std::filesystem::exists(name, ec)) return;
     ImportKnotterFile(name, /*snapshotFirst=*/true);

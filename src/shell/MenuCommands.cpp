@@ -3,7 +3,8 @@
 // Win_1_MenuEvent → NewDrawing | file commands | Quit → AutoSaveBeforeClosing →
 //   CloseMainWindow | duplication modes → Clear/SetDuplicationMarks | "Autre valeur..." →
 //   Win_2_MouseUp on the duplication button | window items | FitViewToDrawing | recent files →
-//   OpenRecentFile | fusion | render (nothing to draw: a message instead) | knot view.
+//   OpenRecentFile | fusion | render (nothing to draw: a message instead) | knot view and
+//   the graph over it.
 #include "shell/MenuCommands.h"
 
 #include <cmath>
@@ -43,6 +44,7 @@ void NewDrawing() {
     SnapshotBeforeChange();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
     UnsavedChanges = false;
+    BeginNewDocument();
     SetCurrentFileName("");
     ResetTransientToolState();   // a half-made line, a zone, point numbers: all of the old drawing
     ResetViewState();
@@ -175,6 +177,7 @@ void Win_1_MenuEvent(int item) {
         case kItemRenduSimple: RenderCommand(RenderSimpleCommand); break;
         case kItemRenduRuban: RenderCommand(RenderRibbonCommand); break;
         case kItemVueTressee: ToggleKnotViewCommand(); break;
+        case kItemMasquerGraphe: ToggleGraphHiddenCommand(); break;
         default:
             if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)
                 OpenRecentFile(item - kItemRecentFirst);

@@ -18,6 +18,7 @@
 #include "model/Texts.h"
 #include "render/Render.h"
 #include "render/RibbonRender.h"
+#include "shell/FileCommands.h"
 #include "shell/Texts.h"
 #include "state/Windows.h"
 
@@ -99,12 +100,14 @@ void SavePictureCommand() {
     if (!HasPicture()) return;
     Platform::FileFilters filters;
     for (const PictureType& type : kPictureTypes) filters.push_back({type.filterName, type.pattern});
+    // Where the last picture went, else beside the drawing; named after the drawing, with the
+    // extension of the filter the dialog starts with (its own filter changes it).
     std::string folder = PictureCommands.lastFolder;
-    if (folder.empty() && !CurrentFileName.empty())
-        folder = fs::path(CurrentFileName).parent_path().string();
+    if (folder.empty()) folder = DrawingFolder();
+    const std::string proposed = DocumentName() + kPictureTypes[0].extension;
     int chosen = 0;
     std::string path = Plat().SaveFileDialogWithType(kMainWindow, ShellTexts::kSavePictureTitle,
-                                                     filters, folder, chosen);
+                                                     filters, folder, proposed, chosen);
     if (path.empty()) return;
     // A name that says its type keeps it; any other gets the extension of the chosen filter.
     PictureFormat format;

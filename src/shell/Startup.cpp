@@ -51,6 +51,7 @@ void ResetSharedState() {
     RecentFiles = RecentFilesState{};
     InformationNotice = InformationNoticeState{};
     ResetKnotView();
+    MainPicture = MainPictureState{};
     // The lower layers reach the upper ones only through these hooks.
     RegisterToolRedrawHooks();
     RegisterPanelHooks();

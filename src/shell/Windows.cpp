@@ -132,6 +132,7 @@ void BuildMenu() {
     p.AppendMenuItem(windows, kItemInformation, kAfficherInformations);
     p.AppendMenuSeparator(windows);
     p.AppendMenuItem(windows, kItemFitView, kAjusterLaVue);
+    p.SetMenuShortcut(kItemFitView, "Home");
     p.AppendSubmenu(bar, windows, kMenuFenetres);
     p.CheckMenuItem(kItemToolboxWindow, true);
 
@@ -142,6 +143,10 @@ void BuildMenu() {
     p.AppendMenuItem(render, kItemVueTressee, kVueTressee);
     p.SetMenuShortcut(kItemVueTressee, "T");
     p.CheckMenuItem(kItemVueTressee, KnotView.on);
+    p.AppendMenuItem(render, kItemMasquerGraphe, kMasquerGraphe);
+    p.SetMenuShortcut(kItemMasquerGraphe, "G");
+    p.CheckMenuItem(kItemMasquerGraphe, KnotView.on && KnotView.graphHidden);
+    p.EnableMenuItem(kItemMasquerGraphe, KnotView.on);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);

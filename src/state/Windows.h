@@ -33,6 +33,7 @@ constexpr int kItemRenduSimple = 500;
 constexpr int kItemRenduRuban = 501, kItemEnregistrerImage = 502, kItemImprimer = 503,
               kItemStyleRuban = 504;           // the picture items (shell/PictureCommands)
 constexpr int kItemVueTressee = 510;           // "Vue tressée": knot under the graph (key T)
+constexpr int kItemMasquerGraphe = 511;        // "Masquer le graphe" over the knot view (key G)
 
 // --- State -----------------------------------------------------------------------------------
 struct WindowsState {

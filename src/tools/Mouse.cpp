@@ -480,8 +480,12 @@ void Win_1_MouseDown(int button, int, double, double) {
 void Win_1_MouseMove(int button, int, double, double) {
     // A hover look left in the toolbox or the panel goes as soon as the pointer is back here.
     RunMainWindowMoveHook();
+    Tools.CursorMarkShown = true;
+    const uint64_t redraws = MainPicture.redraws;
     const ToolHandlers* h = CurrentHandlers();
     if (h && h->move) h->move(button);
+    // Points shown near the pointer go with it, whatever the tool does with the move.
+    if (MainPicture.followsPointer && MainPicture.redraws == redraws) RedrawMainWindow();
 }
 
 void Win_1_MouseUp(int button, int, double, double) {

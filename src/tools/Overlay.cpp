@@ -66,6 +66,7 @@ void DrawCopies() {
 }
 
 void CreatePointOverlay() {
+    if (!Tools.CursorMarkShown) return;
     const int cx = ScreenX(Tools.CursorPosition.x);
     const int cy = ScreenY(Tools.CursorPosition.y);
     if (IsTooCloseToPoint(Tools.CursorPosition.x, Tools.CursorPosition.y)) {
@@ -109,20 +110,23 @@ void DeletePointsOverlay() {
 }
 
 void CreateLineOverlay() {
-    const int cx = ScreenX(Tools.CursorPosition.x);
-    const int cy = ScreenY(Tools.CursorPosition.y);
     const Colour snapColour = SnapTypeColour(Snap.LastSnapType);
-    SetDrawColour(snapColour);
-    FillDisk(cx, cy, 3);
-    SetDrawColour(Rgb(0, 0, 0));
-    DrawCircle(cx, cy, 4);
-    DrawCopies();
+    if (Tools.CursorMarkShown) {
+        const int cx = ScreenX(Tools.CursorPosition.x);
+        const int cy = ScreenY(Tools.CursorPosition.y);
+        SetDrawColour(snapColour);
+        FillDisk(cx, cy, 3);
+        SetDrawColour(Rgb(0, 0, 0));
+        DrawCircle(cx, cy, 4);
+        DrawCopies();
+    }
     if (Tools.FirstPointCount == 0) return;
     SetDrawColour(kGrey);
     for (int32_t k = 1; k <= Tools.FirstPointCount; ++k) {
         DrawCircle(ScreenX(Tools.FirstPoints[k].x), ScreenY(Tools.FirstPoints[k].y), 4);
     }
-    // The lines the second click would make.
+    // The lines the second click would make, to the cursor's copies.
+    if (!Tools.CursorMarkShown) return;
     SetDrawColour(snapColour);
     const int32_t pairs = std::min(Tools.FirstPointCount, Tools.DuplicatedCount);
     for (int32_t k = 1; k <= pairs; ++k) {

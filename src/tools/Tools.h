@@ -41,6 +41,10 @@ struct ToolState {
     int32_t CurrentTool = 0;          // 0: no tool chosen yet; set by ApplyToolButton
     WorldPosition CursorPosition;     // last handled mouse position (snapped for tools 1, 7
                                       // and a carried point), drawing units; never reset
+    bool CursorMarkShown = true;      // the point and line tools draw their marks at
+                                      // CursorPosition: cleared with the drawing it was
+                                      // snapped on (ResetTransientToolState), set again by
+                                      // the next mouse move in the main window
     struct {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
     } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside;

@@ -115,6 +115,27 @@ void RepaintWholeKnotLayer() {
     v.painted = true;
 }
 
+bool KnotViewBox(WorldBox& box) {
+    KnotViewState& v = KnotView;
+    if (!v.on) return false;
+    KnotUpdate update;
+    v.cache.Update(LiveTables(), update);
+    if (update.everything || !update.changed.empty()) v.painted = false;
+    bool any = false;
+    const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    for (size_t id = 1; id < pieces.size(); ++id) {
+        const WorldBox& b = pieces[id].box;
+        if (pieces[id].offers == 0 || !b.finite) continue;
+        if (!any) box = b;
+        box.minX = std::min(box.minX, b.minX);
+        box.minY = std::min(box.minY, b.minY);
+        box.maxX = std::max(box.maxX, b.maxX);
+        box.maxY = std::max(box.maxY, b.maxY);
+        any = true;
+    }
+    return any;
+}
+
 void DrawKnotView() {
     KnotViewState& v = KnotView;
     if (!v.on || CanvasBitmap.width <= 0 || CanvasBitmap.height <= 0) return;

@@ -29,6 +29,9 @@ struct KnotViewWork {
 
 struct KnotViewState {
     bool on = false;                  // shown; set by the shell (menu, key T, user settings)
+    bool graphHidden = false;         // the lines and points left out so that the knot is
+                                      // seen alone; set by the shell (menu, key G), false
+                                      // again whenever the view is hidden
     KnotCache cache;                  // the knot of the tables while shown; freed when hidden
     std::vector<uint8_t> layer;       // width × height × 4, bottom-up, premultiplied (KnotPaint)
     int32_t width = 0;                // of the layer
@@ -50,6 +53,10 @@ void SetKnotViewShown(bool shown);
 void DrawKnotView();
 // The mapping of the main window's view (the one WorldToScreenX/Y apply).
 KnotMapping MainWindowMapping();
+// The box of the knot's pieces in drawing units, brought up to date with the tables first
+// (the next redraw then repaints the whole layer if that changed it); false when the view is
+// hidden or the knot has nothing to draw.
+bool KnotViewBox(WorldBox& box);
 // Repaints the whole layer from the knot as it is (the tests compare it with what the
 // repaints of parts left).
 void RepaintWholeKnotLayer();

@@ -1,9 +1,10 @@
 // Redraw.cpp: the fixed layers of the main window's picture and the redraw that stacks them.
 //
 // RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → (DrawKnotView) →
-// DrawCentreMarker → DrawPointDisks → DrawLinesLayer → the tools' overlay hook →
-// DrawPointCentres → ShowInformation (with the tools' status hook, or a fresh notice) →
-// one PresentBitmap.
+// DrawCentreMarker → the point disks → the lines → the tools' overlay hook → the point
+// centres → ShowInformation (with the tools' status hook, or a fresh notice) → one
+// PresentBitmap. Over the knot view, GraphPointReach says which points show, the lines are
+// dimmed, and the graph is left out while the user hides it.
 #include "view/Redraw.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "view/Texts.h"
 #include "view/View.h"
 
+MainPictureState MainPicture;
+
 namespace {
 
 const Colour kGridColour = Rgb(0, 50, 100);
@@ -31,6 +34,11 @@ const Colour kYellow = Rgb(255, 255, 0);
 const Colour kPointDiskColour = Rgb(0, 155, 100);
 const Colour kLineColour = Rgb(255, 230, 150);
 const Colour kWhite = Rgb(255, 255, 255);
+// Over the knot view: lines that let the bands read through, and points that keep out of
+// the way while they crowd.
+const Colour kDimLineColour = Rgb(165, 148, 96);
+constexpr double kPointsApart = 24;   // pixels between neighbouring points from which all show
+constexpr double kNearPointer = 60;   // pixels around the pointer where crowded points show
 
 // Grid lines at origin + k × spacing for k in first..last, each drawn by `draw`(pixel). Only
 // the lines that can reach the canvas (0..extent) are visited, and a pixel column or row that
@@ -68,6 +76,66 @@ inline void ScreenOf(const PointRecord& p, double* sx, double* sy) {
     *sx = WorldToScreenX(p.x);
     *sy = WorldToScreenY(p.y);
 }
+
+// Which points a redraw shows: all, or those within kNearPointer of the pointer.
+struct PointReach {
+    bool all = true;
+    double x = 0, y = 0;   // the pointer, window pixels
+    bool Holds(double sx, double sy) const {
+        const double dx = sx - x, dy = sy - y;
+        return all || dx * dx + dy * dy <= kNearPointer * kNearPointer;
+    }
+};
+
+// All points without the knot view, or when they stand apart on the screen: the mean
+// distance between neighbours, taken from the share of the points' box each one has.
+PointReach GraphPointReach() {
+    if (!KnotView.on || Tables.pointCount < 2) return {};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool any = false;
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        const PointRecord& p = Tables.P[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        if (!any) minX = maxX = p.x, minY = maxY = p.y;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        any = true;
+    }
+    const double n = Tables.pointCount, w = maxX - minX, h = maxY - minY;
+    const double apart = ViewTransform.zoom * (w * h > 0 ? std::sqrt(w * h / n) : std::max(w, h) / n);
+    if (!(apart < kPointsApart)) return {};   // a spread beyond a double's range shows them all
+    const MousePoint m = Plat().MousePosition(kMainWindow);
+    return {false, m.x, m.y};
+}
+
+void DrawPointDisksWithin(int r, const PointReach& reach) {
+    const uint32_t normal = CanvasBitmap.drawColour;
+    const uint32_t selected = PixelValue(kYellow);
+    const double W = CanvasBitmap.width, H = CanvasBitmap.height;
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        const PointRecord& p = Tables.P[i];
+        double sx, sy;
+        ScreenOf(p, &sx, &sy);
+        if (!(sx >= 0 && sx <= W && sy >= 0 && sy <= H)) continue;   // inclusive at W and H
+        if (p.pointFlags & 1) {   // selected points show wherever they are
+            CanvasBitmap.drawColour = selected;
+            FillDisk(Nearest(sx), Nearest(sy), r + 1);
+            CanvasBitmap.drawColour = normal;
+        } else if (reach.Holds(sx, sy)) {
+            FillDisk(Nearest(sx), Nearest(sy), r);
+        }
+    }
+}
+
+void DrawPointCentresWithin(const PointReach& reach) {
+    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
+        double sx, sy;
+        ScreenOf(Tables.P[i], &sx, &sy);
+        if ((Tables.P[i].pointFlags & 1) || reach.Holds(sx, sy)) PutPixel(Nearest(sx), Nearest(sy));
+    }
+}
+
+
 
 }  // namespace
 
@@ -114,32 +182,9 @@ void DrawCentreMarker(double x, double y) {
         DrawLine(Nearest(cx + s.x1), Nearest(cy + s.y1), Nearest(cx + s.x2), Nearest(cy + s.y2));
 }
 
-void DrawPointDisks(int r) {
-    const uint32_t normal = CanvasBitmap.drawColour;
-    const uint32_t selected = PixelValue(kYellow);
-    const double W = CanvasBitmap.width, H = CanvasBitmap.height;
-    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
-        const PointRecord& p = Tables.P[i];
-        double sx, sy;
-        ScreenOf(p, &sx, &sy);
-        if (!(sx >= 0 && sx <= W && sy >= 0 && sy <= H)) continue;   // inclusive at W and H
-        if (p.pointFlags & 1) {
-            CanvasBitmap.drawColour = selected;
-            FillDisk(Nearest(sx), Nearest(sy), r + 1);
-            CanvasBitmap.drawColour = normal;
-        } else {
-            FillDisk(Nearest(sx), Nearest(sy), r);
-        }
-    }
-}
+void DrawPointDisks(int r) { DrawPointDisksWithin(r, PointReach{}); }
 
-void DrawPointCentres() {
-    for (int32_t i = 1; i <= Tables.pointCount; ++i) {
-        double sx, sy;
-        ScreenOf(Tables.P[i], &sx, &sy);
-        PutPixel(Nearest(sx), Nearest(sy));
-    }
-}
+void DrawPointCentres() { DrawPointCentresWithin(PointReach{}); }
 
 namespace {
 
@@ -217,10 +262,9 @@ void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
     DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
 }
 
-}  // namespace
-
-void DrawLinesLayer() {
-    SetDrawColour(kLineColour);
+// The lines: crossings in `colour`, the other kinds in their own looks.
+void DrawLines(Colour colour) {
+    SetDrawColour(colour);
     const int64_t slots = int64_t(Tables.P.size());
     for (int32_t i = 1; i <= Tables.lineCount; ++i) {
         const LineRecord& line = Tables.L[i];
@@ -235,10 +279,14 @@ void DrawLinesLayer() {
         if (kind == LineKind::Crossing) DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
         else {
             DrawKindOfLine(kind, x1, y1, x2, y2);
-            SetDrawColour(kLineColour);
+            SetDrawColour(colour);
         }
     }
 }
+
+}  // namespace
+
+void DrawLinesLayer() { DrawLines(kLineColour); }
 
 void DrawPointsInRectangle(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
@@ -271,12 +319,20 @@ void RedrawMainWindow() {
     double centreX = 0, centreY = 0;
     if (hooks.duplicationCentre) hooks.duplicationCentre(&centreX, &centreY);
     DrawCentreMarker(centreX, centreY);
-    SetDrawColour(kPointDiskColour);
-    DrawPointDisks(3);
-    DrawLinesLayer();
+    const bool graph = !(KnotView.on && KnotView.graphHidden);
+    const PointReach reach = graph ? GraphPointReach() : PointReach{};
+    if (graph) {
+        SetDrawColour(kPointDiskColour);
+        DrawPointDisksWithin(3, reach);
+        DrawLines(KnotView.on ? kDimLineColour : kLineColour);
+    }
     if (hooks.drawToolOverlay) hooks.drawToolOverlay();
-    SetDrawColour(kWhite);
-    DrawPointCentres();
+    if (graph) {
+        SetDrawColour(kWhite);
+        DrawPointCentresWithin(reach);
+    }
+    ++MainPicture.redraws;
+    MainPicture.followsPointer = graph && !reach.all;
     if (Plat().IsVisible(kInfoWindow))
         ShowInformation(StatusOrNotice(hooks.statusText ? hooks.statusText() : ""));
     // The one copy; the platform shows it at its next paint, so a redraw never waits for

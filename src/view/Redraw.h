@@ -8,6 +8,7 @@
 // tools sit above the view.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // --- Hooks ------------------------------------------------------------------------------------
@@ -28,8 +29,18 @@ void DrawLinesLayer();            // every line in (255, 230, 150)
 void DrawPointsInRectangle(int x1, int y1, int x2, int y2);   // radius-4 disks, current colour
 
 // Rebuilds the whole picture into the canvas and copies it onto the main window, and brings
-// the title up to date.
+// the title up to date. With the knot view on, the graph steps back so that the knot reads:
+// its lines dimmed, its points shown only near the pointer while they crowd on the screen
+// (all of them once the view is close enough), none of it while the user hides it.
 void RedrawMainWindow();
+
+// What the redraws did, for the mouse handlers: a picture that shows the points near the
+// pointer is drawn again when the pointer moves.
+struct MainPictureState {
+    uint64_t redraws = 0;          // RedrawMainWindow calls so far
+    bool followsPointer = false;   // the last one showed the points near the pointer only
+};
+extern MainPictureState MainPicture;
 
 // --- Title ------------------------------------------------------------------------------------
 // "Tressalor", or "Tressalor - " + the file name, followed by " *" while there are unsaved

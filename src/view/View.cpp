@@ -2,18 +2,22 @@
 //
 // DragViewTo → RedrawMainWindow → offset label over the window; ZoomAt → halfway recentring →
 // zoom step → RedrawMainWindow (not at the end of the range); FitViewToDrawing → the points'
-// box → largest level that holds it → centred → RedrawMainWindow.
+// box (and the knot's, KnotViewBox) → VisibleArea (beside the side windows) → largest level
+// that holds it → centred there → RedrawMainWindow.
 #include "view/View.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
 #include "view/Canvas.h"
+#include "state/Settings.h"
+#include "view/KnotView.h"
 #include "view/Redraw.h"
 
 ViewTransformState ViewTransform;
@@ -100,6 +104,74 @@ double ZoomOfLevel(int32_t level) {
     return level >= 0 ? level / 2.0 + 1 : 1.0 / (std::abs(level) + 1);
 }
 
+namespace {
+
+// A rectangle of the main window's client area, in pixels: [left, right) × [top, bottom).
+struct Area {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
+    bool Empty() const { return !(right > left && bottom > top); }
+};
+
+bool Overlap(const Area& a, const Area& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The part of the main window's client area that the side windows shown over it leave
+// visible, for a drawing of width × height drawing units.
+Area VisibleArea(double width, double height) {
+    Platform& p = Plat();
+    const IntSize client = p.ClientSize(kMainWindow);
+    const Area whole{0, 0, double(client.width), double(client.height)};
+    // The client area on the screen: the frame is as wide at the left, the right and the
+    // bottom of the window; the caption and the menu bar are above.
+    const IntRect outer = p.OuterRect(kMainWindow);
+    const double border = std::max(0, (outer.width - client.width) / 2);
+    const double left = outer.left + border;
+    const double top = double(outer.top) + outer.height - client.height - border;
+    std::vector<Area> windows;
+    for (WindowId id : {kToolboxWindow, kPanelWindow, kInfoWindow}) {
+        if (!p.IsVisible(id)) continue;
+        const IntRect r = p.OuterRect(id);
+        const Area a{r.left - left, r.top - top, r.left - left + r.width, r.top - top + r.height};
+        if (!a.Empty() && Overlap(a, whole)) windows.push_back(a);
+    }
+    // Each window is avoided by a cut along one of its sides: every choice of cuts is tried,
+    // and the one that lets the drawing (width × height) be largest wins, then the largest.
+    Area best = whole;
+    double bestScale = -1, bestSize = -1;
+    size_t choices = 1;
+    for (size_t k = 0; k < windows.size(); ++k) choices *= 4;
+    for (size_t choice = 0; choice < choices && !windows.empty(); ++choice) {
+        Area a = whole;
+        size_t rest = choice;
+        for (const Area& w : windows) {
+            const size_t side = rest % 4;
+            rest /= 4;
+            if (!Overlap(a, w)) continue;
+            if (side == 0) a.right = std::min(a.right, w.left);
+            else if (side == 1) a.left = std::max(a.left, w.right);
+            else if (side == 2) a.bottom = std::min(a.bottom, w.top);
+            else a.top = std::max(a.top, w.bottom);
+        }
+        if (a.Empty()) continue;
+        const double scale = std::min(width > 0 ? a.Width() / width : std::numeric_limits<double>::max(),
+                                      height > 0 ? a.Height() / height : std::numeric_limits<double>::max());
+        const double size = a.Width() * a.Height();
+        if (scale > bestScale || (scale == bestScale && size > bestSize)) {
+            best = a;
+            bestScale = scale;
+            bestSize = size;
+        }
+    }
+    // A window that leaves too little is not avoided: the drawing goes under it instead.
+    if (best.Width() < whole.Width() / 3 || best.Height() < whole.Height() / 3) return whole;
+    return best;
+}
+
+}  // namespace
+
 void FitViewToDrawing() {
     // The box of the points; a point whose coordinates are not numbers cannot be shown anyway.
     constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -118,21 +190,33 @@ void FitViewToDrawing() {
         RedrawMainWindow();
         return;
     }
-    const IntSize area = Plat().ClientSize(kMainWindow);
-    const double roomX = std::max(1.0, area.width - 2.0 * kFitMargin);
-    const double roomY = std::max(1.0, area.height - 2.0 * kFitMargin);
+    // With the knot view on, the knot's loops too, which reach beyond the points.
+    WorldBox knot;
+    const bool withKnot = KnotViewBox(knot);
+    if (withKnot) {
+        minX = std::min(minX, knot.minX);
+        maxX = std::max(maxX, knot.maxX);
+        minY = std::min(minY, knot.minY);
+        maxY = std::max(maxY, knot.maxY);
+    }
     // Far-apart points give an infinite width, which fits at no level.
     const double width = maxX - minX, height = maxY - minY;
+    const Area room = VisibleArea(width, height);
     v.zoomLevel = kZoomLevelMin;
     for (int32_t level = kZoomLevelMax; level > kZoomLevelMin; --level) {
         const double zoom = ZoomOfLevel(level);
-        if (width * zoom <= roomX && height * zoom <= roomY) {
+        // The points' disks, and half the knot's band with its smoothing.
+        const double margin =
+            withKnot ? std::max<double>(kFitMargin, PaintMargin(KnotBandStyleAt(zoom, ToolSettings.TDLGDC)) + 4)
+                     : kFitMargin;
+        if (width * zoom <= std::max(1.0, room.Width() - 2 * margin) &&
+            height * zoom <= std::max(1.0, room.Height() - 2 * margin)) {
             v.zoomLevel = level;
             break;
         }
     }
     v.zoom = ZoomOfLevel(v.zoomLevel);
-    // The box's centre on the window's centre (halves first: the sum could overflow; 0 minus,
+    // The box's centre on the room's centre (halves first: the sum could overflow; 0 minus,
     // not unary minus, so that a centre at 0 gives the offset 0 and not -0). A box symmetric
     // about 0 but for the rounding of its coordinates (a rosette's cosines) is centred on 0
     // itself, so that the information window says 0 rather than 1.2e-13: a shift of a
@@ -141,8 +225,11 @@ void FitViewToDrawing() {
         const double c = low / 2 + high / 2;
         return std::fabs(c) <= (high - low) * 1e-9 ? 0.0 : c;
     };
-    v.offsetX = 0.0 - centre(minX, maxX) * v.zoom;
-    v.offsetY = 0.0 - centre(minY, maxY) * v.zoom;
+    const IntSize client = Plat().ClientSize(kMainWindow);
+    const double shiftX = (room.left + room.right) / 2 - client.width / 2.0;
+    const double shiftY = (room.top + room.bottom) / 2 - client.height / 2.0;
+    v.offsetX = shiftX - centre(minX, maxX) * v.zoom;
+    v.offsetY = shiftY - centre(minY, maxY) * v.zoom;
     RedrawMainWindow();
 }
 

@@ -37,9 +37,11 @@ double ScreenToWorldY(double y);
 void StartViewDrag(double mouseX, double mouseY);
 void DragViewTo(double mouseX, double mouseY);
 void ZoomAt(double mouseX, double mouseY, int button);
-// The whole drawing in view: the largest zoom level at which the points fit in the main
-// window with kFitMargin pixels to spare on each side (the smallest level when none does),
-// centred; a drawing without points gets the start view. Then redraws.
+// The whole drawing in view: the largest zoom level at which the points, and with the knot
+// view on the knot and its band, fit with kFitMargin pixels to spare on each side (the
+// smallest level when none does) in the part of the main window that the side windows
+// ("Outils", "Parametres d'outils", "Infos") leave visible, centred there; a drawing without
+// points gets the start view. Then redraws.
 void FitViewToDrawing();
 
 constexpr int32_t kZoomLevelMin = -20;

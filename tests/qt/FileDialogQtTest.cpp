@@ -10,12 +10,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QHeaderView>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -32,6 +38,7 @@
 #include <string>
 #include <thread>
 
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Startup.h"
@@ -283,6 +290,67 @@ TEST_F(FileDialogQtTest, ListingAFolderNeverReadsItsFiles) {
         EXPECT_EQ(opened, "") << "listed files were opened";
         EXPECT_EQ(Tables.pointCount, points) << "a cancelled dialog leaves the drawing";
     }
+}
+
+// The dialogs speak French as the rest of the editor (the folders' type, the sizes, the
+// dates), open in the folder of the drawing's file, and show their columns whole at the size
+// they open with.
+TEST_F(FileDialogQtTest, TheOpenDialogSpeaksFrenchAndShowsItsColumnsWhole) {
+    const std::string drawings = folder + "/sous-dossier";
+    std::ofstream(drawings + "/grand.Ent") << std::string(1536, 'x');
+    CurrentFileName = drawings + "/actuel.Ent";
+    const QString here = QDir::cleanPath(QString::fromStdString(drawings));
+    struct Row {
+        std::string type, size, date;
+    };
+    Row folderRow, fileRow;
+    QString openedIn;
+    std::vector<std::string> clipped;
+    int wait = 0, settled = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        auto* tree = d->findChild<QTreeView*>("treeView");
+        QAbstractItemModel* model = tree ? tree->model() : nullptr;
+        const QModelIndex root = tree ? tree->rootIndex() : QModelIndex();
+        // Still listing; then a few ticks for the columns to settle on what is shown.
+        const bool listed = model && model->rowCount(root) >= 2;
+        if (++wait < 500 && (!listed || ++settled < 5)) return;
+        openedIn = QDir::cleanPath(d->directory().absolutePath());
+        for (int r = 0; model && r < model->rowCount(root); ++r) {
+            const QString name = model->index(r, 0, root).data().toString();
+            Row row{model->index(r, 2, root).data().toString().toStdString(),
+                    model->index(r, 1, root).data().toString().toStdString(),
+                    model->index(r, 3, root).data().toString().toStdString()};
+            if (name == "grand.Ent") fileRow = row;
+            if (name == "encore") folderRow = row;
+        }
+        for (int c = 0; tree && c < 4; ++c) {
+            const QAbstractItemView* view = tree;   // where the contents' width is public
+            const int needed = std::max(view->sizeHintForColumn(c), tree->header()->sectionSizeHint(c));
+            if (tree->header()->sectionSize(c) < needed || tree->header()->sectionViewportPosition(c) +
+                    tree->header()->sectionSize(c) > tree->viewport()->width())
+                clipped.push_back(std::to_string(c));
+        }
+        d->reject();
+    });
+    fs::create_directory(drawings + "/encore");
+    driver.start();
+    platform.Action(2)->trigger();
+    driver.stop();
+
+    EXPECT_EQ(here.toStdString(), openedIn.toStdString()) << "the folder of the drawing's file";
+    EXPECT_EQ("Dossier", folderRow.type);
+    EXPECT_EQ("1,50 Kio", fileRow.size);
+    const QDateTime modified = QFileInfo(QString::fromStdString(drawings + "/grand.Ent")).lastModified();
+    const QString date = QLocale(QLocale::French, QLocale::France).toString(modified, QLocale::ShortFormat);
+    EXPECT_EQ(date.toStdString(), fileRow.date);
+    EXPECT_FALSE(date.contains(QRegularExpression("[A-Za-z]"))) << fileRow.date;
+    std::string columns;
+    for (const std::string& c : clipped) columns += c + " ";
+    EXPECT_EQ("", columns) << "columns clipped";
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(MenuShortcutsQtTest, EachShortcutRunsItsCommandAndSAloneStaysTheQuickSave
 TEST_F(MenuShortcutsQtTest, HomeShowsTheWholeDrawing) {
     AppendPoint(-50, -25);
     AppendPoint(50, 25);
+    // The whole window's room: no side window stands over it.
+    for (int id : {2, 3, 4}) platform.SetVisible(id, false);
     Press(Qt::Key_Home);
     EXPECT_GT(ViewTransform.zoomLevel, 0);
     EXPECT_EQ(ViewTransform.zoomLevel, [] {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -449,6 +450,47 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
         EXPECT_EQ(edited[1].colour, Rgb(1, 2, 3));
         EXPECT_EQ(edited[2].checked, accept);
     }
+}
+
+// A colour button shows its colour; the colour dialog it opens looks like every other dialog
+// and does not take that colour over (its own swatch of the colour aside).
+TEST_F(QtPreferencesTest, TheColourDialogKeepsTheLookOfEveryDialog) {
+    const Colour gold = Rgb(227, 180, 72);
+    std::vector<FormField> fields(1);
+    fields[0].kind = FormFieldKind::Colour;
+    fields[0].label = "Couleur de la bande";
+    fields[0].colour = gold;
+    double goldShare = -1;
+    QPushButton* colourButton = nullptr;
+    std::function<void()> inspectColourDialog = [&] {
+        auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!colours) return QTimer::singleShot(10, inspectColourDialog);
+        const QImage shot = colours->grab().toImage();
+        int64_t goldPixels = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                goldPixels += std::abs(c.red() - 227) + std::abs(c.green() - 180) +
+                                  std::abs(c.blue() - 72) <= 6;
+            }
+        goldShare = double(goldPixels) / (double(shot.width()) * shot.height());
+        colours->reject();
+    };
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "#e3b448") colourButton = b;
+        if (!colourButton) return dialog->reject();
+        QTimer::singleShot(0, inspectColourDialog);
+        colourButton->click();   // the colour dialog, until it is rejected
+        dialog->reject();
+    });
+    EXPECT_FALSE(platform.FormDialog(0, "Style", fields));
+    ASSERT_NE(nullptr, colourButton);
+    ASSERT_GE(goldShare, 0) << "the colour dialog did not show";
+    EXPECT_LT(goldShare, 0.1) << "the dialog is painted in the colour it edits";
+    EXPECT_EQ(gold, fields[0].colour);
 }
 
 }  // namespace

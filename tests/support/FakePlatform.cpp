@@ -291,8 +291,10 @@ MessageAnswer FakePlatform::MessageBox(const std::string& text, const std::strin
 }
 
 std::string FakePlatform::OpenFileDialog(int, const std::string& title, const FileFilters&,
-                                         bool) {
+                                         bool, const std::string& folder) {
     dialogTitles.push_back(title);
+    dialogFolders.push_back(folder);
+    dialogNames.push_back("");
     if (dialogAnswers.empty()) return "";
     std::string answer = dialogAnswers.front();
     dialogAnswers.pop_front();
@@ -303,6 +305,7 @@ std::string FakePlatform::SaveFileDialog(int, const std::string& title, const Fi
                                          const std::string& folder) {
     dialogTitles.push_back(title);
     dialogFolders.push_back(folder);
+    dialogNames.push_back("");
     if (dialogAnswers.empty()) return "";
     std::string answer = dialogAnswers.front();
     dialogAnswers.pop_front();
@@ -311,8 +314,10 @@ std::string FakePlatform::SaveFileDialog(int, const std::string& title, const Fi
 
 std::string FakePlatform::SaveFileDialogWithType(int owner, const std::string& title,
                                                  const FileFilters& filters,
-                                                 const std::string& folder, int& chosenFilter) {
+                                                 const std::string& folder,
+                                                 const std::string& name, int& chosenFilter) {
     const std::string answer = SaveFileDialog(owner, title, filters, folder);
+    dialogNames.back() = name;
     chosenFilter = 0;
     if (!dialogFilterAnswers.empty()) {
         chosenFilter = answer.empty() ? 0 : dialogFilterAnswers.front();

@@ -95,7 +95,8 @@ public:
     std::vector<Message> messages;
     std::deque<MessageAnswer> messageAnswers;       // scripted answers, oldest first
     std::vector<std::string> dialogTitles;
-    std::vector<std::string> dialogFolders;   // the folder each save dialog opened in
+    std::vector<std::string> dialogFolders;   // the folder each file dialog opened in
+    std::vector<std::string> dialogNames;     // the name each save dialog proposed ("": none)
     std::deque<std::string> dialogAnswers;          // scripted file names ("" = cancel)
     std::deque<int> dialogFilterAnswers;            // filters chosen in SaveFileDialogWithType
                                                     // (0 when none is scripted)
@@ -176,12 +177,12 @@ public:
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
-                               bool mustExist) override;
+                               bool mustExist, const std::string& folder) override;
     std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                const std::string& folder) override;
     std::string SaveFileDialogWithType(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder,
-                                       int& chosenFilter) override;
+                                       const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;

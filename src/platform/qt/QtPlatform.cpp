@@ -11,8 +11,11 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
@@ -28,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,9 +120,13 @@ public:
         return info.isDir() ? folder_ : file_;
     }
     QString type(const QFileInfo& info) const override {
-        // The stock answer reads only regular files; folders, links, devices and FIFOs are
-        // named from what the listing already knows.
-        if (!info.isFile() || info.isRoot()) return QFileIconProvider::type(info);
+        // Folders, links, devices and FIFOs are named from what the listing already knows, in
+        // French (Qt's own catalogue has no French for these); a regular file by the MIME
+        // database's comment for its name, which follows the default locale.
+        if (info.isRoot()) return QStringLiteral("Lecteur");
+        if (info.isDir()) return QStringLiteral("Dossier");
+        if (!info.isFile())
+            return info.isSymLink() ? QStringLiteral("Raccourci") : QStringLiteral("Inconnu");
         const QMimeType mime =
             QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
@@ -129,11 +137,54 @@ private:
     QIcon file_, folder_, drive_;
 };
 
-// Qt's own dialog with the name-only icons (a desktop's native dialog would not use them).
-void ListByNameOnly(QFileDialog& dialog, NameOnlyIconProvider& icons) {
+// The sizes and dates of the listing in French: the file system model writes them in the
+// system's locale, which is English on a machine set up without one.
+class FrenchFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        const int column = index.column();
+        if (role != Qt::DisplayRole || !files || (column != 1 && column != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (column == 3) return french_.toString(files->lastModified(source), QLocale::ShortFormat);
+        if (files->isDir(source)) return QIdentityProxyModel::data(index, role);   // no size
+        return french_.formattedDataSize(files->size(source));
+    }
+
+private:
+    const QLocale french_{QLocale::French, QLocale::France};
+};
+
+// Qt's own dialog (a desktop's native dialog would not use what follows) with the name-only
+// icons and the French columns, large enough for its columns, which take the width of what
+// they show once each folder is listed; the names get the rest.
+void PrepareFileDialog(QFileDialog& dialog, NameOnlyIconProvider& icons) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
+    auto* columns = new FrenchFileColumns;
+    dialog.setProxyModel(columns);   // the dialog's from now on
+    const QFontMetrics text(dialog.font());
+    QSize size(text.horizontalAdvance(QLatin1Char('x')) * 120, text.height() * 30);
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.sizeHint()));
+    auto* files = qobject_cast<QFileSystemModel*>(columns->sourceModel());
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!files || !tree) return;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        QHeaderView* header = tree->header();
+        int others = 0;
+        for (int c = 1; c < header->count(); ++c) {
+            tree->resizeColumnToContents(c);
+            others += header->sectionSize(c);
+        }
+        const QAbstractItemView* view = tree;   // where the contents' width is public
+        const int names = std::max(view->sizeHintForColumn(0), header->sectionSizeHint(0));
+        header->resizeSection(0, std::max(names, tree->viewport()->width() - others));
+    });
 }
 
 }  // namespace
@@ -651,10 +702,12 @@ MessageAnswer QtPlatform::MessageBox(const std::string& text, const std::string&
 }
 
 std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
-                                       const FileFilters& filters, bool mustExist) {
+                                       const FileFilters& filters, bool mustExist,
+                                       const std::string& folder) {
     NameOnlyIconProvider icons;   // outlives the dialog
-    QFileDialog dialog(TopLevel(owner), Q(title), QDir::currentPath(), FilterText(filters));
-    ListByNameOnly(dialog, icons);
+    QFileDialog dialog(TopLevel(owner), Q(title), folder.empty() ? QDir::currentPath() : Q(folder),
+                       FilterText(filters));
+    PrepareFileDialog(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";
@@ -664,19 +717,21 @@ std::string QtPlatform::OpenFileDialog(int owner, const std::string& title,
 std::string QtPlatform::SaveFileDialog(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder) {
     int chosenFilter = 0;
-    return SaveFileDialogWithType(owner, title, filters, folder, chosenFilter);
+    return SaveFileDialogWithType(owner, title, filters, folder, "", chosenFilter);
 }
 
 std::string QtPlatform::SaveFileDialogWithType(int owner, const std::string& title,
                                                const FileFilters& filters,
-                                               const std::string& folder, int& chosenFilter) {
+                                               const std::string& folder,
+                                               const std::string& name, int& chosenFilter) {
     chosenFilter = 0;
     NameOnlyIconProvider icons;   // outlives the dialog
     QFileDialog dialog(TopLevel(owner), Q(title), folder.empty() ? QDir::currentPath() : Q(folder),
                        FilterText(filters));
-    ListByNameOnly(dialog, icons);
+    PrepareFileDialog(dialog, icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    if (!name.empty()) dialog.selectFile(Q(name));
     // The dialog neither asks about overwriting (the editor does) nor adds an extension.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return "";

@@ -85,12 +85,12 @@ public:
     MessageAnswer MessageBox(const std::string& text, const std::string& caption,
                              MessageButtons buttons) override;
     std::string OpenFileDialog(int owner, const std::string& title, const FileFilters& filters,
-                               bool mustExist) override;
+                               bool mustExist, const std::string& folder) override;
     std::string SaveFileDialog(int owner, const std::string& title, const FileFilters& filters,
                                const std::string& folder) override;
     std::string SaveFileDialogWithType(int owner, const std::string& title,
                                        const FileFilters& filters, const std::string& folder,
-                                       int& chosenFilter) override;
+                                       const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;

@@ -23,10 +23,13 @@ class ColourButton : public QPushButton {
 public:
     ColourButton(Colour colour, const QString& title, QWidget* parent)
         : QPushButton(parent), colour_(colour), title_(title) {
+        setObjectName("colourButton");
         setMinimumWidth(120);
         Show();
         connect(this, &QPushButton::clicked, this, [this] {
-            const QColor chosen = QColorDialog::getColor(ToQColor(colour_), this, title_);
+            // Owned by the form, not by this button: a style sheet reaches every widget under
+            // the one it is set on, and the button's would paint the whole colour dialog.
+            const QColor chosen = QColorDialog::getColor(ToQColor(colour_), window(), title_);
             if (!chosen.isValid()) return;
             colour_ = FromQColor(chosen);
             Show();
@@ -40,7 +43,9 @@ private:
         setText(c.name());
         // Dark text on light colours, light text on dark ones.
         const QString text = c.lightness() > 140 ? "#000000" : "#ffffff";
-        setStyleSheet(QString("background-color: %1; color: %2;").arg(c.name(), text));
+        // Said of this button alone, so that nothing it owns takes its colours.
+        setStyleSheet(QString("QPushButton#colourButton { background-color: %1; color: %2; }")
+                          .arg(c.name(), text));
     }
     Colour colour_;
     QString title_;
