@@ -45,8 +45,21 @@ protected:
 
 // The graph's lines as the fake shows them (0x00RRGGBB), alone and over the knot view.
 constexpr uint32_t kLinePixel = 0xFFE696;
-constexpr uint32_t kDimLinePixel = 0xA59460;
 constexpr uint32_t kPointDiskPixel = 0x009B64;
+
+// Each channel of `mixed` lies strictly between those of `below` and of the line, where they
+// differ: the line mixed into what is below it.
+bool DimmedLine(uint32_t mixed, uint32_t below) {
+    bool between = false;
+    for (int shift : {0, 8, 16}) {
+        const int m = int(mixed >> shift) & 255, b = int(below >> shift) & 255,
+                  l = int(kLinePixel >> shift) & 255;
+        if (b == l) continue;
+        if (!(std::min(b, l) < m && m < std::max(b, l))) return false;
+        between = true;
+    }
+    return between;
+}
 
 // The box of the layer's painted pixels, in window pixels.
 PixelRect KnotExtent() {
@@ -161,9 +174,8 @@ TEST_F(KnotViewTest, UnderTheGraphAndHiddenThePictureAsWithoutIt) {
             if (without[p] == with[p]) continue;
             ++knot;
             // Without the grid, whatever is not black is the graph: it stays on top, its
-            // lines dimmed so that the knot reads through.
-            if (!grid && without[p] != 0 && !(without[p] == kLinePixel && with[p] == kDimLinePixel))
-                ++graphChanged;
+            // lines dimmed so that the knot reads through them.
+            if (!grid && without[p] != 0 && without[p] != kLinePixel) ++graphChanged;
         }
         EXPECT_GT(knot, 2000);
         EXPECT_EQ(0, graphChanged);
@@ -217,7 +229,11 @@ TEST_F(KnotViewTest, TheGraphStepsBackOverTheKnotAndHidesOnRequest) {
     EXPECT_FALSE(fake.FindItem(kItemMasquerGraphe)->enabled);   // nothing to hide it for
 
     Win_1_MenuEvent(kItemVueTressee);
-    EXPECT_EQ(kDimLinePixel, line());
+    const uint32_t dimmed = line();
+    Win_1_MenuEvent(kItemMasquerGraphe);
+    const uint32_t below = line();   // the knot alone
+    Win_1_MenuEvent(kItemMasquerGraphe);
+    EXPECT_TRUE(DimmedLine(dimmed, below)) << std::hex << dimmed << " over " << below;
     EXPECT_NE(kPointDiskPixel, disk()) << "a crowded point far from the pointer";
     PutMouse(1260, 1240);
     Win_1_MouseMove(0, 0, 0, 0);   // no tool: the move alone redraws
@@ -239,13 +255,14 @@ TEST_F(KnotViewTest, TheGraphStepsBackOverTheKnotAndHidesOnRequest) {
     EXPECT_EQ("G", hide->shortcut);
     EXPECT_TRUE(hide->enabled);
     PutMouse(1250, 1250);
+    const uint32_t shown = line();
     Win_1_MenuEvent(kItemMasquerGraphe);
     EXPECT_TRUE(fake.ItemChecked(kItemMasquerGraphe));
-    EXPECT_NE(kDimLinePixel, line());
+    EXPECT_NE(shown, line());
     EXPECT_NE(kPointDiskPixel, disk());
     Win_1_MenuEvent(kItemMasquerGraphe);
     EXPECT_FALSE(fake.ItemChecked(kItemMasquerGraphe));
-    EXPECT_EQ(kDimLinePixel, line());
+    EXPECT_EQ(shown, line());
 
     // Hidden with the knot view, the graph comes back as it was without it.
     Win_1_MenuEvent(kItemMasquerGraphe);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -160,12 +161,17 @@ void DrawVerticalSpan(int y1, int y2, int x) {
     for (int64_t y = a; y <= b; ++y) Store(PixelAddress(x, y), value);
 }
 
-void DrawLine(int x1i, int y1i, int x2i, int y2i) {
+namespace {
+
+// The samples of a unit-step line, each handed to `plot`(x, y) as doubles; a line of length 0
+// is its first end.
+template <typename Plot>
+void WalkLine(int x1i, int y1i, int x2i, int y2i, Plot plot) {
     double x1 = x1i, y1 = y1i, x2 = x2i, y2 = y2i;
     double dx = x2 - x1, dy = y2 - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
-        Put(x1i, y1i);
+        plot(x1, y1);
         return;
     }
     // Every sample lies between the two ends: a line wholly beside the canvas draws nothing.
@@ -192,7 +198,7 @@ void DrawLine(int x1i, int y1i, int x2i, int y2i) {
         }
         const double xEnd = std::min(double(W()), x2);
         while (px <= xEnd) {
-            PutSample(px, py);
+            plot(px, py);
             px += ux;
             py += uy;
         }
@@ -215,11 +221,30 @@ void DrawLine(int x1i, int y1i, int x2i, int y2i) {
         }
         const double yEnd = std::min(double(H()), y2);
         while (py <= yEnd) {
-            PutSample(px, py);
+            plot(px, py);
             px += ux;
             py += uy;
         }
     }
+}
+
+}  // namespace
+
+void DrawLine(int x1, int y1, int x2, int y2) {
+    WalkLine(x1, y1, x2, y2, [](double px, double py) { PutSample(px, py); });
+}
+
+void BlendLine(int x1, int y1, int x2, int y2, double alpha) {
+    // Two samples can round to one pixel: it is mixed once.
+    int64_t lastX = INT64_MIN, lastY = INT64_MIN;
+    const uint32_t value = CanvasBitmap.drawColour;
+    WalkLine(x1, y1, x2, y2, [&](double px, double py) {
+        const int64_t x = RoundSample(px), y = RoundSample(py);
+        if (x == lastX && y == lastY) return;
+        lastX = x;
+        lastY = y;
+        if (uint64_t(x) < uint64_t(W()) && uint64_t(y) < uint64_t(H())) Mix(PixelAddress(x, y), value, alpha);
+    });
 }
 
 void DrawCircle(int cxi, int cyi, int ri) {

@@ -42,6 +42,7 @@ void FillDisk(int cx, int cy, int r);
 
 // --- Mixing toward the current colour: each byte becomes old + (target − old) × alpha -------
 void BlendSpan(int x1, int x2, int y, double alpha);
+void BlendLine(int x1, int y1, int x2, int y2, double alpha);   // DrawLine's pixels, each once
 void BlendDisk(int cx, int cy, int r, double alpha);   // a row reached twice is mixed twice
 void BlendRectangle(int x1, int y1, int x2, int y2, double alpha);
 void BlendRectangleOutline(int x1, int y1, int x2, int y2, double alpha);

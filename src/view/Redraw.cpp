@@ -36,7 +36,7 @@ const Colour kLineColour = Rgb(255, 230, 150);
 const Colour kWhite = Rgb(255, 255, 255);
 // Over the knot view: lines that let the bands read through, and points that keep out of
 // the way while they crowd.
-const Colour kDimLineColour = Rgb(165, 148, 96);
+constexpr double kDimLineAlpha = 0.3;   // share of the line's colour mixed into the picture
 constexpr double kPointsApart = 24;   // pixels between neighbouring points from which all show
 constexpr double kNearPointer = 60;   // pixels around the pointer where crowded points show
 
@@ -134,8 +134,6 @@ void DrawPointCentresWithin(const PointReach& reach) {
         if ((Tables.P[i].pointFlags & 1) || reach.Holds(sx, sy)) PutPixel(Nearest(sx), Nearest(sy));
     }
 }
-
-
 
 }  // namespace
 
@@ -262,8 +260,9 @@ void DrawKindOfLine(LineKind kind, double x1, double y1, double x2, double y2) {
     DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
 }
 
-// The lines: crossings in `colour`, the other kinds in their own looks.
-void DrawLines(Colour colour) {
+// The lines: crossings in `colour`, or only mixed into the picture below by `alpha`; the
+// other kinds in their own looks.
+void DrawLines(Colour colour, double alpha) {
     SetDrawColour(colour);
     const int64_t slots = int64_t(Tables.P.size());
     for (int32_t i = 1; i <= Tables.lineCount; ++i) {
@@ -276,8 +275,10 @@ void DrawLines(Colour colour) {
         ScreenOf(Tables.P[line.startPoint], &x1, &y1);
         ScreenOf(Tables.P[line.endPoint], &x2, &y2);
         const LineKind kind = KindOfLine(line);
-        if (kind == LineKind::Crossing) DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
-        else {
+        if (kind == LineKind::Crossing) {
+            if (alpha >= 1) DrawLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2));
+            else BlendLine(Nearest(x1), Nearest(y1), Nearest(x2), Nearest(y2), alpha);
+        } else {
             DrawKindOfLine(kind, x1, y1, x2, y2);
             SetDrawColour(colour);
         }
@@ -286,7 +287,7 @@ void DrawLines(Colour colour) {
 
 }  // namespace
 
-void DrawLinesLayer() { DrawLines(kLineColour); }
+void DrawLinesLayer() { DrawLines(kLineColour, 1); }
 
 void DrawPointsInRectangle(int x1, int y1, int x2, int y2) {
     if (x2 < x1) std::swap(x1, x2);
@@ -324,7 +325,7 @@ void RedrawMainWindow() {
     if (graph) {
         SetDrawColour(kPointDiskColour);
         DrawPointDisksWithin(3, reach);
-        DrawLines(KnotView.on ? kDimLineColour : kLineColour);
+        DrawLines(kLineColour, KnotView.on ? kDimLineAlpha : 1);
     }
     if (hooks.drawToolOverlay) hooks.drawToolOverlay();
     if (graph) {

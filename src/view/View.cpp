@@ -194,10 +194,11 @@ void FitViewToDrawing() {
     WorldBox knot;
     const bool withKnot = KnotViewBox(knot);
     if (withKnot) {
-        minX = std::min(minX, knot.minX);
-        maxX = std::max(maxX, knot.maxX);
-        minY = std::min(minY, knot.minY);
-        maxY = std::max(maxY, knot.maxY);
+        // Out to whole units: the centre, which the information window shows, stays short.
+        minX = std::min(minX, std::floor(knot.minX));
+        maxX = std::max(maxX, std::ceil(knot.maxX));
+        minY = std::min(minY, std::floor(knot.minY));
+        maxY = std::max(maxY, std::ceil(knot.maxY));
     }
     // Far-apart points give an infinite width, which fits at no level.
     const double width = maxX - minX, height = maxY - minY;

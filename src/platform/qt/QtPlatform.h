@@ -12,7 +12,8 @@
 //   - QMessageBox (buttons translated by Qt's own French catalogue), QFileDialog (Qt's own,
 //     never the desktop's) with the file type filters (patterns matched whatever the case of
 //     the extension) and icons and types told from the names alone, so that listing a folder
-//     never reads its files; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
+//     never reads its files, with French types, sizes and dates and columns as wide as what
+//     they show; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
 //   - events: turned into PlatformEvent values and handed to DispatchEvent; locked windows drop
 //     their mouse and key events;
 //   - pictures (QtPictures), form dialogs with QColorDialog for colours, and the settings in
