@@ -225,9 +225,9 @@ TEST_F(FitViewTest, TheDrawingIsFittedBesideTheSideWindows) {
 }
 
 // The line tool's cursor mark sits where the mouse was, in the drawing's units: after
-// "Ouvrir" has changed the view, no mark of the old place stays on the picture; it comes
-// back where the mouse is at its next move.
-TEST_F(FitViewTest, NoCursorMarkOfTheOldViewStaysAfterAnOpen) {
+// "Ouvrir" or Home has changed the view, no mark of the old place stays on the picture; it
+// comes back where the mouse is at its next move.
+TEST_F(FitViewTest, NoCursorMarkOfTheOldViewStaysAfterAnOpenOrHome) {
     const std::string file = (dir / "carre.Ent").string();
     MakeDrawing({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     ASSERT_TRUE(SaveDrawing(file));
@@ -247,4 +247,8 @@ TEST_F(FitViewTest, NoCursorMarkOfTheOldViewStaysAfterAnOpen) {
     Tools.CurrentTool = kToolCreateLine;
     Win_1_MouseMove(0, 0, 450, 350);
     EXPECT_EQ(0x646464u, fake.windows[1].pixels[350 * 800 + 450]);   // the grey mark
+
+    ViewTransform.offsetX += 97;   // the view moved away; Home brings it back
+    Win_1_KeyDown(kKeyHome, 0);
+    EXPECT_TRUE(shown == fake.windows[1].pixels) << "a mark of the old view stays";
 }

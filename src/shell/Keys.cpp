@@ -20,6 +20,7 @@ void Win_1_KeyDown(int keyCode, int shift) {
     }
     constexpr int kKeyY = 89, kKeyZ = 90;
     if (keyCode == kKeyHome && (shift & (kCtrlBit | kAltBit)) == 0) {
+        HideCursorMarkUntilMouseMoves();   // it would stay where the view put it
         FitViewToDrawing();
         return;
     }

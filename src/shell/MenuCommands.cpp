@@ -173,7 +173,10 @@ void Win_1_MenuEvent(int item) {
         case kItemInformation:
             ToggleSideWindow(kInfoWindow, kItemInformation, ShellTexts::kInfosItem, ShellTexts::kAfficherInfos);
             break;
-        case kItemFitView: FitViewToDrawing(); break;
+        case kItemFitView:
+            HideCursorMarkUntilMouseMoves();   // it would stay where the view put it
+            FitViewToDrawing();
+            break;
         case kItemRenduSimple: RenderCommand(RenderSimpleCommand); break;
         case kItemRenduRuban: RenderCommand(RenderRibbonCommand); break;
         case kItemVueTressee: ToggleKnotViewCommand(); break;

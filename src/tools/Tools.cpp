@@ -39,12 +39,14 @@ int32_t NearestPointWithin(double x, double y, double limit) {
 
 void ResetTransientToolState() {
     Tools.FirstPointCount = 0;
-    Tools.CursorMarkShown = false;   // until the mouse says where it is in the new picture
+    HideCursorMarkUntilMouseMoves();
     Tools.SelectionZone = {};
     ForgetPointReferences();
     // A gesture that goes on after an undo (a delete drag) takes a step of its own again.
     Tools.CarryStepTaken = Tools.GroupDragStepTaken = Tools.DeleteStepTaken = false;
 }
+
+void HideCursorMarkUntilMouseMoves() { Tools.CursorMarkShown = false; }
 
 void ForgetPointReferences() {
     Tools.CarriedPoint = 0;

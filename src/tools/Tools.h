@@ -97,6 +97,10 @@ int32_t NearestPointWithin(double x, double y, double limit);
 // drag): what undo and every replacement of the drawing call, since these refer to the drawing
 // that went.
 void ResetTransientToolState();
+// The cursor's marks go from the picture until the next mouse move in the main window says
+// where the pointer is: what a change of the view or of the drawing that no mouse move made
+// calls (ResetTransientToolState does it too).
+void HideCursorMarkUntilMouseMoves();
 // Forgets every point number the tools hold (the carried and the hovered point, the group
 // drag's points): what every change that removes or renumbers points calls, so that no number
 // names another point afterwards.
