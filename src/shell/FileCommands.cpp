@@ -19,6 +19,7 @@
 #include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Render.h"
 #include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
 #include "shell/Texts.h"
@@ -116,6 +117,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
     // Once the file is known to be good, Ctrl+Z can bring back the drawing it replaces.
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(drawing);
+    StopRenderJob();   // its picture is of the drawing that went
     UnsavedChanges = false;
     SetCurrentFileName(path);
     NoteRecentFile(path);
