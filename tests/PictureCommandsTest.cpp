@@ -111,8 +111,9 @@ TEST_F(PictureCommandsTest, TheZoomButtonsScaleTheRibbonsWithTheKnot) {
 }
 
 TEST_F(PictureCommandsTest, ClosingTheWindowWhilePaintingKeepsTheOldPicture) {
-    // The square's checks: 4 lines linked, 4 of curves, then the painter's at 0, 50 and 100 %.
-    Render.holdJobsAtCheck = 10;
+    // The square's checks: 4 lines linked, 4 of curves, 3 between the ribbon's steps, then
+    // the painter's at 0, 50 and 100 %: held at 50 %.
+    Render.holdJobsAtCheck = 13;
     Win_1_MenuEvent(kItemRenduRuban);
     Render.holdJobsAtCheck = 0;
     ASSERT_TRUE(Render.job && Render.job->WaitHeld(30));

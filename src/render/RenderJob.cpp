@@ -1,6 +1,6 @@
 // RenderJob.cpp: the worker of a render job and what it hands to the interface thread.
 //
-// RenderJob → thread → Run → LinkLines (a render) → BuildSegments (a render) → Paint:
+// RenderJob → thread → Run → Work → LinkLines (a render) → BuildSegments (a render) → Paint:
 // PaintBands (simple look, rows handed over by CopyRows) | BuildRibbon → PaintRibbon (ribbons);
 // every step asks Check, every progress report goes through Publish.
 #include "render/RenderJob.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "common/Numbers.h"
@@ -136,6 +137,21 @@ bool RenderJob::Paint(const StrandTable& strands, RenderControl control) {
 }
 
 void RenderJob::Run() {
+    try {
+        Work();
+    } catch (const std::exception&) {
+        // Memory refused for a picture or a table: the render ends unfinished, as a stopped
+        // one does, and the editor goes on.
+        finished_ = false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_.store(true, std::memory_order_release);
+    }
+    changed_.notify_all();
+}
+
+void RenderJob::Work() {
     RenderControl control;
     control.keepGoing = [this] { return Check(); };
     control.progress = [this](RenderPhase phase, double percent) { Publish(phase, percent); };
@@ -166,9 +182,4 @@ void RenderJob::Run() {
         strands.count = int32_t(std::min<int64_t>(pieceCount_, int64_t(pieces_->size()) - 1));
         finished_ = Paint(strands, control);
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        done_.store(true, std::memory_order_release);
-    }
-    changed_.notify_all();
 }

@@ -103,7 +103,8 @@ public:
     void Release(uint64_t holdAgainAt = 0);
 
 private:
-    void Run();
+    void Run();                                       // Work, then done_
+    void Work();
     bool Check();                                     // the stop check, worker side
     void Publish(RenderPhase phase, double percent);  // a progress title, worker side
     void CopyRows(int32_t rowFrom, int32_t rowTo);    // a painter's rows, its own thread

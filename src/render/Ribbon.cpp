@@ -762,9 +762,13 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const double step = std::clamp(offset / 2, kFinestStep, kCoarsestStep);
     const double reach = 8 * offset + 4 * step;
 
+    // The stop check between the steps that see every piece, as within the runs below.
     const std::vector<bool> repeated = RepeatedPieces(strands);
+    if (!KeepGoing(control)) return false;
     const Crossings crossings = JoinAtCrossings(strands, repeated);
+    if (!KeepGoing(control)) return false;
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
+    if (!KeepGoing(control)) return false;
 
     // Runs between two stop checks, and between two progress reports.
     constexpr size_t kRunsBetweenChecks = 256;
