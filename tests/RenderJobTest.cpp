@@ -131,6 +131,16 @@ public:
         Render.holdJobsAtCheck = 0;
         return at == 0 || (Render.job && Render.job->WaitHeld(30));
     }
+    // The render window's timer ticking while the job runs, for `how long`: the titles, the link
+    // fields and the rows of the picture taken on this thread while the worker and its
+    // painters go on.
+    void TickFor(std::chrono::microseconds howLong) {
+        const auto until = std::chrono::steady_clock::now() + howLong;
+        do {
+            fake.TickTimer(TimerId::FenetreRenduTimer);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        } while (std::chrono::steady_clock::now() < until);
+    }
     // The picture and the checks of an undisturbed render of the drawing in the tables.
     std::vector<uint8_t> Reference(uint64_t* checks = nullptr) {
         fake.messageAnswers = {MessageAnswer::Yes};
@@ -239,7 +249,8 @@ TEST_F(RenderJobTest, StoppedAtRandomMomentsByEachCause) {
     std::mt19937_64 rng(22);
     for (const Cause& c : Causes()) {
         for (int run = 0; run < 6; ++run) {
-            // Four moments held at a random check, two left to the threads.
+            // Four moments held at a random check, two left to the threads (the timer ticking
+            // meanwhile).
             const bool held = run < 4;
             const uint64_t at = held ? 1 + rng() % total : 0;
             const auto waited = std::chrono::microseconds(rng() % 3000);
@@ -250,7 +261,7 @@ TEST_F(RenderJobTest, StoppedAtRandomMomentsByEachCause) {
             SetUp();
             const std::string before = CurrentFileName;
             ASSERT_TRUE(RenderHeldAt(at));
-            if (!held) std::this_thread::sleep_for(waited);
+            if (!held) TickFor(waited);
             c.act(*this);
             if (held && !c.startsAnotherRender) {
                 EXPECT_FALSE(RenderJobRunning()) << "stopped at once";
@@ -272,6 +283,31 @@ TEST_F(RenderJobTest, StoppedAtRandomMomentsByEachCause) {
             ExpectRendersAgain();
         }
     }
+}
+
+// The timer ticking all along: the job's titles come in their order, its picture grows in the
+// window, and the finished picture is the one an undisturbed render leaves.
+TEST_F(RenderJobTest, TheTimerFollowsTheJobWhileItRuns) {
+    const std::vector<uint8_t> whole = Reference();
+    fake.windows[kRenderWindow].captions.clear();
+    const int presents = fake.windows[kRenderWindow].presents;
+    Menu(kItemRenduSimple);
+    while (RenderJobRunning()) TickFor(std::chrono::microseconds(500));
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_TRUE(Render.RenderBitmap == whole);
+    EXPECT_GT(fake.windows[kRenderWindow].presents, presents);
+    const std::vector<std::string>& titles = fake.windows[kRenderWindow].captions;
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), RenderTexts::kFinishedTitle);
+    // Links, then curves, then the drawing: never back to an earlier phase.
+    auto phase = [](const std::string& t) {
+        return t.rfind(RenderTexts::kLinksTitle, 0) == 0    ? 0
+               : t.rfind(RenderTexts::kCurvesTitle, 0) == 0 ? 1
+               : t.rfind(RenderTexts::kDrawingTitle, 0) == 0 ? 2
+                                                              : 3;
+    };
+    for (size_t i = 1; i < titles.size(); ++i)
+        EXPECT_LE(phase(titles[i - 1]), phase(titles[i])) << titles[i - 1] << " then " << titles[i];
 }
 
 // The user draws a line while the render links the lines: the drawing keeps the line, the
