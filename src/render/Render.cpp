@@ -117,7 +117,7 @@ void TakePublished(RenderJob& job) {
 // in; a finished picture gets the flag and the final title.
 void EndRenderJob() {
     std::unique_ptr<RenderJob> job = std::move(Render.job);
-    job->Stop();   // joins the worker, which is done already
+    job->Stop();   // joins the worker, done or stopped by now
     Render.jobChecks = job->Checks();
     TakePublished(*job);
     Render.linksStored = true;
