@@ -24,6 +24,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Knotwork.cpp
   src/render/Links.cpp
   src/render/Render.cpp
+  src/render/RenderJob.cpp
   src/render/Ribbon.cpp
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp

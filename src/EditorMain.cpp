@@ -13,6 +13,7 @@
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "render/Headless.h"
+#include "shell/Events.h"
 #include "shell/Startup.h"
 
 static bool HasDisplay() {
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtFrench);
 
-    QtPlatform platform;
+    QtPlatform platform(EditorEvents());
     SetPlatform(&platform);
     const int status = RunProgram(argc == 2 ? argv[1] : "");
     SetPlatform(nullptr);

@@ -6,9 +6,10 @@
 // Two backends implement it: qt/QtPlatform (the real program) and tests/support/FakePlatform
 // (records every call, answers from a script, keeps back buffers in memory).
 //
-// Events come back the other way as plain values (`PlatformEvent`) handed to `DispatchEvent`
-// (shell/Events.cpp), the one routing table that calls the handler of each event by its name
-// (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`, `cmdAgrandir_MouseUp` ...).
+// Events come back the other way as plain values (`PlatformEvent`) handed to the `EventSink`
+// the platform is given when it starts: the shell's routing table (shell/Events.h), which calls
+// the handler of each event by its name (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`,
+// `cmdAgrandir_MouseUp` ...). Each event is handled to its end before the next is taken.
 //
 // Conventions
 //   - Windows are numbered 1..5 (`Win_1` ... `Win_5`, named by `WindowId`); coordinates are
@@ -153,8 +154,12 @@ struct PlatformEvent {
     bool* cancel = nullptr;       // close events: set *cancel = true to keep the window
 };
 
-// The routing table (shell/Events.cpp): calls the named handler of the event.
-void DispatchEvent(const PlatformEvent& event);
+// What receives the platform's events, one at a time: given to the platform when it starts.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void Handle(const PlatformEvent& event) = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The platform
@@ -184,8 +189,6 @@ public:
     virtual void BringToFront(int id) = 0;
     virtual void SetCursor(int id, CursorId cursor) = 0;
     virtual void SetWindowFont(int id, WindowFont font) = 0;
-    // While locked, the window's mouse and key events are dropped.
-    virtual void SetInputLocked(int id, bool locked) = 0;
 
     // --- Mouse state ------------------------------------------------------------------------
     // Last known mouse position in the window's client area.
@@ -299,9 +302,7 @@ public:
     }
 
     // --- Event loop -------------------------------------------------------------------------
-    // Handles the events waiting now and returns (used inside long loops).
-    virtual void ProcessEvents() = 0;
-    // Waits for and dispatches events until no window is left.
+    // Waits for events and hands each to the sink until no window is left.
     virtual void RunEventLoop() = 0;
 };
 

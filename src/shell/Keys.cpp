@@ -1,12 +1,17 @@
 // Keys.cpp: the main window's keys: Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, Home shows
 // the whole drawing, S saves quickly.
 //
-// Win_1_KeyDown → UndoStep | RedoStep → ResetTransientToolState → RedrawMainWindow;
+// Win_1_KeyDown → UndoStep | RedoStep → (StopRenderJob) → ResetTransientToolState →
+//   RedrawMainWindow;
 //   Home → FitViewToDrawing. Win_1_KeyPress → QuickSave.
 #include "shell/Keys.h"
 
+#include <string>
+
+#include "model/DrawingFile.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Render.h"
 #include "shell/FileCommands.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
@@ -25,7 +30,11 @@ void Win_1_KeyDown(int keyCode, int shift) {
     if ((shift & kCtrlBit) == 0) return;
     const bool redo = keyCode == kKeyY || (keyCode == kKeyZ && (shift & kShiftBit) != 0);
     const bool undo = keyCode == kKeyZ && (shift & kShiftBit) == 0;
+    const std::string name = CurrentFileName;
     if (!(undo ? UndoStep() : redo ? RedoStep() : false)) return;
+    // Back or forward across "Ouvrir", a recent file or "Nouveau": another file's drawing is
+    // back, and a render of the one that went stops.
+    if (CurrentFileName != name) StopRenderJob();
     // A half-made line, a zone or a carried point refer to the drawing that is now gone.
     ResetTransientToolState();
     RedrawMainWindow();   // the picture and the title (name, unsaved mark) of the drawing back

@@ -42,6 +42,7 @@ void NewDrawing() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     SnapshotBeforeChange();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
+    StopRenderJob();   // its picture is of the drawing that went
     UnsavedChanges = false;
     SetCurrentFileName("");
     ResetTransientToolState();   // a half-made line, a zone, point numbers: all of the old drawing

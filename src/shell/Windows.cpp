@@ -156,7 +156,8 @@ void Win_1_Close() {
     CanvasBitmap.pixels = std::vector<uint8_t>();
     CanvasBitmap.width = 0;
     CanvasBitmap.height = 0;
-    Render.RenderActive = 0;   // a render still running stops at its next check
+    Render.RenderActive = 0;
+    StopRenderJob();   // the program ends: no worker may outlive the windows
     Render.RenderBitmap = std::vector<uint8_t>();
     for (int id = kToolboxWindow; id <= kRenderWindow; ++id) Plat().CloseWindow(id);
 }

@@ -34,6 +34,7 @@
 
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "shell/Startup.h"
 #include "shell/Texts.h"
 #include "support/ScratchFolder.h"
@@ -249,7 +250,7 @@ protected:
         return s;
     }
 
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     std::string folder;
     QString previousFolder;
 };

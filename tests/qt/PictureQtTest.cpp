@@ -31,6 +31,7 @@
 #include "model/DrawingBytes.h"
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
@@ -399,7 +400,7 @@ protected:
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         SetPlatform(nullptr);
     }
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     std::string folder;
 };
 
