@@ -7,6 +7,7 @@ set(TRESSALOR_CORE_SOURCES
   src/model/DrawingBytes.cpp
   src/model/DrawingFile.cpp
   src/model/KnotterFile.cpp
+  src/model/Patterns.cpp
   src/model/Tables.cpp
   src/model/Undo.cpp
   src/panel/Catalogue.cpp
