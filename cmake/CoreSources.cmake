@@ -55,6 +55,7 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Snapping.cpp
   src/tools/Tools.cpp
   src/view/Canvas.cpp
+  src/view/GridShapes.cpp
   src/view/Information.cpp
   src/view/KnotPaint.cpp
   src/view/KnotView.cpp
