@@ -36,6 +36,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/KnotViewCommand.cpp
   src/shell/KnotterImport.cpp
   src/shell/MenuCommands.cpp
+  src/shell/PatternCommand.cpp
   src/shell/PictureCommands.cpp
   src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp

@@ -16,6 +16,10 @@
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
+#include "model/DrawingFile.h"
+#include "model/Undo.h"
+#include "shell/PatternCommand.h"
+#include "support/EditorFixture.h"
 #include "support/FakePictures.h"
 #include "support/TestBitmaps.h"
 
@@ -389,4 +393,84 @@ TEST_F(PatternCommandTest, ListAndBadArguments) {
     // A drawing that cannot be written: a folder in its place.
     fs::create_directory(dir / "taken.Ent");
     EXPECT_EQ(Run({"tresse", (dir / "taken.Ent").string()}), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Fichier > Nouveau motif..."
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+class NewPatternTest : public EditorTest {
+protected:
+    // The fields of a page with some of them changed, by label.
+    std::vector<FormField> Fields(int page, const std::vector<std::pair<std::string, double>>& changes) {
+        std::vector<FormField> fields = PatternPages()[size_t(page)].fields;
+        for (const auto& [label, value] : changes) {
+            bool found = false;
+            for (FormField& f : fields) {
+                if (f.label == label) f.number = value, found = true;
+            }
+            EXPECT_TRUE(found) << label;
+        }
+        return fields;
+    }
+};
+
+}  // namespace
+
+TEST_F(NewPatternTest, APatternBecomesTheDrawingInOneUndoStep) {
+    MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
+    UnsavedChanges = false;
+    ResetUndoHistory();
+    fake.patternAnswers.push_back({0, Fields(0, {{"Colonnes", 6}, {"Lignes", 4}, {"Ruptures", 1}})});
+    NewPatternCommand();
+    ASSERT_EQ(fake.patternPagesShown.size(), kPatterns.size());
+    EXPECT_EQ(fake.patternPagesShown[1].title, "Rosace");
+    EXPECT_EQ(fake.patternPreviewRefusal, "");
+    EXPECT_GT(fake.patternPreviewPaths, 0u);
+    ASSERT_EQ(Tables.pointCount, 35);
+    ASSERT_EQ(Tables.lineCount, 58);
+    int walls = 0;
+    for (int32_t i = 1; i <= Tables.lineCount; ++i) walls += KindOfLine(Tables.L[i]) == LineKind::Wall;
+    EXPECT_EQ(walls, 12);
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_TRUE(UnsavedChanges);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(Tables.lineCount, 1);
+}
+
+TEST_F(NewPatternTest, CancelRefusalsAndUnsavedChanges) {
+    MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
+    UnsavedChanges = false;
+    ResetUndoHistory();
+    // "Annuler".
+    NewPatternCommand();
+    EXPECT_EQ(Tables.lineCount, 1);
+    // Values that do not fit together: the preview says why, and nothing changes.
+    const int frame = int(FindPattern("cadre") - kPatterns.data());
+    fake.patternAnswers.push_back({frame, Fields(frame, {{"Colonnes (rectangle)", 4}})});
+    fake.messages.clear();
+    NewPatternCommand();
+    EXPECT_EQ(fake.patternPreviewRefusal, PatternTexts::kFrameTooNarrow);
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, PatternTexts::kFrameTooNarrow);
+    EXPECT_EQ(Tables.lineCount, 1);
+    EXPECT_EQ(UndoHistory.snapshotCount, 0);
+    // Unsaved changes: asked first; "Annuler" there keeps the drawing.
+    UnsavedChanges = true;
+    fake.messages.clear();
+    fake.patternAnswers.push_back({0, Fields(0, {})});
+    fake.messageAnswers = {MessageAnswer::Cancel};
+    NewPatternCommand();
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(Tables.lineCount, 1);
+    // "Non": the pattern replaces it, and Ctrl+Z brings it back.
+    fake.patternAnswers.push_back({0, Fields(0, {})});
+    fake.messageAnswers = {MessageAnswer::No};
+    NewPatternCommand();
+    EXPECT_EQ(Tables.lineCount, 58);
+    ASSERT_TRUE(UndoStep());
+    EXPECT_EQ(Tables.lineCount, 1);
 }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +77,7 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // One field of a form dialog (`FormDialog`): a number, a colour or a check box, with its label.
-enum class FormFieldKind { Number, Colour, Check };
+enum class FormFieldKind { Number, Colour, Check, Choice };
 struct FormField {
     FormFieldKind kind = FormFieldKind::Number;
     std::string label;
@@ -88,7 +89,18 @@ struct FormField {
     std::string minimumText;    // Number: shown instead of the minimum when not empty
     Colour colour = 0;          // Colour: chosen with the platform's colour dialog
     bool checked = false;       // Check
+    std::vector<std::string> choices;   // Choice: the texts offered; `number` holds the index
 };
+
+// One page of the pattern dialog (`PatternDialog`): its name in the list and its fields.
+struct PatternPage {
+    std::string title;
+    std::vector<FormField> fields;
+};
+// The preview of page `page` with these values: fills `picture` for a picture of
+// width × height pixels and returns "", or returns the refusal to show instead.
+using PatternPreview = std::function<std::string(int page, const std::vector<FormField>& fields,
+                                                 int width, int height, RibbonPicture& picture)>;
 
 // Fonts a window can draw its text with.
 enum class WindowFont { Default, FixedPitch8 };
@@ -234,6 +246,11 @@ public:
     // A dialog of labelled fields with OK and Cancel; on OK the fields hold what the user set
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
+    // The dialog of ready-made patterns: the list of pages, the chosen page's fields and its
+    // preview, redrawn at every change, with "Nouveau dessin" and "Annuler". On "Nouveau
+    // dessin" the answer is true, `page` is the chosen page and the pages hold what was set.
+    virtual bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                               int& page, const PatternPreview& preview) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that

@@ -15,6 +15,7 @@
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/KnotterImport.h"
+#include "shell/PatternCommand.h"
 #include "shell/PictureCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
@@ -146,6 +147,7 @@ void Win_1_MenuEvent(int item) {
         case kItemNouveau: NewDrawing(); break;
         case kItemOuvrir: OpenCommand(); break;
         case kItemImporterKnotter: ImportKnotterCommand(); break;
+        case kItemNouveauMotif: NewPatternCommand(); break;
         case kItemSauver: SaveCommand(); break;
         case kItemSauverSous: SaveAsCommand(); break;
         case kItemQuitter: Quit(); break;

@@ -68,6 +68,7 @@ void BuildMenu() {
 
     const MenuId file = p.CreatePopupMenu();
     p.AppendMenuItem(file, kItemNouveau, kNouveau);
+    p.AppendMenuItem(file, kItemNouveauMotif, kNouveauMotif);
     p.AppendMenuSeparator(file);
     p.AppendMenuItem(file, kItemOuvrir, kOuvrir);
     const MenuId recent = p.CreatePopupMenu();

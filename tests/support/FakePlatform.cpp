@@ -341,6 +341,22 @@ bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormFie
     return true;
 }
 
+bool FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
+                                 int& page, const PatternPreview& preview) {
+    formTitles.push_back(title);
+    patternPagesShown = pages;
+    if (patternAnswers.empty()) return false;
+    auto [answerPage, fields] = std::move(patternAnswers.front());
+    patternAnswers.pop_front();
+    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return false;
+    RibbonPicture picture;
+    patternPreviewRefusal = preview(answerPage, fields, 320, 240, picture);
+    patternPreviewPaths = picture.paths.size();
+    page = answerPage;
+    pages[size_t(page)].fields = std::move(fields);
+    return true;
+}
+
 // --- Drawing --------------------------------------------------------------------------------
 
 void FakePlatform::FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) {

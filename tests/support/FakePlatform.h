@@ -108,6 +108,12 @@ public:
     std::vector<std::string> formTitles;
     std::vector<std::vector<FormField>> formsShown;
     std::deque<std::vector<FormField>> formAnswers;
+    // The pattern dialog: each answer a page and its fields ("Nouveau dessin" after the preview
+    // of those values), none left: "Annuler". What the last dialog offered and previewed.
+    std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
+    std::vector<PatternPage> patternPagesShown;
+    std::string patternPreviewRefusal;
+    size_t patternPreviewPaths = 0;
     FakePictures pictureService;           // what Pictures() answers
     std::vector<TextDraw> texts;
     std::vector<PictureDraw> pictureDraws;
@@ -194,6 +200,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                       int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;

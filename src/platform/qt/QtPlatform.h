@@ -91,6 +91,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                       int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
