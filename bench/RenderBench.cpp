@@ -1,12 +1,12 @@
 // RenderBench.cpp: the render on square lattices of about 1k, 10k and 100k lines, on a
-// 1920 × 1080 screen: the editor's whole render (StartRender until RenderFinished, with the
-// windows of the fake platform, nothing shown), the pure render as the command line runs it
-// (RenderKnotwork, no stop check; also with the CPU time of the whole process and its memory,
-// as the whole-process table counts them), each phase, the links and segments of the literal
-// scans against the indexed ones, and a click of the render window's enlarge button at several
-// zoom levels. The phases run with the editor's stop check: the fake's event processing is a
-// counter, and its clock here is the real one, so the render hands over to the event loop as
-// often as it would in the editor.
+// 1920 × 1080 screen: the editor's whole render (StartRender until its job is done and the
+// render window's timer has taken the picture in, with the windows of the fake platform,
+// nothing shown), the pure render as the command line runs it (RenderKnotwork, no stop check;
+// also with the CPU time of the whole process and its memory, as the whole-process table
+// counts them), each phase, the links and segments of the literal scans against the indexed
+// ones, and a click of the render window's enlarge button at several zoom levels (until its
+// redraw job is done). The phases run with a stop check and progress as the render job has
+// them.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -26,16 +26,8 @@
 
 namespace {
 
-class BenchPlatform : public FakePlatform {
-public:
-    double MonotonicSeconds() override {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    }
-};
-
-BenchPlatform& Fake() {
-    static BenchPlatform fake;
+FakePlatform& Fake() {
+    static FakePlatform fake;
     static bool ready = [] {
         SetPlatform(&fake);
         ResetSharedState();
@@ -56,11 +48,32 @@ void Load(int lines) {
     loaded = lines;
 }
 
-// One rendered lattice: the render's state right after StartRender, to start each phase from.
+// One rendered lattice: the render's state once its job is done, to start each phase from.
 struct Prepared {
     RenderDrawing copy;   // linked
-    RenderState render;   // fitted, with the segment table
+    RenderFrame frame;    // fitted
+    double fittedScale = 0;
+    std::shared_ptr<const PieceTable> pieces;
+    int32_t pieceCount = 0;
+    int32_t lines = 0;
 };
+
+// The render's state as the prepared render left it.
+void Use(const Prepared& p) {
+    Render = RenderState{};
+    Render.RenderActive = 255;
+    Render.RenderFinished = 255;
+    Render.RenderWidth = p.frame.width;
+    Render.RenderHeight = p.frame.height;
+    Render.RenderScale = p.frame.scale;
+    Render.RenderOffsetX = p.frame.offsetX;
+    Render.RenderOffsetY = p.frame.offsetY;
+    Render.fittedScale = p.fittedScale;
+    Render.SegmentTable = p.pieces;
+    Render.SegmentCount = p.pieceCount;
+    Render.renderedLines = p.lines;
+    Render.RenderBitmap.assign(size_t(p.frame.width) * size_t(p.frame.height) * 4, 0);
+}
 
 const Prepared& Prepare(int lines) {
     static std::map<int, std::unique_ptr<Prepared>> cache;
@@ -69,10 +82,23 @@ const Prepared& Prepare(int lines) {
     Load(lines);
     Render = RenderState{};
     StartRender();
+    Fake().FinishRenderJob();
     slot = std::make_unique<Prepared>();
     slot->copy = TakeRenderCopy();   // the tables hold the render's link fields
-    slot->render = Render;
+    slot->frame = CurrentRenderFrame();
+    slot->fittedScale = Render.fittedScale;
+    slot->pieces = Render.SegmentTable;
+    slot->pieceCount = Render.SegmentCount;
+    slot->lines = Render.renderedLines;
     return *slot;
+}
+
+// A stop check and progress as the render job has them.
+RenderControl JobControl() {
+    RenderControl control;
+    control.keepGoing = [] { return true; };
+    control.progress = [](RenderPhase, double) {};
+    return control;
 }
 
 void BM_FullRender(benchmark::State& state) {
@@ -80,6 +106,7 @@ void BM_FullRender(benchmark::State& state) {
     for (auto _ : state) {
         Render.RenderActive = 0;
         StartRender();
+        Fake().FinishRenderJob();
         if (Render.RenderFinished != 255) state.SkipWithError("the render did not finish");
     }
     state.counters["lines"] = Tables.lineCount;
@@ -138,32 +165,30 @@ void BM_NormaliseLines(benchmark::State& state) {   // the tables' step before t
 void BM_LinkPhase(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
     RenderDrawing copy = p.copy;
-    Render = p.render;
-    const RenderControl control = EditorRenderControl(Render.generation);
+    const RenderControl control = JobControl();
     for (auto _ : state) benchmark::DoNotOptimize(LinkLines(copy, control));
     state.counters["lines"] = copy.lineCount;
 }
 
 void BM_SegmentPhase(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
-    Render = p.render;
-    const RenderControl control = EditorRenderControl(Render.generation);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            BuildSegments(p.copy, control, Render.SegmentTable, Render.SegmentCount));
-    state.counters["segments"] = Render.SegmentCount;
+    const RenderControl control = JobControl();
+    PieceTable table;
+    int32_t count = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(BuildSegments(p.copy, control, table, count));
+    state.counters["segments"] = count;
 }
 
 // Links then segments, as the render runs them, indexed or literal.
 void BM_LinksSegments(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
-    Render = p.render;
-    const RenderControl control = EditorRenderControl(Render.generation);
+    const RenderControl control = JobControl();
+    PieceTable table;
+    int32_t count = 0;
     for (auto _ : state) {
         RenderDrawing copy = p.copy;
         LinkLines(copy, control);
-        benchmark::DoNotOptimize(
-            BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount));
+        benchmark::DoNotOptimize(BuildSegments(copy, control, table, count));
     }
 }
 
@@ -182,49 +207,47 @@ void BM_LinksSegmentsLiteral(benchmark::State& state) {
 // Both passes of the painter; range(1) threads (0: as the render chooses).
 void BM_Bands(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
-    Render = p.render;
+    Use(p);
     const int threads = int(state.range(1));
-    const int callsBefore = Fake().processEventsCalls;
+    const StrandTable strands{p.pieces->data(), p.pieceCount, p.lines};
+    const RenderControl control = JobControl();
     for (auto _ : state) {
         FillRenderBitmap(0);
-        RenderRestartPacing();
-        benchmark::DoNotOptimize(DrawAllSegments(Render.generation, threads));
+        const RenderTarget target{p.frame, Render.RenderBitmap.data(), Render.RenderBitmap.size()};
+        benchmark::DoNotOptimize(PaintBands(strands, target, control, threads));
     }
     state.counters["segments"] = Render.SegmentCount;
-    state.counters["eventsPerDrawing"] =
-        double(Fake().processEventsCalls - callsBefore) / double(state.iterations());
     state.counters["pixels"] = double(Render.RenderWidth) * Render.RenderHeight;
 }
 
 void BM_BandsLiteral(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
-    Render = p.render;
+    Use(p);
     literal::Picture picture{Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight};
     for (auto _ : state) {
         FillRenderBitmap(0);
-        literal::DrawAllSegments(picture, CurrentRenderFrame(), Render.SegmentTable,
+        literal::DrawAllSegments(picture, CurrentRenderFrame(), *Render.SegmentTable,
                                  Render.SegmentCount);
     }
 }
 
 // A click of "Agrandir" that brings the picture to zoom level range(1), about the middle of
-// the picture: the redraw of the finished picture at that scale.
+// the picture: the redraw of the finished picture at that scale, until its job is done and
+// the timer has taken the picture in.
 void BM_EnlargeClick(benchmark::State& state) {
     const Prepared& p = Prepare(int(state.range(0)));
-    Render = p.render;
+    Use(p);
     const int32_t level = int32_t(state.range(1));
-    const int callsBefore = Fake().processEventsCalls;
     for (auto _ : state) {
         Render.zoomLevel = level - 1;
         Render.RenderScale = ZoomScale(Render.fittedScale, level - 1);
-        Render.RenderOffsetX = p.render.RenderOffsetX * Render.RenderScale / Render.fittedScale;
-        Render.RenderOffsetY = p.render.RenderOffsetY * Render.RenderScale / Render.fittedScale;
+        Render.RenderOffsetX = p.frame.offsetX * Render.RenderScale / Render.fittedScale;
+        Render.RenderOffsetY = p.frame.offsetY * Render.RenderScale / Render.fittedScale;
         cmdAgrandir_MouseUp();
+        Fake().FinishRenderJob();
         if (Render.zoomLevel != level) state.SkipWithError("the zoom did not change");
     }
     state.counters["segments"] = Render.SegmentCount;
-    state.counters["eventsPerClick"] =
-        double(Fake().processEventsCalls - callsBefore) / double(state.iterations());
 }
 
 BENCHMARK(BM_FullRender)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@ set(TRESSALOR_CORE_SOURCES
   src/model/DrawingBytes.cpp
   src/model/DrawingFile.cpp
   src/model/KnotterFile.cpp
+  src/model/Patterns.cpp
   src/model/Tables.cpp
   src/model/Undo.cpp
   src/panel/Catalogue.cpp
@@ -24,6 +25,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Knotwork.cpp
   src/render/Links.cpp
   src/render/Render.cpp
+  src/render/RenderJob.cpp
   src/render/Ribbon.cpp
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
@@ -34,6 +36,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/KnotViewCommand.cpp
   src/shell/KnotterImport.cpp
   src/shell/MenuCommands.cpp
+  src/shell/PatternCommand.cpp
   src/shell/PictureCommands.cpp
   src/shell/RecentFiles.cpp
   src/shell/Recovery.cpp
@@ -53,6 +56,7 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Snapping.cpp
   src/tools/Tools.cpp
   src/view/Canvas.cpp
+  src/view/GridShapes.cpp
   src/view/Information.cpp
   src/view/KnotPaint.cpp
   src/view/KnotView.cpp

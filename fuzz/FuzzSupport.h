@@ -70,6 +70,7 @@ inline void ForgetCalls(FakePlatform& fake) {
     fake.pictureDraws.clear();
     fake.dialogTitles.clear();
     fake.pictures.clear();
+    for (FakePlatform::Window& w : fake.windows) w.captions.clear();
 }
 
 #define FUZZ_CHECK(condition)                                                        \

@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(Tables.L[i].endPoint >= 1 && Tables.L[i].endPoint <= nP);
         }
         StartRender();
+        FUZZ_CHECK(fake.FinishRenderJob());   // the job followed to its end, as the timer would
         FUZZ_CHECK(Tables.lineCount <= nL && Tables.pointCount == nP);
         FUZZ_CHECK(Render.RenderBitmap.size() ==
                    size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4);

@@ -23,7 +23,7 @@ void Send(EventKind kind, int window, int key, int button = 0, double x = 0, dou
     e.button = button;
     e.x = x;
     e.y = y;
-    DispatchEvent(e);
+    FuzzPlatform().Deliver(e);
 }
 
 void ChooseTool(uint8_t choice) {

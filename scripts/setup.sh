@@ -37,7 +37,7 @@ install_missing() {
 # The project's options of a build folder unless its caller says otherwise: the program and the
 # tests, no benchmarks (bench/run builds those in its own folder), no sanitizers.
 PROJECT_OPTIONS=(-DTRESSALOR_APP=ON -DTRESSALOR_TESTS=ON -DTRESSALOR_BENCH=OFF
-  -DTRESSALOR_SANITIZE=OFF)
+  -DTRESSALOR_SANITIZE=OFF -DTRESSALOR_TSAN=OFF)
 
 # configure_build <folder> [-D options...]: configures the folder once, with the caller's options
 # after the defaults (the last value of a name wins, as with cmake). A folder configured before
@@ -80,5 +80,12 @@ configure_sanitized_build() {
     local compiler=()
     command -v clang++ >/dev/null && compiler=(-DCMAKE_CXX_COMPILER=clang++ -DTRESSALOR_FUZZ=ON)
     configure_build "$1" "${compiler[@]}" -DTRESSALOR_SANITIZE=ON -DTRESSALOR_APP=OFF \
+        -DTRESSALOR_BENCH=OFF
+}
+
+# The ThreadSanitizer build of the threaded code's tests (tressalor_tsan_tests): clang, without
+# the Qt program and the benchmarks.
+configure_tsan_build() {
+    configure_build "$1" -DCMAKE_CXX_COMPILER=clang++ -DTRESSALOR_TSAN=ON -DTRESSALOR_APP=OFF \
         -DTRESSALOR_BENCH=OFF
 }

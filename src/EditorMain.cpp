@@ -13,6 +13,7 @@
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "render/Headless.h"
+#include "shell/Events.h"
 #include "shell/Startup.h"
 
 static bool HasDisplay() {
@@ -30,9 +31,14 @@ int main(int argc, char** argv) {
         QtPictures pictures;
         return RunHeadlessRender(argc, argv, pictures);
     }
+    if (argc > 1 && std::strcmp(argv[1], "--pattern") == 0) {
+        QtPictures pictures;
+        return RunPatternCommand(argc, argv, pictures);
+    }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fprintf(stderr, "Usage : tressalor [dessin.Ent|dessin.knot]\n"
-                             "        tressalor --render dessin.Ent|dessin.knot image.png|image.svg|image.pdf [options]\n");
+                             "        tressalor --render dessin.Ent|dessin.knot image.png|image.svg|image.pdf [options]\n"
+                             "        tressalor --pattern list|MOTIF [--PARAMÈTRE VALEUR]... dessin.Ent|image [options]\n");
         return 2;
     }
     if (!HasDisplay()) {
@@ -49,7 +55,7 @@ int main(int argc, char** argv) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtFrench);
 
-    QtPlatform platform;
+    QtPlatform platform(EditorEvents());
     SetPlatform(&platform);
     const int status = RunProgram(argc == 2 ? argv[1] : "");
     SetPlatform(nullptr);

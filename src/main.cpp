@@ -35,6 +35,11 @@ int main(int argc, char** argv) {
         PngPictures pictures;
         return RunHeadlessRender(argc, argv, pictures);
     }
+    if (argc > 1 && std::strcmp(argv[1], "--pattern") == 0 &&
+        !PatternCommandDrawsRibbons(argc, argv)) {
+        PngPictures pictures;
+        return RunPatternCommand(argc, argv, pictures);
+    }
     const std::string editor = ProgramFolder() + "/tressalor-editor";
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);

@@ -92,7 +92,7 @@ TEST_F(BandTest, AStopCheckThatSaysNoStopsThePieceAfterItsFirstStep) {
     Bitmap(60, 30);
     int asked = 0;
     RenderControl control;
-    control.keepGoing = [&](RenderPause&) { return ++asked < 1; };
+    control.keepGoing = [&]() { return ++asked < 1; };
     EXPECT_FALSE(PaintSegment(target, 5, 15, kPi / 2, 30, 15, 55, 15, 3 * kPi / 2, 0.25,
                               kBandWidth, 0, 1, kRimFraction, kRimColour, kCoreColour, control));
     EXPECT_EQ(asked, 1);
@@ -107,7 +107,7 @@ TEST_F(BandTest, LongPieceStaysContinuousAndCostsOnlyItsPartInThePicture) {
         Bitmap(200, 40);
         int64_t steps = 0;
         RenderControl control;
-        control.keepGoing = [&](RenderPause&) { return ++steps > 0; };
+        control.keepGoing = [&]() { return ++steps > 0; };
         EXPECT_TRUE(PaintSegment(target, 100 - halfLength, 20, kPi / 2, 100, 20 - halfLength,
                                  100 + halfLength, 20, 3 * kPi / 2, 0.3, kBandWidth, 0, 1,
                                  kRimFraction, kRimColour, kCoreColour, control));

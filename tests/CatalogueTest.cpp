@@ -32,11 +32,11 @@ TEST_F(CatalogueTest, EverySectionHasItsRowsInOrder) {
     };
     const Case cases[] = {
         {1, "Paramètres de création de point",
-         "C:ELS V:DMEP H:CSLG C:PDLG C:LDLG V:TDLGDC - C:LDG - V:PC H:I C:PFL V:DMDF - V:LMF "},
+         "C:ELS V:DMEP H:CSLG C:PDLG C:LDLG V:TDLGDC H:FDLG C:FDLG_C C:FDLG_T C:FDLG_H - C:LDG - V:PC H:I C:PFL V:DMDF - V:LMF "},
         {3, "Paramètres de fusion", "V:SDF C:FTPZ "},
         {4, "Paramètres de suppresion de point", "V:DS "},
         {7, "Paramètres de création de ligne",
-         "H:SA C:IA C:FADPP - V:SDF - H:CSLG C:PDLG C:LDLG V:TDLGDC - C:PDJ C:LDG - C:PD1 - "
+         "H:SA C:IA C:FADPP - V:SDF - H:CSLG C:PDLG C:LDLG V:TDLGDC H:FDLG C:FDLG_C C:FDLG_T C:FDLG_H - C:PDJ C:LDG - C:PD1 - "
          "V:PC "},
         {8, "Paramètres de duplication",
          "C:D_NONE - C:D_H C:D_V C:D_HV C:D_DIAGO - C:D_KALEIDOSCOPE V:KN "},
@@ -64,7 +64,7 @@ TEST_F(CatalogueTest, EverySectionHasItsRowsInOrder) {
               Panel.rows[RowOf("D_KALEIDOSCOPE")].HelpText);
 }
 
-TEST_F(CatalogueTest, OnlyTheDuplicationModesFormARadioGroup) {
+TEST_F(CatalogueTest, OnlyTheDuplicationModesAndTheGridShapesFormRadioGroups) {
     Build(8);
     for (const char* key : {"D_NONE", "D_H", "D_V", "D_HV", "D_DIAGO", "D_KALEIDOSCOPE"})
         EXPECT_EQ(6, Panel.rows[RowOf(key)].GroupSize) << key;
@@ -72,8 +72,29 @@ TEST_F(CatalogueTest, OnlyTheDuplicationModesFormARadioGroup) {
     Build(1);   // built after the line panel: nothing of it survives
     for (int r = 1; r <= Panel.PanelRowCount; ++r)
         if (Panel.rows[r].Kind == kRowCheck) {
-            EXPECT_EQ(1, Panel.rows[r].GroupSize) << r;
+            const bool shape = Panel.rows[r].Key.rfind("FDLG_", 0) == 0;
+            EXPECT_EQ(shape ? 3 : 1, Panel.rows[r].GroupSize) << r;
         }
+}
+
+// The grid's shape is a choice of three; unchecking the chosen one gives back the square grid.
+TEST_F(CatalogueTest, GridShapeRows) {
+    for (const int tool : {1, 7}) {
+        ToolSettings.FDLG = 0;
+        Build(tool);
+        EXPECT_EQ(Panel.rows[RowOf("FDLG")].Label, "Forme de la grille");
+        CommitPanelRow(RowOf("FDLG_H"), 1);
+        EXPECT_EQ(ToolSettings.FDLG, 2);
+        CommitPanelRow(RowOf("FDLG_T"), 1);
+        EXPECT_EQ(ToolSettings.FDLG, 1);
+        CommitPanelRow(RowOf("FDLG_T"), 0);
+        EXPECT_EQ(ToolSettings.FDLG, 0);
+        ToolSettings.FDLG = 2;
+        Build(tool);
+        EXPECT_EQ(Panel.rows[RowOf("FDLG_H")].Label, "Hexagonale");
+        EXPECT_EQ(Panel.rows[RowOf("FDLG_H")].Checked, 1) << tool;
+        EXPECT_EQ(Panel.rows[RowOf("FDLG_C")].Checked, 0) << tool;
+    }
 }
 
 TEST_F(CatalogueTest, SliderRangesAndSteps) {

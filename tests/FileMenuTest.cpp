@@ -81,11 +81,10 @@ TEST(RecentFileList, NewestFirstNoDuplicateAtMostEight) {
 TEST_F(FileMenuTest, TheFileMenuCarriesItsShortcutsAndTheRecentFiles) {
     const MenuId bar = fake.menuBars[1];
     const MenuId file = fake.menus[bar][0].submenu;
-    EXPECT_EQ((List{"Nouveau", "-", "Ouvrir", "Fichiers récents", "Importer un fichier Knotter...",
-                     "Sauver", "Sauver sous...", "-",
-                    "Quitter"}),
+    EXPECT_EQ((List{"Nouveau", "Nouveau motif...", "-", "Ouvrir", "Fichiers récents",
+                    "Importer un fichier Knotter...", "Sauver", "Sauver sous...", "-", "Quitter"}),
               fake.Entries(file));
-    EXPECT_EQ(Windows.recentMenu, fake.menus[file][3].submenu);
+    EXPECT_EQ(Windows.recentMenu, fake.menus[file][4].submenu);
     const struct {
         int item;
         const char* keys;

@@ -122,78 +122,34 @@ TEST_F(FusionTest, AllPointsOfTheZoneIntoOne) {
     EXPECT_EQ(Tables.pointCount, 1);
 }
 
-// Fusion lets events through between its steps. An edit made there (a deletion, a new or a
-// loaded drawing) leaves the fusion nothing to go on with: it stops and leaves that drawing
-// exactly as the edit made it.
-TEST_F(FusionTest, StopsWhenTheDrawingChangesUnderIt) {
+// The progress shows at the first step and then whenever 15 ms have passed since it last
+// showed: with a clock that stands still, once in the whole fusion (of several passes).
+TEST_F(FusionTest, ShowsItsProgressAtTheFirstStepAndEvery15Ms) {
+    fake.SetVisible(4, true);
+    auto shownProgress = [&] {
+        int n = 0;
+        for (const auto& t : fake.texts)
+            n += t.window == 4 && t.text.find("Fusion : Scan des points") != std::string::npos;
+        return n;
+    };
     struct Case {
-        const char* name;
-        void (*edit)();
-    };
-    const Case cases[] = {
-        {"points deleted", [] { DeletePoint(Tables.pointCount); DeletePoint(1); }},
-        {"new drawing", [] { MakeDrawing({}, {}); }},
-        {"another drawing", [] { MakeDrawing({{0, 0}, {1, 0}, {9, 9}}, {{1, 2}}); }},
-        {"main window closed", [] { Plat().CloseWindow(1); }},
-    };
-    using Drawing = std::pair<std::vector<std::pair<double, double>>,
-                              std::set<std::pair<int32_t, int32_t>>>;
-    auto current = [] {
-        Drawing d;
-        for (int32_t k = 1; k <= Tables.pointCount; ++k) {
-            d.first.push_back({Tables.P[k].x, Tables.P[k].y});
-        }
-        d.second = LinePairs();
-        return d;
-    };
+        double tick;   // how far the clock moves at each reading
+        int shown;
+    } cases[] = {{0, 1}, {0.016, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (bool zone : {false, true}) {
-            SCOPED_TRACE(zone ? "zone" : "whole drawing");
-            if (!fake.WindowExists(1)) fake.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
-            MakeDrawing({{0, 0}, {3, 0}, {50, 0}, {53, 0}, {100, 0}, {103, 0}, {200, 0}},
-                        {{1, 3}, {3, 5}, {2, 6}, {4, 7}});
-            int calls = 0;
-            Drawing afterEdit;
-            fake.onProcessEvents = [&] {
-                fake.monotonicSeconds += 0.016;   // each visit comes after a step's worth of work
-                if (++calls != 2) return;
-                c.edit();
-                afterEdit = current();
-            };
-            if (zone) {
-                FusePointsInZone(-10, -10, 300, 10, false);
-            } else {
-                FuseClosePoints();
-            }
-            EXPECT_EQ(calls, 2);
-            EXPECT_EQ(current(), afterEdit);
-            fake.onProcessEvents = nullptr;
-        }
-    }
-}
-
-// Events are let through at the first step and then whenever 15 ms have passed since the last
-// time: with a clock that stands still, once in the whole fusion (of several passes).
-TEST_F(FusionTest, ProcessesEventsEvery15Ms) {
-    struct Case {
-        double secondsPerVisit;   // how far the clock moves while events are processed
-        int calls;
-    } cases[] = {{0, 1}, {0.010, 1}, {0.016, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.secondsPerVisit);
+        SCOPED_TRACE(c.tick);
         MakeDrawing({{0, 0}, {100, 0}, {200, 0}, {300, 0}}, {});
-        fake.processEventsCalls = 0;
-        fake.onProcessEvents = [&] { fake.monotonicSeconds += c.secondsPerVisit; };
+        fake.texts.clear();
+        fake.tick = c.tick;
         FuseClosePoints();   // one pass, points 1 to 3
-        EXPECT_EQ(fake.processEventsCalls, c.calls);
+        EXPECT_EQ(shownProgress(), c.shown);
     }
-    fake.onProcessEvents = nullptr;
-    fake.processEventsCalls = 0;
+    fake.tick = 0;
+    fake.texts.clear();
     MakeDrawing({{0, 0}, {4, 0}, {8, 0}, {12, 0}, {100, 0}}, {});
     FuseClosePoints();   // two passes that merge, one that does not
     EXPECT_EQ(Tables.pointCount, 2);
-    EXPECT_EQ(fake.processEventsCalls, 1);
+    EXPECT_EQ(shownProgress(), 1);
 }
 
 TEST_F(FusionTest, MenuCommand) {
@@ -208,7 +164,7 @@ TEST_F(FusionTest, ProgressText) {
     fake.SetVisible(4, true);
     MakeDrawing({{0, 0}, {100, 0}, {200, 0}}, {});
     fake.texts.clear();
-    fake.onProcessEvents = [&] { fake.monotonicSeconds += 0.016; };   // shown at every step
+    fake.tick = 0.016;   // shown at every step
     FuseClosePoints();
     std::string shown;
     for (const auto& t : fake.texts) {
@@ -218,4 +174,25 @@ TEST_F(FusionTest, ProgressText) {
     EXPECT_NE(shown.find("Fusion : Scan des points 66.67%"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Fusions effectuées : 0"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Points :  3"), std::string::npos) << shown;
+}
+
+// The fusion runs to its end within the command; what the information window shows then is
+// the status of the redrawn main window, not a progress left behind.
+TEST_F(FusionTest, TheInformationWindowEndsOnTheStatus) {
+    fake.SetVisible(4, true);
+    MakeDrawing({{0, 0}, {4, 0}, {100, 0}}, {{1, 3}});
+    fake.tick = 0.016;
+    fake.texts.clear();
+    Win_1_MenuEvent(330);
+    EXPECT_EQ(Tables.pointCount, 2);
+    ASSERT_FALSE(fake.texts.empty());
+    size_t lastProgress = 0;
+    for (size_t i = 0; i < fake.texts.size(); ++i)
+        if (fake.texts[i].text.find("Fusion : Scan des points") != std::string::npos) lastProgress = i + 1;
+    ASSERT_GT(lastProgress, 0u) << "the progress was shown";
+    bool statusAfter = false;
+    for (size_t i = lastProgress; i < fake.texts.size(); ++i)
+        statusAfter |= fake.texts[i].window == 4 && !fake.texts[i].text.empty() &&
+                       fake.texts[i].text.find_first_not_of(' ') != std::string::npos;
+    EXPECT_TRUE(statusAfter) << "the status of the redraw comes after the last progress";
 }

@@ -71,6 +71,7 @@ TEST_F(LinkTest, SquareLinksTurnsWeightsAndCorners) {
     MakeSquare();
     fake.screen = {300, 300};
     StartRender();
+    ASSERT_TRUE(fake.FinishRenderJob());
     ASSERT_EQ(Tables.lineCount, 4);
     const std::pair<int, int> ends[] = {{1, 2}, {2, 3}, {4, 3}, {1, 4}};   // A→B, B→C, D→C, A→D
     for (int i = 0; i < 4; ++i) {
@@ -109,6 +110,7 @@ TEST_F(LinkTest, LoneLineHasNoNeighboursAndDiagonalTangents) {
     Tables.L[1].linkStartPos = 77;   // left over from an older render: not rewritten
     fake.screen = {300, 300};
     StartRender();
+    ASSERT_TRUE(fake.FinishRenderJob());
     const LineRecord& r = Tables.L[1];
     EXPECT_EQ(r.kindStartPos, 0);
     EXPECT_EQ(r.kindStartNeg, 0);

@@ -276,7 +276,6 @@ TEST_F(LineToolTest, TwoClicksWithFourCopies) {
     }
     EXPECT_EQ(got, want);
     EXPECT_EQ(Tables.pointCount, 11);
-    for (int id : {1, 2, 3}) EXPECT_FALSE(fake.windows[id].locked);
 
     EXPECT_EQ(UndoHistory.snapshotCount, 2);
     Win_1_KeyDown('Z', kCtrlBit);
@@ -346,24 +345,6 @@ TEST_F(LineToolTest, KaleidoscopeFromItsCentre) {
     EXPECT_EQ(Tables.lineCount, 8);
     EXPECT_EQ(Tables.pointCount, 9);
     ExpectLinesNameExistingPoints();
-}
-
-// The windows stay locked while the lines are made, through the fusion's event processing.
-TEST_F(LineToolTest, WindowsLockedWhileLinesAreMade) {
-    ToolSettings.SnapTargets = 0;
-    ToolSettings.FADPP = kOn;
-    int lockedCalls = 0;
-    fake.onProcessEvents = [&] {
-        if (fake.windows[1].locked && fake.windows[2].locked && fake.windows[3].locked) {
-            ++lockedCalls;
-        }
-    };
-    MakeDrawing({{-10, 0}, {10, 0}}, {{1, 2}});
-    ClickAt(0, -10);
-    ClickAt(0, 10);
-    EXPECT_GT(lockedCalls, 0);
-    EXPECT_EQ(lockedCalls, fake.processEventsCalls);
-    for (int id : {1, 2, 3}) EXPECT_FALSE(fake.windows[id].locked);
 }
 
 // A long line across many others: every crossing is found and cut.

@@ -164,7 +164,7 @@ TEST_F(MenuCommandsTest, QuestionsOnlyWhenSomethingWouldBeLost) {
                 e.kind = EventKind::Close;
                 e.window = 1;
                 e.cancel = &closeCancelled;
-                DispatchEvent(e);
+                fake.Deliver(e);
                 break;
             }
         }
@@ -395,7 +395,6 @@ TEST_F(MenuCommandsTest, RenderWithNothingToDrawSaysSo) {
             for (auto [x, y] : c.points) AppendPoint(x, y);
             for (auto [a, b] : c.lines) AppendLine(a, b);
             Render.RenderActive = renderOnShow ? 255 : 0;
-            const uint64_t generation = Render.generation;
             fake.messages.clear();
             fake.messageAnswers = {MessageAnswer::Yes};   // replace the render on show
             Win_1_MenuEvent(kItemRenduSimple);
@@ -404,11 +403,13 @@ TEST_F(MenuCommandsTest, RenderWithNothingToDrawSaysSo) {
                 EXPECT_EQ(c.text, fake.messages[0].text);
                 EXPECT_EQ("Rendu simple", fake.messages[0].caption);
                 EXPECT_EQ(MessageButtons::Ok, fake.messages[0].buttons);
-                EXPECT_EQ(generation, Render.generation) << "no render started";
+                EXPECT_FALSE(RenderJobRunning()) << "no render started";
                 EXPECT_EQ(renderOnShow ? 255 : 0, Render.RenderActive);
             } else {
                 EXPECT_EQ(renderOnShow ? 1u : 0u, fake.messages.size());
-                EXPECT_EQ(generation + 1, Render.generation);
+                EXPECT_TRUE(RenderJobRunning());
+                ASSERT_TRUE(fake.FinishRenderJob());
+                EXPECT_EQ(Render.RenderFinished, 255);
             }
         }
     }

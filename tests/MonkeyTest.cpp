@@ -1,8 +1,8 @@
 // The monkey: seeded random sequences of real events through the routing table, as a user
 // who never stops clicking would send them: tool choices in the toolbox, presses, moves and
 // releases of every button in the main window, Ctrl+Z and other keys, menu items, clicks and
-// keys in the panel, renders, loads of generated files, closed windows, resized windows, and
-// now and then an event that arrives while a render or a fusion processes events.
+// keys in the panel, renders (whose jobs run beside the events, followed by the render window's
+// timer), loads of generated files, closed windows and resized windows.
 //
 // After every event the tables hold together (counts within capacity, every line naming
 // existing points, every position finite) and the undo history adds up. Ctrl+Z puts back its
@@ -126,7 +126,7 @@ public:
         return "";
     }
 
-    long undoChecks = 0, episodesChecked = 0, episodesBroken = 0, reentrantEvents = 0;
+    long undoChecks = 0, episodesChecked = 0, episodesBroken = 0;
     long loads = 0, filesLoaded = 0;
     long toolSteps[kLastTool + 1] = {};   // events handled with each tool current
     int32_t mostPoints = 0, mostLines = 0;
@@ -160,13 +160,9 @@ private:
     }
 
     // --- Sending events as the real platform does ------------------------------------------
-    // Locked windows drop their mouse and key events; the mouse position and the held
-    // buttons are known to the platform before the handler runs.
+    // A window that is gone sends nothing; the mouse position and the held buttons are known
+    // to the platform before the handler runs.
     void Send(PlatformEvent e) {
-        const bool input = e.kind == EventKind::MouseDown || e.kind == EventKind::MouseMove ||
-                           e.kind == EventKind::MouseUp || e.kind == EventKind::KeyDown ||
-                           e.kind == EventKind::KeyPress;
-        if (input && e.window >= 1 && e.window <= 5 && fake_.windows[e.window].locked) return;
         if (e.window >= 1 && e.window <= 5 && e.kind != EventKind::Close &&
             !fake_.WindowExists(e.window))
             return;
@@ -177,7 +173,7 @@ private:
             if (e.kind == EventKind::MouseUp) fake_.mouseButtons &= ~e.button;
             if (e.kind == EventKind::MouseMove) fake_.mouseButtons = e.button;
         }
-        DispatchEvent(e);
+        fake_.Deliver(e);
     }
     static PlatformEvent Mouse(EventKind kind, int window, int button, int shift, double x,
                                double y) {
@@ -283,7 +279,6 @@ private:
         std::vector<uint8_t> newest;
         bool undo = false, load = false, soundFile = false, fuse = false;
         std::string file;
-        reentered_ = false;
 
         if (!pending_.empty()) {
             const PlatformEvent e = pending_.front();
@@ -341,7 +336,7 @@ private:
         mostLines = std::max(mostLines, Tables.lineCount);
 
         // Ctrl+Z puts the newest snapshot back byte for byte and clears what lies above it.
-        if (undo && !reentered_) {
+        if (undo) {
             ++undoChecks;
             if (UndoHistory.snapshotCount != countBefore - 1)
                 Fail("Ctrl+Z did not take one snapshot");
@@ -355,7 +350,7 @@ private:
                     Fail("a point above the restored count survived Ctrl+Z");
         }
         // A refused file changes nothing; a loaded one is in the tables as it was written.
-        if (load && !reentered_) {
+        if (load) {
             if (!soundFile && DrawingBytes() != before) Fail("a refused file changed the drawing");
             if (soundFile && CurrentFileName == file) {
                 const std::vector<uint8_t> now = DrawingBytes();
@@ -367,7 +362,7 @@ private:
         }
         // The fusion of close points promises no line from a point to itself, and no
         // repeated line.
-        if (fuse && !reentered_) {
+        if (fuse) {
             for (int32_t i = 1; i <= Tables.lineCount && failure_.empty(); ++i) {
                 if (Tables.L[i].startPoint == Tables.L[i].endPoint)
                     Fail("a line joins a point to itself after the fusion");
@@ -696,49 +691,6 @@ private:
         return s.str();
     }
 
-public:
-    // Events that arrive while a render or a fusion processes events: a click, a key, a menu
-    // item; never more than one level deep.
-    void Reenter() {
-        if (inside_ || !Chance(2)) return;
-        inside_ = true;
-        reentered_ = true;
-        ++reentrantEvents;
-        const int r = Below(6);
-        if (r == 0) {
-            Log("  (inside) Ctrl+Z");
-            Send(Key(EventKind::KeyDown, 1, 90, kCtrlBit));
-        } else if (r == 1) {
-            const MousePoint p = Where(1);
-            Log("  (inside) click");
-            Send(Mouse(EventKind::MouseDown, 1, kLeftButton, 0, p.x, p.y));
-            Send(Mouse(EventKind::MouseUp, 1, kLeftButton, 0, p.x, p.y));
-        } else if (r == 2) {
-            Log("  (inside) Nouveau");
-            fake_.messageAnswers.push_back(MessageAnswer::No);
-            Send(MenuEvent(kItemNouveau));
-        } else if (r == 3) {
-            bool sound = false;
-            fake_.dialogAnswers.push_back(GeneratedFile(&sound));
-            fake_.messageAnswers.push_back(MessageAnswer::No);
-            Log("  (inside) Ouvrir");
-            Send(MenuEvent(kItemOuvrir));
-        } else if (r == 4) {
-            Log("  (inside) close render window");
-            bool cancel = false;
-            PlatformEvent e;
-            e.kind = EventKind::Close;
-            e.window = 5;
-            e.cancel = &cancel;
-            Send(e);
-        } else {
-            Log("  (inside) Rendu simple");
-            fake_.messageAnswers.push_back(MessageAnswer::Yes);
-            Send(MenuEvent(kItemRenduSimple));
-        }
-        inside_ = false;
-    }
-
 private:
     FakePlatform& fake_;
     std::mt19937_64 rng_;
@@ -753,8 +705,6 @@ private:
     bool intact_ = true;
     bool historyEpisode_ = false;
     bool endDue_ = false;
-    bool inside_ = false;
-    bool reentered_ = false;
     int files_ = 0;
     std::vector<uint8_t> lastFile_;
 };
@@ -763,9 +713,7 @@ class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPlatform(&fake);
-        // A clock that moves on at every reading, as a real one does while the editor works:
-        // the long loops process events only when some time has passed since the last time.
-        fake.tick = 0.004;
+        fake.tick = 0.004;   // a clock that moves as the editor works
         folder = FreshFolder("monkey");
         fake.programFolder = folder;
         fake.userDataFolder = folder;
@@ -778,7 +726,6 @@ protected:
         ASSERT_EQ(chdir(folder.c_str()), 0);    // the quick save writes into the current folder
     }
     void TearDown() override {
-        fake.onProcessEvents = nullptr;
         if (previousFolder) {
             [[maybe_unused]] int ignored = chdir(previousFolder);
             std::free(previousFolder);
@@ -800,19 +747,15 @@ TEST_F(MonkeyTest, RandomEventsKeepTheDrawingSoundAndUndoable) {
             SetUp();
         }
         Monkey monkey(fake, seed, folder);
-        fake.onProcessEvents = [&monkey] { monkey.Reenter(); };
         const std::string failure = monkey.Run(steps);
-        fake.onProcessEvents = nullptr;
         if (!failure.empty()) {
             ADD_FAILURE() << failure;
             return;
         }
         std::printf("monkey seed %llu: %ld steps, %ld undo checks, %ld episodes undone whole "
-                    "(%ld cut by changes outside the history), %ld re-entrant events, %ld of %ld "
-                    "files loaded\n",
+                    "(%ld cut by changes outside the history), %ld of %ld files loaded\n",
                     (unsigned long long)seed, steps, monkey.undoChecks, monkey.episodesChecked,
-                    monkey.episodesBroken, monkey.reentrantEvents, monkey.filesLoaded,
-                    monkey.loads);
+                    monkey.episodesBroken, monkey.filesLoaded, monkey.loads);
         std::printf("  events by tool (none, 1..8):");
         for (long n : monkey.toolSteps) std::printf(" %ld", n);
         std::printf("; at most %d points and %d lines\n", monkey.mostPoints, monkey.mostLines);

@@ -109,14 +109,14 @@ protected:
         e.kind = EventKind::MenuItem;
         e.window = 1;
         e.item = item;
-        DispatchEvent(e);
+        fake.Deliver(e);
     }
     void Char(int c) {
         PlatformEvent e;
         e.kind = EventKind::KeyPress;
         e.window = 1;
         e.key = c;
-        DispatchEvent(e);
+        fake.Deliver(e);
     }
     // A drawing of `n` points in a row joined one after the other.
     static void Row(int n) {
@@ -215,12 +215,12 @@ TEST_F(NothingLostTest, TheCloseBoxSavesANeverSavedDrawing) {
     EXPECT_EQ("", OnFullDisk(40, [&] {
                   Report r;
                   fake.messageAnswers = {MessageAnswer::No};
-                  DispatchEvent(e);
+                  fake.Deliver(e);
                   r.Check(cancel, "the close was not cancelled");
                   r.Check(fake.WindowExists(1) && fake.WindowExists(2), "windows were closed");
                   return r.str();
               }));
-    DispatchEvent(e);
+    fake.Deliver(e);
     const size_t saved = FilesIn(fake.programFolder) + FilesIn(fake.userDataFolder);
     EXPECT_EQ(saved, 1u) << "the close box closed the editor without the automatic save";
 }

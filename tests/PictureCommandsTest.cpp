@@ -66,6 +66,7 @@ TEST_F(PictureCommandsTest, RenduRubanShowsTheRibbonsInTheRenderWindowInTheSaved
     fake.preferences["ribbon/bandWidth"] = {"9"};
     fake.preferences["ribbon/background"] = {"#102030"};
     Win_1_MenuEvent(kItemRenduRuban);
+    FinishJob();
     EXPECT_EQ(Render.look, RenderLook::Ribbon);
     EXPECT_EQ(Render.RenderFinished, 255);
     EXPECT_TRUE(fake.windows[5].visible);
@@ -82,9 +83,11 @@ TEST_F(PictureCommandsTest, RenduRubanShowsTheRibbonsInTheRenderWindowInTheSaved
     // Replacing it asks first, as "Rendu simple" does; then the bands are the simple look's.
     fake.messageAnswers = {MessageAnswer::No};
     Win_1_MenuEvent(kItemRenduSimple);
+    FinishJob();
     EXPECT_EQ(Render.look, RenderLook::Ribbon);
     fake.messageAnswers = {MessageAnswer::Yes};
     Win_1_MenuEvent(kItemRenduSimple);
+    FinishJob();
     ASSERT_EQ(fake.messages.size(), 2u);
     EXPECT_EQ(fake.messages[1].text, RenderTexts::kReplaceQuestion);
     EXPECT_EQ(Render.look, RenderLook::Simple);
@@ -98,8 +101,10 @@ TEST_F(PictureCommandsTest, TheZoomButtonsScaleTheRibbonsWithTheKnot) {
     fake.preferences["ribbon/bandWidth"] = {"10"};
     fake.preferences["ribbon/outlineWidth"] = {"2"};
     Win_1_MenuEvent(kItemRenduRuban);
+    FinishJob();
     const double fitted = Render.RenderScale;
     cmdRetrecir_MouseUp();
+    FinishJob();
     ASSERT_EQ(fake.pictureService.paints, 2);
     ASSERT_LT(Render.RenderScale, fitted);
     EXPECT_DOUBLE_EQ(fake.pictureService.lastPainted.bandWidth, 10 * Render.RenderScale / fitted);
@@ -108,17 +113,69 @@ TEST_F(PictureCommandsTest, TheZoomButtonsScaleTheRibbonsWithTheKnot) {
 }
 
 TEST_F(PictureCommandsTest, ClosingTheWindowWhilePaintingKeepsTheOldPicture) {
-    fake.onProcessEvents = [&] {
-        if (fake.windows[5].caption.rfind(RenderTexts::kDrawingTitle, 0) == 0) {
-            bool cancel = false;
-            Win_5_Close(&cancel);
-        }
-    };
+    // The square's checks: 4 lines linked, 4 of curves, 3 between the ribbon's steps, then
+    // the painter's at 0, 50 and 100 %: held at 50 %.
+    Render.holdJobsAtCheck = 13;
     Win_1_MenuEvent(kItemRenduRuban);
-    fake.onProcessEvents = nullptr;
+    Render.holdJobsAtCheck = 0;
+    ASSERT_TRUE(Render.job && Render.job->WaitHeld(30));
+    bool cancel = false;
+    Win_5_Close(&cancel);
+    EXPECT_FALSE(RenderJobRunning());
     EXPECT_EQ(Render.RenderFinished, 0);
     EXPECT_EQ(fake.pictureService.paints, 0);
     EXPECT_TRUE(AllPixels(0));   // still the black start of the render
+    EXPECT_EQ(fake.windows[5].caption.rfind(RenderTexts::kDrawingTitle, 0), 0u)
+        << "the title as far as the painting got";
+}
+
+// Every way the picture is drawn again ends on the finished title: a new style, the zoom
+// buttons, and a render in the other look, each through the events the user sends.
+TEST_F(PictureCommandsTest, EveryRedrawEndsOnTheFinishedTitle) {
+    auto menu = [&](int item) {
+        PlatformEvent e;
+        e.kind = EventKind::MenuItem;
+        e.window = kMainWindow;
+        e.item = item;
+        fake.Deliver(e);
+    };
+    auto click = [&](ButtonId button) {
+        PlatformEvent e;
+        e.kind = EventKind::ButtonUp;
+        e.window = kRenderWindow;
+        e.control = button;
+        e.button = kLeftButton;
+        fake.Deliver(e);
+    };
+    auto expectFinished = [&](const char* what) {
+        SCOPED_TRACE(what);
+        FinishJob();
+        EXPECT_EQ(Render.RenderFinished, 255);
+        ASSERT_FALSE(fake.windows[5].captions.empty());
+        EXPECT_EQ(fake.windows[5].captions.back(), RenderTexts::kFinishedTitle);
+        fake.windows[5].captions.clear();
+    };
+    menu(kItemRenduRuban);
+    expectFinished("Rendu ruban");
+    menu(kItemStyleRuban);   // no answer scripted: cancelled, nothing drawn again
+    EXPECT_FALSE(RenderJobRunning());
+    ASSERT_EQ(fake.formsShown.size(), 1u);
+    fake.formAnswers = {fake.formsShown.back()};   // OK without a change
+    menu(kItemStyleRuban);
+    EXPECT_TRUE(RenderJobRunning());
+    expectFinished("the style dialog's OK");
+    click(ButtonId::cmdAgrandir);
+    expectFinished("Agrandir");
+    click(ButtonId::cmdRetrecir);
+    expectFinished("Rétrécir");
+    fake.messageAnswers = {MessageAnswer::Yes};
+    menu(kItemRenduSimple);
+    expectFinished("Rendu simple after Rendu ruban");
+    click(ButtonId::cmdAgrandir);
+    expectFinished("Agrandir, simple look");
+    fake.messageAnswers = {MessageAnswer::Yes};
+    menu(kItemRenduRuban);
+    expectFinished("Rendu ruban after Rendu simple");
 }
 
 TEST_F(PictureCommandsTest, SavingNeedsAFinishedPicture) {
@@ -154,7 +211,7 @@ TEST_F(PictureCommandsTest, SavingTakesTheFormatFromTheNameOrTheFilter) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         Render = RenderState{};
-        StartRender(c.look);
+        RenderToEnd(c.look);
         ASSERT_EQ(Render.RenderFinished, 255);
         fake.pictureService.written.clear();
         fake.dialogAnswers = {folder + "/" + c.typed};
@@ -193,7 +250,7 @@ TEST_F(PictureCommandsTest, SavingProposesTheDrawingsNameInItsFolder) {
 }
 
 TEST_F(PictureCommandsTest, SavingAsksBeforeReplacingAFileAndSaysWhenItFails) {
-    StartRender();
+    RenderToEnd();
     const std::string path = folder + "/old.png";
     std::ofstream(path) << "x";
     fake.dialogAnswers = {path, path};
@@ -221,7 +278,7 @@ TEST_F(PictureCommandsTest, SavingAsksBeforeReplacingAFileAndSaysWhenItFails) {
 }
 
 TEST_F(PictureCommandsTest, PrintingSendsTheBitmapOrTheRibbons) {
-    StartRender();
+    RenderToEnd();
     Win_1_MenuEvent(kItemImprimer);
     ASSERT_EQ(fake.pictureService.printed.size(), 1u);
     EXPECT_FALSE(fake.pictureService.printed[0].ribbon);
@@ -229,7 +286,7 @@ TEST_F(PictureCommandsTest, PrintingSendsTheBitmapOrTheRibbons) {
     EXPECT_EQ(fake.pictureService.printed[0].title, "Tressalor");
 
     Render.RenderActive = 0;
-    StartRender(RenderLook::Ribbon);
+    RenderToEnd(RenderLook::Ribbon);
     fake.pictureService.printAnswer = PrintOutcome::Failed;
     Win_1_MenuEvent(kItemImprimer);
     ASSERT_EQ(fake.pictureService.printed.size(), 2u);
@@ -263,7 +320,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     EXPECT_FALSE(shown[6].checked);
 
     // A ribbon on show takes the new style at once.
-    StartRender(RenderLook::Ribbon);
+    RenderToEnd(RenderLook::Ribbon);
     std::vector<FormField> answer = shown;
     answer[0].number = 14.5;
     answer[1].number = 0;
@@ -274,6 +331,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     answer[6].checked = true;
     fake.formAnswers = {answer};
     Win_1_MenuEvent(kItemStyleRuban);
+    FinishJob();
     EXPECT_EQ(fake.ReadSetting("ribbon/bandWidth"), "14.5");
     EXPECT_EQ(fake.ReadSetting("ribbon/outlineWidth"), "0");
     EXPECT_EQ(fake.ReadSetting("ribbon/bandColour"), "#010203");
@@ -288,6 +346,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
 
     // And the dialog opens on it the next time.
     Win_1_MenuEvent(kItemStyleRuban);
+    FinishJob();
     EXPECT_EQ(fake.formsShown.back()[0].number, 14.5);
     EXPECT_EQ(fake.formsShown.back()[4].colour, Rgb(7, 8, 9));
     EXPECT_TRUE(fake.formsShown.back()[6].checked);

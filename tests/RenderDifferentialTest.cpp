@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <string>
@@ -104,7 +105,6 @@ class RenderDifferentialTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        fake.tick = 0.001;   // events about every 15 steps
         Render.RenderActive = 255;
     }
 
@@ -115,7 +115,10 @@ protected:
         if (damage) damage(slow);
         RenderDrawing fast = slow;
         literal::RunLinkPhase(slow);
-        const RenderControl control = EditorRenderControl(Render.generation);
+        // A stop check and progress as the editor's job has them: the link phase on one thread.
+        RenderControl control;
+        control.keepGoing = [] { return true; };
+        control.progress = [](RenderPhase, double) {};
         ASSERT_EQ(LinkLines(fast, control), fast.lineCount);
         ASSERT_EQ(std::memcmp(slow.L.data(), fast.L.data(), slow.L.size() * sizeof(LineRecord)), 0)
             << "line records after the link phase";
@@ -156,32 +159,49 @@ TEST_F(RenderDifferentialTest, PainterIsPixelExactOnOneThreadAndOnTwo) {
         SCOPED_TRACE(g.name);
         Load(g);
         Render.RenderActive = 0;
-        StartRender();
+        RenderToEnd();
         ASSERT_EQ(Render.RenderFinished, 255);
+        const std::vector<uint8_t> ofTheJob = Render.RenderBitmap;
         const double fitted = Render.RenderScale;
         for (double zoom : {1.0, 3.7, 0.45}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom);
             Render.RenderScale = fitted * zoom;
             FillRenderBitmap(0);
             literal::Picture picture{Render.RenderBitmap, Render.RenderWidth, Render.RenderHeight};
-            literal::DrawAllSegments(picture, CurrentRenderFrame(), Render.SegmentTable,
+            literal::DrawAllSegments(picture, CurrentRenderFrame(), *Render.SegmentTable,
                                      Render.SegmentCount);
             const std::vector<uint8_t> expected = Render.RenderBitmap;
-            // Two painters with no events, and with the second painter held at every step
-            // of the first while the events run; and the painter without the processor's
-            // wider instructions.
+            if (zoom == 1.0) {
+                EXPECT_TRUE(ofTheJob == expected) << "the render job's finished picture";
+            }
+            // Two painters, and two painters asked for their rows at every step; and the
+            // painter without the processor's wider instructions.
             const struct {
                 int threads;
-                double tick;
+                bool rowsAsked;
                 bool baseline;
-            } runs[] = {{1, 0.001, false}, {2, 0, false}, {2, 0.016, false}, {1, 0, true}};
+            } runs[] = {{1, false, false}, {2, false, false}, {2, true, false}, {1, false, true}};
             for (const auto& run : runs) {
-                SCOPED_TRACE(testing::Message() << run.threads << " thread(s), tick " << run.tick
+                SCOPED_TRACE(testing::Message() << run.threads << " thread(s)"
+                                                << (run.rowsAsked ? ", rows asked" : "")
                                                 << (run.baseline ? ", baseline" : ""));
-                fake.tick = run.tick;
                 FillRenderBitmap(0);
+                std::atomic<uint64_t> wanted{0};
+                RenderControl control;
+                if (run.rowsAsked) {
+                    control.keepGoing = [&] {
+                        wanted.fetch_add(1);
+                        return true;
+                    };
+                    control.pictureWanted = &wanted;
+                    control.paintedRows = [](int32_t, int32_t) {};
+                }
+                StrandTable strands{Render.SegmentTable->data(), Render.SegmentCount,
+                                    Render.renderedLines};
+                RenderTarget target{CurrentRenderFrame(), Render.RenderBitmap.data(),
+                                    Render.RenderBitmap.size()};
                 PaintWithBaselineInstructions(run.baseline);
-                const bool done = DrawAllSegments(Render.generation, run.threads);
+                const bool done = PaintBands(strands, target, control, run.threads);
                 PaintWithBaselineInstructions(false);
                 ASSERT_TRUE(done);
                 EXPECT_TRUE(Render.RenderBitmap == expected);

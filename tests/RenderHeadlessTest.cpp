@@ -64,6 +64,7 @@ TEST_F(RenderHeadlessTest, RendersTheSquareLikeRenduSimpleOnAScreenOfThatSize) {
     fake.screen = {300, 200};
     MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     RenderSimpleCommand();
+    ASSERT_TRUE(fake.FinishRenderJob());
     ASSERT_EQ(Render.RenderFinished, 255);
     EXPECT_EQ(w.pixels, Render.RenderBitmap);
 }
@@ -83,7 +84,7 @@ TEST_F(RenderHeadlessTest, LeavesTheEditorAlone) {
     Tables.L[1].kindStartPos = 99;
     Render.RenderWidth = 7;
     Render.RenderBitmap.assign(4 * 7, 1);
-    Render.generation = 41;
+    Render.zoomLevel = 41;
     const std::vector<LineRecord> lines(Tables.L.begin(), Tables.L.begin() + 4);
     const std::vector<PointRecord> points(Tables.P.begin(), Tables.P.begin() + 5);
     const std::string windowCaption = fake.windows[5].caption;
@@ -99,11 +100,11 @@ TEST_F(RenderHeadlessTest, LeavesTheEditorAlone) {
     EXPECT_EQ(std::memcmp(points.data(), Tables.P.data(), points.size() * sizeof(PointRecord)), 0);
     EXPECT_EQ(Render.RenderWidth, 7);
     EXPECT_EQ(Render.RenderBitmap, std::vector<uint8_t>(4 * 7, 1));
-    EXPECT_EQ(Render.generation, 41u);
+    EXPECT_EQ(Render.zoomLevel, 41);
     EXPECT_EQ(Render.RenderActive, 0);
     EXPECT_EQ(fake.windows[5].caption, windowCaption);
     EXPECT_FALSE(fake.windows[5].visible);
-    EXPECT_EQ(fake.processEventsCalls, 0);
+    EXPECT_FALSE(RenderJobRunning());
     EXPECT_TRUE(fake.pictureService.written.empty());
     EXPECT_TRUE(fake.preferences.empty());
 }
@@ -318,6 +319,7 @@ TEST_F(RenderHeadlessTest, SampleDrawingsRenderAsTheMenuCommandRendersThem) {
         ResetRenderState();
         ASSERT_TRUE(LoadDrawing(file));
         RenderSimpleCommand();
+        ASSERT_TRUE(fake.FinishRenderJob());
         ASSERT_EQ(Render.RenderFinished, 255);
         EXPECT_GE(Render.SegmentCount, s.fewest);
         EXPECT_LE(Render.SegmentCount, s.most);

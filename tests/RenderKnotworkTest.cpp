@@ -3,10 +3,15 @@
 // drawings that cannot be fitted, two renders at once, and a stop check holding the painters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,13 +42,7 @@ void ExpectSameDrawing(const RenderDrawing& a, const RenderDrawing& b) {
         std::memcmp(a.P.data(), b.P.data(), (size_t(a.pointCount) + 1) * sizeof(PointRecord)), 0);
 }
 
-class RenderKnotworkTest : public RenderFixture {
-protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        fake.tick = 0.001;
-    }
-};
+class RenderKnotworkTest : public RenderFixture {};
 
 TEST_F(RenderKnotworkTest, NormaliseDrawingDoesWhatNormaliseLinesDoes) {
     for (uint64_t seed = 1; seed <= 6; ++seed) {
@@ -122,7 +121,7 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
         const KnotworkPicture pure = RenderKnotwork(asDrawn, c.screen);
         const KnotGeometry geometry = BuildKnotGeometry(asDrawn);
         fake.screen = c.screen;
-        StartRender();
+        RenderToEnd();
         ASSERT_EQ(Render.RenderFinished, 255);
         ASSERT_EQ(pure.outcome, RenderOutcome::Finished);
 
@@ -137,7 +136,7 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
             EXPECT_TRUE(g->complete);
             EXPECT_EQ(g->linkedLines, g->drawing.lineCount);
             ASSERT_EQ(g->segmentCount, Render.SegmentCount);
-            EXPECT_EQ(std::memcmp(g->segments.data(), Render.SegmentTable.data(),
+            EXPECT_EQ(std::memcmp(g->segments.data(), Render.SegmentTable->data(),
                                   (size_t(g->segmentCount) + 1) * sizeof(StrandSegment)),
                       0)
                 << "the segment table";
@@ -185,7 +184,7 @@ TEST_F(RenderKnotworkTest, DrawingsThatCannotBeFittedGiveNoPicture) {
         EXPECT_FALSE(FitPicture(LiveTables(), {100, 100}, frame));
         bool asked = false;
         RenderControl control;
-        control.keepGoing = [&](RenderPause&) { return asked = true; };
+        control.keepGoing = [&]() { return asked = true; };
         const KnotworkPicture picture = RenderKnotwork(TakeRenderCopy(), {100, 100}, control);
         EXPECT_EQ(picture.outcome, RenderOutcome::CannotBeFitted);
         EXPECT_TRUE(picture.bitmap.empty());
@@ -209,7 +208,7 @@ TEST_F(RenderKnotworkTest, AsksTheStopCheckAndReportsProgressOnTheCallingThread)
     bool otherThread = false;
     std::vector<std::pair<RenderPhase, double>> reports;
     RenderControl control;
-    control.keepGoing = [&](RenderPause&) {
+    control.keepGoing = [&]() {
         otherThread |= std::this_thread::get_id() != caller;
         ++asked;
         return true;
@@ -237,14 +236,14 @@ TEST_F(RenderKnotworkTest, AsksTheStopCheckAndReportsProgressOnTheCallingThread)
     // come in a fixed number.)
     int64_t askedOnOne = 0;
     RenderControl counting;
-    counting.keepGoing = [&](RenderPause&) { return ++askedOnOne > 0; };
+    counting.keepGoing = [&]() { return ++askedOnOne > 0; };
     ASSERT_EQ(RenderKnotwork(drawing, {200, 200}, counting).outcome, RenderOutcome::Finished);
     for (int64_t stopAt : {int64_t(1), int64_t(lines / 2), int64_t(lines) + 7,
                            int64_t(2 * lines) + 5, askedOnOne / 2, askedOnOne}) {
         SCOPED_TRACE(testing::Message() << "stopped at check " << stopAt);
         int64_t calls = 0;
         RenderControl stopping;
-        stopping.keepGoing = [&](RenderPause&) { return ++calls < stopAt; };
+        stopping.keepGoing = [&]() { return ++calls < stopAt; };
         const KnotworkPicture stopped = RenderKnotwork(drawing, {200, 200}, stopping);
         EXPECT_EQ(stopped.outcome, RenderOutcome::Stopped);
         EXPECT_EQ(calls, stopAt);
@@ -278,9 +277,11 @@ TEST_F(RenderKnotworkTest, RunsTwiceAtOnce) {
     EXPECT_EQ(firstTogether.geometry.segmentCount, firstAlone.geometry.segmentCount);
 }
 
-// A stop check that holds the painters sees a picture that does not change while it runs, and
-// the picture comes out as one painter paints it.
-TEST_F(RenderKnotworkTest, AStopCheckHoldingThePaintersSeesAStillPicture) {
+// A caller that shows the growing picture asks for it; each painter hands over its own rows,
+// on its own thread, between two of its steps: every hand-over of the rows of a stripe is a
+// picture of that stripe as it was painted so far (it only ever gains bands), the last one is
+// the finished stripe, and the picture comes out as one painter paints it.
+TEST_F(RenderKnotworkTest, EachPainterHandsOverItsOwnRows) {
     MakeLatticeOfLines(1200, 10);
     const KnotGeometry geometry = BuildKnotGeometry(TakeRenderCopy());
     ASSERT_TRUE(geometry.complete);
@@ -296,34 +297,54 @@ TEST_F(RenderKnotworkTest, AStopCheckHoldingThePaintersSeesAStillPicture) {
         t.bytes = bitmap.size();
         return t;
     };
-    std::vector<uint8_t> alone, held;
+    std::vector<uint8_t> alone, shown;
     ASSERT_TRUE(PaintBands(strands, target(alone), {}, 1));
 
-    const RenderTarget heldTarget = target(held);
+    const RenderTarget shownTarget = target(shown);
+    const size_t row = size_t(frame.width) * 4;
+    std::atomic<uint64_t> wanted{0};
+    std::mutex mutex;
+    std::map<int32_t, std::vector<uint8_t>> lastOf;   // rowFrom → the stripe last handed over
+    std::set<std::thread::id> painters;
     int64_t calls = 0;
-    int holds = 0;
-    bool moved = false;
+    bool shrank = false;
     RenderControl control;
-    control.keepGoing = [&](RenderPause& pause) {
-        if (++calls % 500 != 0) return true;
-        pause.HoldPainters();
-        pause.HoldPainters();   // twice is once
-        ++holds;
-        const std::vector<uint8_t> before = held;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        moved |= before != held;
+    control.keepGoing = [&] {
+        if (++calls % 500 == 0) wanted.fetch_add(1);
         return true;
     };
-    ASSERT_TRUE(PaintBands(strands, heldTarget, control, 2));
-    EXPECT_GT(holds, 5);
-    EXPECT_FALSE(moved) << "a painter wrote while the stop check held it";
-    EXPECT_TRUE(held == alone);
+    control.pictureWanted = &wanted;
+    control.paintedRows = [&](int32_t rowFrom, int32_t rowTo) {
+        // Bottom-up: rows rowFrom..rowTo − 1 from the top are one block.
+        const uint8_t* first = shown.data() + size_t(frame.height - rowTo) * row;
+        std::vector<uint8_t> stripe(first, first + size_t(rowTo - rowFrom) * row);
+        std::lock_guard<std::mutex> lock(mutex);
+        painters.insert(std::this_thread::get_id());
+        std::vector<uint8_t>& last = lastOf[rowFrom];
+        if (!last.empty()) {
+            // Lit bytes stay lit: a band once painted is never taken away.
+            for (size_t i = 0; i < stripe.size(); ++i) shrank |= last[i] != 0 && stripe[i] == 0;
+        }
+        last = std::move(stripe);
+    };
+    ASSERT_TRUE(PaintBands(strands, shownTarget, control, 2));
+    EXPECT_TRUE(shown == alone);
+    ASSERT_EQ(lastOf.size(), 2u) << "both stripes handed over";
+    EXPECT_EQ(painters.size(), 2u) << "each on its own painter's thread";
+    EXPECT_FALSE(shrank);
+    std::vector<uint8_t> joined;
+    for (auto it = lastOf.rbegin(); it != lastOf.rend(); ++it)   // bottom-up: the lower first
+        joined.insert(joined.end(), it->second.begin(), it->second.end());
+    // The lower painter hands over its finished stripe when it is through; the upper one's last
+    // hand-over may come before its last steps.
+    const size_t lowerBytes = lastOf.rbegin()->second.size();
+    EXPECT_TRUE(std::equal(joined.begin(), joined.begin() + long(lowerBytes), alone.begin()));
 
-    // A "no" without holding stops the second painter too.
+    // A "no" stops the second painter too.
     std::vector<uint8_t> stopped;
     int64_t stopCalls = 0;
     RenderControl stopping;
-    stopping.keepGoing = [&](RenderPause&) { return ++stopCalls < 2000; };
+    stopping.keepGoing = [&] { return ++stopCalls < 2000; };
     EXPECT_FALSE(PaintBands(strands, target(stopped), stopping, 2));
     EXPECT_EQ(stopCalls, 2000);
 }

@@ -1,5 +1,5 @@
 // The render command: fitting, segments and curves, progress titles, the replacement question,
-// and what happens when other handlers run inside a render.
+// and what happens when the user acts while the render job runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "render/Render.h"
 #include "render/RenderWindow.h"
 #include "render/Texts.h"
+#include "shell/Windows.h"
 #include "support/RenderTestSupport.h"
 #include "support/EditorFixture.h"
 
@@ -42,7 +43,7 @@ protected:
     // The picture of an undisturbed render of the drawing that `make` builds.
     std::vector<uint8_t> ReferencePicture(void (*make)()) {
         make();
-        StartRender();
+        RenderToEnd();
         EXPECT_EQ(Render.RenderFinished, 255);
         std::vector<uint8_t> picture = Render.RenderBitmap;
         Render.RenderActive = 0;
@@ -56,10 +57,10 @@ protected:
 
 TEST_F(RenderTest, LoneLineGivesTwoCapsDrawnThroughTheCapPoints) {
     MakeLoneLine();
-    StartRender();
+    RenderToEnd();
     ASSERT_EQ(Render.SegmentCount, 2);
     for (int i = 1; i <= 2; ++i) {
-        const StrandSegment& s = Render.SegmentTable[i];
+        const StrandSegment& s = (*Render.SegmentTable)[i];
         EXPECT_EQ(s.frac, 1);
         EXPECT_EQ(s.x0, 5);
         EXPECT_EQ(s.x1, 5);
@@ -74,17 +75,17 @@ TEST_F(RenderTest, LoneLineGivesTwoCapsDrawnThroughTheCapPoints) {
         EXPECT_NEAR(middle.point.y, s.cy, 1e-12);
         EXPECT_EQ(middle.mu, 1);
     }
-    EXPECT_EQ(Render.SegmentTable[1].cx, -5);   // the start cap, then the end cap
-    EXPECT_EQ(Render.SegmentTable[2].cx, 15);
+    EXPECT_EQ((*Render.SegmentTable)[1].cx, -5);   // the start cap, then the end cap
+    EXPECT_EQ((*Render.SegmentTable)[2].cx, 15);
 }
 
 TEST_F(RenderTest, SquareKeepsEightSegmentsOuterAndInner) {
     MakeSquare();
-    StartRender();
+    RenderToEnd();
     ASSERT_EQ(Render.SegmentCount, 8);
     int outer = 0, inner = 0;
     for (int i = 1; i <= 8; ++i) {
-        const StrandSegment& s = Render.SegmentTable[i];
+        const StrandSegment& s = (*Render.SegmentTable)[i];
         const bool outside = s.cx < 0 || s.cx > 10 || s.cy < 0 || s.cy > 10;
         if (s.frac == 0.75) {
             ++outer;
@@ -104,7 +105,7 @@ TEST_F(RenderTest, SquareKeepsEightSegmentsOuterAndInner) {
 
 TEST_F(RenderTest, TwoLinesFormingAVee) {
     MakeDrawing({{0, 0}, {10, 0}, {0, 10}}, {{1, 2}, {1, 3}});
-    StartRender();
+    RenderToEnd();
     // Two pieces at the shared point and a cap at each free end; the second line's copies of
     // the first line's pieces are dropped only when they match to the last bit.
     EXPECT_TRUE(Render.SegmentCount == 4 || Render.SegmentCount == 6) << Render.SegmentCount;
@@ -176,7 +177,7 @@ TEST_F(RenderTest, CurveStartsAndEndsOnTheCrossings) {
 
 TEST_F(RenderTest, FinishedRenderShowsTheWindowAndItsFinalTitle) {
     MakeSquare();
-    StartRender();
+    RenderToEnd();
     EXPECT_EQ(Render.RenderActive, 255);
     EXPECT_EQ(Render.RenderFinished, 255);
     EXPECT_TRUE(fake.windows[5].visible);
@@ -189,12 +190,12 @@ TEST_F(RenderTest, FinishedRenderShowsTheWindowAndItsFinalTitle) {
 TEST_F(RenderTest, WideDrawingsTakeTheScreenWidthAndTallOnesItsHeight) {
     fake.screen = {400, 300};
     MakeDrawing({{0, 0}, {20, 0}}, {{1, 2}});   // box 60 × 40
-    StartRender();
+    RenderToEnd();
     EXPECT_EQ(Render.RenderWidth, 400);
     EXPECT_EQ(Render.RenderHeight, 267);   // 266.67 to the nearest
     Render.RenderActive = 0;
     MakeDrawing({{0, 0}, {0, 20}}, {{1, 2}});   // box 40 × 60
-    StartRender();
+    RenderToEnd();
     EXPECT_EQ(Render.RenderHeight, 300);
     EXPECT_EQ(Render.RenderWidth, 200);
     EXPECT_DOUBLE_EQ(Render.RenderScale, 5);
@@ -209,7 +210,7 @@ TEST_F(RenderTest, LongThinDrawingStillGetsAPictureOnePixelHigh) {
         AppendLine(previous, next);
         previous = next;
     }
-    StartRender();
+    RenderToEnd();
     EXPECT_EQ(Render.RenderWidth, 10);
     EXPECT_EQ(Render.RenderHeight, 1);
     EXPECT_EQ(Render.RenderFinished, 255);
@@ -240,7 +241,7 @@ TEST_F(RenderTest, DrawingsThatCannotBeFittedChangeNothing) {
         if (c.lines) AppendLine(1, 2);
         if (c.strayPair) AppendLine(AppendPoint(-5, -5), AppendPoint(-5, -5));
         const std::vector<LineRecord> lines(Tables.L.begin(), Tables.L.begin() + 3);
-        StartRender();
+        RenderToEnd();
         EXPECT_EQ(Render.RenderActive, 0);
         EXPECT_EQ(Render.RenderFinished, 0);
         EXPECT_FALSE(fake.windows[5].visible);
@@ -251,11 +252,11 @@ TEST_F(RenderTest, DrawingsThatCannotBeFittedChangeNothing) {
 
 TEST_F(RenderTest, SelfLinesReachingTheRenderDoNotBreakIt) {
     MakeDrawing({{0, 0}, {10, 0}, {10, 10}}, {{1, 2}, {2, 2}, {2, 3}});
-    StartRender();
+    RenderToEnd();
     EXPECT_EQ(Render.RenderFinished, 255);
     for (int i = 1; i <= Render.SegmentCount; ++i) {
-        EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a0));
-        EXPECT_TRUE(std::isfinite(Render.SegmentTable[i].a1));
+        EXPECT_TRUE(std::isfinite((*Render.SegmentTable)[i].a0));
+        EXPECT_TRUE(std::isfinite((*Render.SegmentTable)[i].a1));
     }
 }
 
@@ -293,7 +294,7 @@ TEST_F(RenderTest, SelfLinesAndPointsAtTheSamePositionDrawTheKnotOfTheDrawingAsS
         ResetRenderState();
         c.faulty();
         const int32_t lines = Tables.lineCount, points = Tables.pointCount;
-        StartRender();
+        RenderToEnd();
         ASSERT_EQ(Render.RenderFinished, 255);
         EXPECT_EQ(Render.SegmentCount, segments);
         EXPECT_TRUE(Render.RenderBitmap == expected) << "the picture of the clean drawing";
@@ -327,14 +328,15 @@ TEST_F(RenderTest, SelfLinesAndPointsAtTheSamePositionDrawTheKnotOfTheDrawingAsS
 
 TEST_F(RenderTest, AnActiveRenderIsNotReplacedWithoutTheQuestion) {
     MakeSquare();
-    StartRender();
-    const size_t calls = fake.processEventsCalls;
+    RenderToEnd();
     MakeLoneLine();
     StartRender();
-    EXPECT_EQ(fake.processEventsCalls, int(calls));
+    EXPECT_FALSE(RenderJobRunning());
     EXPECT_EQ(Render.SegmentCount, 8);
 }
 
+// The job's titles reach the window in the order it published them, every one of them: the
+// timer sets them all, the screen shows the last.
 TEST_F(RenderTest, ProgressTitlesEveryHundredLinesWithTheirNumberForm) {
     const struct {
         int lines;
@@ -344,29 +346,34 @@ TEST_F(RenderTest, ProgressTitlesEveryHundredLinesWithTheirNumberForm) {
         SCOPED_TRACE(c.lines);
         ResetRenderState();
         MakeStack(c.lines);
-        std::vector<std::string> titles;
-        fake.onProcessEvents = [&] {
-            if (titles.empty() || titles.back() != fake.windows[5].caption)
-                titles.push_back(fake.windows[5].caption);
-        };
-        StartRender();
-        fake.onProcessEvents = nullptr;
-        std::set<std::string> seen(titles.begin(), titles.end());
+        fake.windows[5].captions.clear();
+        RenderToEnd();
+        const std::vector<std::string>& titles = fake.windows[5].captions;
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles.back(), RenderTexts::kFinishedTitle);
+        std::vector<std::string> expected;
+        for (const char* prefix : {RenderTexts::kLinksTitle, RenderTexts::kCurvesTitle})
+            for (int p = 100; p <= c.lines; p += 100)
+                expected.push_back(ProgressTitle(prefix, p * 100.0 / c.lines));
         if (c.linkTitle) {
-            EXPECT_TRUE(seen.count(std::string(RenderTexts::kLinksTitle) + c.linkTitle + "%"));
-            EXPECT_TRUE(seen.count(std::string(RenderTexts::kCurvesTitle) + c.linkTitle + "%"));
-        } else {
-            for (const std::string& t : seen)
-                EXPECT_EQ(t.find(RenderTexts::kLinksTitle), std::string::npos) << t;
+            EXPECT_EQ(expected.front(), std::string(RenderTexts::kLinksTitle) + c.linkTitle + "%");
+            EXPECT_EQ(expected[expected.size() / 2],
+                      std::string(RenderTexts::kCurvesTitle) + c.linkTitle + "%");
         }
-        EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+        // The link and curve titles first, in their order, then those of the drawing.
+        ASSERT_GE(titles.size(), expected.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + long(expected.size())),
+                  expected);
+        for (size_t i = expected.size(); i + 1 < titles.size(); ++i)
+            EXPECT_EQ(titles[i].rfind(RenderTexts::kDrawingTitle, 0), 0u) << titles[i];
     }
     // 400 lines give 800 caps: the drawing reports every 100 pieces, 6.25% of each pass.
     ResetRenderState();
     MakeStack(400);
-    std::set<std::string> seen;
-    fake.onProcessEvents = [&] { seen.insert(fake.windows[5].caption); };
-    StartRender();
+    fake.windows[5].captions.clear();
+    RenderToEnd();
+    const std::set<std::string> seen(fake.windows[5].captions.begin(),
+                                     fake.windows[5].captions.end());
     EXPECT_TRUE(seen.count(std::string(RenderTexts::kDrawingTitle) + "6.25%"));
     EXPECT_TRUE(seen.count(std::string(RenderTexts::kDrawingTitle) + "56.25%"));
 }
@@ -378,6 +385,7 @@ TEST_F(RenderTest, ProgressTitlesEveryHundredLinesWithTheirNumberForm) {
 TEST_F(RenderTest, RenduSimpleAsksBeforeReplacingARender) {
     MakeSquare();
     RenderSimpleCommand();
+    FinishJob();
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_EQ(Render.SegmentCount, 8);
 
@@ -393,6 +401,7 @@ TEST_F(RenderTest, RenduSimpleAsksBeforeReplacingARender) {
 
     fake.messageAnswers.push_back(MessageAnswer::Yes);
     RenderSimpleCommand();
+    FinishJob();
     EXPECT_EQ(Render.SegmentCount, 2);
     EXPECT_EQ(Render.RenderFinished, 255);
 }
@@ -400,6 +409,7 @@ TEST_F(RenderTest, RenduSimpleAsksBeforeReplacingARender) {
 TEST_F(RenderTest, AfterClosingTheWindowANewRenderStartsWithoutTheQuestion) {
     MakeSquare();
     RenderSimpleCommand();
+    FinishJob();
     bool cancel = false;
     Win_5_Close(&cancel);
     EXPECT_TRUE(cancel);
@@ -407,53 +417,52 @@ TEST_F(RenderTest, AfterClosingTheWindowANewRenderStartsWithoutTheQuestion) {
     EXPECT_EQ(Render.RenderFinished, 255);
     MakeLoneLine();
     RenderSimpleCommand();
+    FinishJob();
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.windows[5].visible);
     EXPECT_EQ(Render.SegmentCount, 2);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Other handlers inside a render
+// The user acting while the job runs: the job is held at a chosen check (one a line of the link
+// and curve phases, then one a piece and a painted step) while the interface thread acts
 // ---------------------------------------------------------------------------------------------
 
 TEST_F(RenderTest, EditsMadeDuringTheRenderNeitherReachItNorReceiveItsFields) {
     const std::vector<uint8_t> reference = ReferencePicture(MakeTriangle);
     const struct {
         const char* what;
-        int atCall;   // the event processing in which the edit happens
+        uint64_t atCheck;   // the triangle's checks: 1-3 links, 4-6 curves, then the drawing
         void (*edit)();
     } cases[] = {
-        {"Nouveau during the links", 2,
-         [] {
-             ClearDrawing();
-         }},
+        {"the tables emptied during the links", 2, [] { ClearDrawing(); }},
         {"a point deleted during the links", 3,
          [] {
              RemovePointRecord(3);
              RemoveLineRecord(3);
              RemoveLineRecord(2);
          }},
-        {"another drawing loaded during the links", 1, [] { MakeLoneLine(); }},
-        {"Nouveau during the segments", 5,
-         [] {
-             MakeDrawing({}, {});
-         }},
-        {"Nouveau during the drawing", 200, [] { MakeDrawing({}, {}); }},
+        {"another drawing during the links", 1, [] { MakeLoneLine(); }},
+        {"a point moved during the segments", 5, [] { Tables.P[1].x += 1; }},
+        {"a line added during the drawing", 200, [] { AppendLine(1, AppendPoint(40, 40)); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ResetRenderState();
         MakeTriangle();
-        const int start = fake.processEventsCalls;
-        fake.onProcessEvents = [&] {
-            if (fake.processEventsCalls - start == c.atCall) c.edit();
-        };
-        StartRender();
-        fake.onProcessEvents = nullptr;
+        ASSERT_TRUE(StartHeld(c.atCheck));
+        c.edit();
+        const std::vector<LineRecord> edited(Tables.L.begin(), Tables.L.begin() + 8);
+        const int32_t lines = Tables.lineCount, points = Tables.pointCount;
+        Render.job->Release();
+        FinishJob();
         EXPECT_EQ(Render.RenderFinished, 255);
         EXPECT_TRUE(Render.RenderBitmap == reference) << "the picture is the triangle's";
-        // The tables hold another drawing: the render's fields stay out of it.
-        for (int32_t i = 1; i <= 3; ++i) {
+        // The tables hold the drawing as edited: the render's fields stay out of it.
+        EXPECT_EQ(Tables.lineCount, lines);
+        EXPECT_EQ(Tables.pointCount, points);
+        EXPECT_EQ(std::memcmp(edited.data(), Tables.L.data(), edited.size() * sizeof(LineRecord)), 0);
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
             EXPECT_EQ(Tables.L[i].kindStartPos, 0) << i;
             EXPECT_EQ(double(Tables.L[i].tangent1), 0) << i;
         }
@@ -462,7 +471,7 @@ TEST_F(RenderTest, EditsMadeDuringTheRenderNeitherReachItNorReceiveItsFields) {
 
 TEST_F(RenderTest, UndisturbedRenderWritesItsFieldsIntoTheTables) {
     MakeTriangle();
-    StartRender();
+    RenderToEnd();
     for (int32_t i = 1; i <= 3; ++i) {
         EXPECT_NE(Tables.L[i].kindStartPos, 0) << i;
         EXPECT_EQ(double(Tables.L[i].crossing1X), (Tables.P[Tables.L[i].startPoint].x +
@@ -470,16 +479,18 @@ TEST_F(RenderTest, UndisturbedRenderWritesItsFieldsIntoTheTables) {
     }
 }
 
+// The close handlers return with the job stopped at the check where it was: nothing more is
+// computed, and the title and the picture stay as far as it got.
 TEST_F(RenderTest, ClosingTheWindowOrTheMainWindowStopsTheRenderAtOnce) {
     const struct {
         const char* what;
-        int atCall;
+        uint64_t atCheck;
         bool mainWindow;
     } cases[] = {
         {"render window closed in the links", 2, false},
         {"render window closed in the segments", 5, false},
         {"render window closed in the drawing", 100, false},
-        {"main window gone in the drawing", 100, true},
+        {"main window closed in the drawing", 100, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -487,121 +498,52 @@ TEST_F(RenderTest, ClosingTheWindowOrTheMainWindowStopsTheRenderAtOnce) {
         fake.CreateWindow(1, 0, "Tressalor", 0);
         fake.CreateWindow(5, 1, "Fenêtre de rendu", 0);
         MakeTriangle();
-        const int start = fake.processEventsCalls;
-        std::string titleAtClose;
-        fake.onProcessEvents = [&] {
-            if (fake.processEventsCalls - start != c.atCall) return;
-            titleAtClose = fake.windows[5].caption;
-            bool cancel = false;
-            if (c.mainWindow) fake.CloseWindow(1);
-            else Win_5_Close(&cancel);
-        };
-        StartRender();
-        fake.onProcessEvents = nullptr;
-        EXPECT_EQ(fake.processEventsCalls - start, c.atCall) << "no event processing after";
+        ASSERT_TRUE(StartHeld(c.atCheck));
+        bool cancel = false;
+        if (c.mainWindow) Win_1_Close();
+        else Win_5_Close(&cancel);
+        EXPECT_FALSE(RenderJobRunning());
+        EXPECT_EQ(Render.jobChecks, c.atCheck) << "the job stopped at the check it was held at";
         EXPECT_EQ(Render.RenderFinished, 0);
-        EXPECT_EQ(fake.windows[5].caption, titleAtClose) << "the title keeps its last value";
+        EXPECT_EQ(Render.RenderActive, 0);
+        if (!c.mainWindow) {
+            EXPECT_NE(fake.windows[5].caption, RenderTexts::kFinishedTitle);
+            EXPECT_FALSE(fake.windows[5].visible);
+        }
     }
 }
 
-TEST_F(RenderTest, ARenderStartedFromTheEventsReplacesTheRunningOne) {
+TEST_F(RenderTest, ANewRenderReplacesTheRunningOne) {
     const std::vector<uint8_t> reference = ReferencePicture(MakeSquare);
     MakeTriangle();
-    const int nestAt = fake.processEventsCalls + 50;
-    bool nested = false;
-    int callsWhenNestedEnded = -1;
-    fake.onProcessEvents = [&] {
-        if (nested || fake.processEventsCalls != nestAt) return;
-        nested = true;
-        MakeSquare();
-        fake.messageAnswers.push_back(MessageAnswer::Yes);
-        RenderSimpleCommand();   // the user confirms "Rendu simple" while the triangle draws
-        callsWhenNestedEnded = fake.processEventsCalls;
-    };
-    StartRender();
-    fake.onProcessEvents = nullptr;
-    ASSERT_TRUE(nested);
-    EXPECT_EQ(fake.processEventsCalls, callsWhenNestedEnded) << "the older render stopped";
+    ASSERT_TRUE(StartHeld(50));
+    MakeSquare();
+    fake.messageAnswers.push_back(MessageAnswer::Yes);
+    RenderSimpleCommand();   // the user confirms "Rendu simple" while the triangle draws
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(Render.jobChecks, 50u) << "the triangle's job stopped where it was";
+    FinishJob();
     EXPECT_EQ(Render.RenderFinished, 255);
     EXPECT_EQ(Render.SegmentCount, 8);
     EXPECT_TRUE(Render.RenderBitmap == reference);
     EXPECT_EQ(fake.windows[5].caption, RenderTexts::kFinishedTitle);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Event processing: about every 15 ms, and the two painters held while it runs
-// ---------------------------------------------------------------------------------------------
-
-TEST_F(RenderTest, LongLoopsHandOverToTheEventsAboutEvery15Milliseconds) {
+// Two painters on a picture of 300 × 300: the close stops both, and the picture stays as far
+// as they got.
+TEST_F(RenderTest, ClosingTheWindowStopsBothPainters) {
+    fake.screen = {300, 300};
+    const std::vector<uint8_t> whole = ReferencePicture(MakeSquare);
+    const std::vector<uint8_t> black(whole.size(), 0);
     MakeSquare();
-    fake.tick = 0;   // a clock that stands still: the render never hands over
-    StartRender();
-    EXPECT_EQ(fake.processEventsCalls, 0);
-    EXPECT_EQ(Render.RenderFinished, 255);
-
-    Render.RenderActive = 0;
-    fake.tick = 0.001;   // 1 ms per reading of the clock, which the render reads at every step
-    const double start = fake.monotonicSeconds;
-    StartRender();
-    EXPECT_EQ(Render.RenderFinished, 255);
-    const double elapsed = fake.monotonicSeconds - start;
-    EXPECT_GT(elapsed, 0.5) << "the drawing takes many steps";
-    EXPECT_GE(fake.processEventsCalls, int(elapsed / 0.017));
-    EXPECT_LE(fake.processEventsCalls, int(elapsed / 0.015) + 1);
-}
-
-class TwoPaintersTest : public RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        fake.screen = {300, 300};
-        MakeSquare();
-        StartRender();
-        ASSERT_EQ(Render.RenderFinished, 255);
-        FillRenderBitmap(0);
-        Render.RenderFinished = 0;
-        RenderRestartPacing();
-    }
-};
-
-TEST_F(TwoPaintersTest, ClosingTheWindowStopsBothPainters) {
-    const std::vector<uint8_t> black = Render.RenderBitmap;
-    const int start = fake.processEventsCalls;
-    std::vector<uint8_t> atClose;
-    fake.onProcessEvents = [&] {
-        if (fake.processEventsCalls - start != 40) return;
-        bool cancel = false;
-        Win_5_Close(&cancel);
-        atClose = Render.RenderBitmap;   // both painters are still while the events run
-    };
-    EXPECT_FALSE(DrawAllSegments(Render.generation, 2));
-    fake.onProcessEvents = nullptr;
-    EXPECT_EQ(fake.processEventsCalls - start, 40) << "no event processing after";
-    EXPECT_TRUE(Render.RenderBitmap == atClose) << "nothing painted after the close";
+    ASSERT_TRUE(StartHeld(2000));   // well into the painting: the square has 8 pieces of many steps
+    bool cancel = false;
+    Win_5_Close(&cancel);
+    EXPECT_FALSE(RenderJobRunning());
+    EXPECT_EQ(Render.jobChecks, 2000u);
+    ASSERT_EQ(Render.RenderBitmap.size(), whole.size());
     EXPECT_FALSE(Render.RenderBitmap == black);
-}
-
-TEST_F(TwoPaintersTest, ARenderStartedFromTheirEventsReplacesTheDrawing) {
-    Render.RenderActive = 0;
-    const std::vector<uint8_t> reference = ReferencePicture(MakeTriangle);
-    MakeSquare();
-    StartRender();   // the square's table, drawn again below from a black picture
-    FillRenderBitmap(0);
-    const uint64_t generation = Render.generation;
-    const int nestAt = fake.processEventsCalls + 30;
-    bool nested = false;
-    fake.onProcessEvents = [&] {
-        if (nested || fake.processEventsCalls != nestAt) return;
-        nested = true;
-        MakeTriangle();
-        fake.messageAnswers.push_back(MessageAnswer::Yes);
-        RenderSimpleCommand();   // replaces the bitmap and the table under the held painter
-    };
-    EXPECT_FALSE(DrawAllSegments(generation, 2));
-    fake.onProcessEvents = nullptr;
-    ASSERT_TRUE(nested);
-    EXPECT_EQ(Render.RenderFinished, 255);
-    EXPECT_TRUE(Render.RenderBitmap == reference);
+    EXPECT_FALSE(Render.RenderBitmap == whole);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
     bool Visible(ButtonId b) const { return fake.buttons[int(b)].visible; }
     void RenderSquare() {
         MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
-        StartRender();
+        RenderToEnd();
         ASSERT_EQ(Render.RenderFinished, 255);
     }
 };
@@ -70,18 +70,29 @@ TEST_F(RenderWindowTest, CreatedHiddenWithItsTimerAndThreeButtons) {
     }
 }
 
+// While the job paints, each tick shows the rows the painters handed over since the last one:
+// the picture grows in the window before the job is done.
 TEST_F(RenderWindowTest, TimerShowsThePictureAlsoDuringARender) {
     FenetreRenduTimer_Timer();   // nothing to show yet
     EXPECT_EQ(fake.windows[5].presents, 0);
-    MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
-    int presentsDuringRender = 0;
-    fake.onProcessEvents = [&] {
-        FenetreRenduTimer_Timer();
-        presentsDuringRender = fake.windows[5].presents;
-    };
-    StartRender();
-    fake.onProcessEvents = nullptr;
-    EXPECT_GT(presentsDuringRender, 0);
+    MakeLatticeOfLines(300, 10);
+    const int32_t lines = Tables.lineCount;
+    ASSERT_TRUE(StartHeld(2 * uint64_t(lines) + 2000));   // in the painting
+    EXPECT_EQ(fake.timers[TimerId::FenetreRenduTimer], kRenderJobTimerMs);
+    const std::vector<uint8_t> black = Render.RenderBitmap;
+    fake.TickTimer(TimerId::FenetreRenduTimer);   // asks the painters for their rows
+    EXPECT_TRUE(Render.RenderBitmap == black) << "nothing handed over yet";
+    Render.job->Release(2 * uint64_t(lines) + 4000);
+    ASSERT_TRUE(Render.job->WaitHeld(30));
+    fake.TickTimer(TimerId::FenetreRenduTimer);   // the rows handed over meanwhile
+    EXPECT_EQ(Render.RenderFinished, 0);
+    EXPECT_FALSE(Render.RenderBitmap == black) << "the picture grows before the job is done";
+    const std::vector<uint8_t> growing = Render.RenderBitmap;
+    Render.job->Release();
+    FinishJob();
+    EXPECT_EQ(Render.RenderFinished, 255);
+    EXPECT_FALSE(Render.RenderBitmap == growing);
+    EXPECT_EQ(fake.timers[TimerId::FenetreRenduTimer], kRenderTimerMs);
     FenetreRenduTimer_Timer();
     for (auto [x, y] : {std::pair{100, 67}, {30, 60}, {0, 0}}) {
         const uint8_t* p = &Render.RenderBitmap[4 * (x + size_t(Render.RenderHeight - 1 - y) * Render.RenderWidth)];
@@ -180,7 +191,7 @@ TEST_F(RenderWindowTest, EnlargeAndShrinkZoomAboutTheMiddleOfWhatTheWindowShows)
         ResetRenderState();
         fake.screen = c.screen;
         MakeSquareAt(c.x, c.y, c.side);
-        StartRender();
+        RenderToEnd();
         ASSERT_EQ(Render.RenderFinished, 255);
         if (c.window.width > 0) fake.SetClientSize(5, c.window.width, c.window.height);
         const IntSize shown = {std::min(fake.ClientSize(5).width, Render.RenderWidth),
@@ -200,11 +211,10 @@ TEST_F(RenderWindowTest, EnlargeAndShrinkZoomAboutTheMiddleOfWhatTheWindowShows)
         for (const auto& click : clicks) {
             SCOPED_TRACE(testing::Message() << "scale " << click.scale << " × fitted");
             const std::vector<uint8_t> before = Render.RenderBitmap;
-            bool finishedDuringRedraw = true;
-            fake.onProcessEvents = [&] { finishedDuringRedraw &= Render.RenderFinished == 255; };
             click.click();
-            fake.onProcessEvents = nullptr;
-            EXPECT_FALSE(finishedDuringRedraw);
+            EXPECT_TRUE(RenderJobRunning());
+            EXPECT_EQ(Render.RenderFinished, 0) << "while the job redraws";
+            FinishJob();
             EXPECT_EQ(Render.RenderFinished, 255);
             EXPECT_EQ(Render.SegmentCount, segments);
             EXPECT_DOUBLE_EQ(Render.RenderScale, fitted * click.scale);
@@ -226,10 +236,9 @@ TEST_F(RenderWindowTest, EnlargeAndShrinkZoomAboutTheMiddleOfWhatTheWindowShows)
 TEST_F(RenderWindowTest, ZoomStaysWithinItsLimitsAndTheCostOfAClickStaysBounded) {
     fake.screen = {200, 200};
     MakeSquareAt(-1.5e6, 2e6, 1e6);
-    const int beforeRender = fake.processEventsCalls;
-    StartRender();
+    RenderToEnd();
     ASSERT_EQ(Render.RenderFinished, 255);
-    const int renderSteps = fake.processEventsCalls - beforeRender;   // an event check a step
+    const uint64_t renderSteps = Render.jobChecks;   // a check a step
     const double fitted = Render.RenderScale;
     const struct {
         void (*click)();
@@ -240,22 +249,25 @@ TEST_F(RenderWindowTest, ZoomStaysWithinItsLimitsAndTheCostOfAClickStaysBounded)
                 {cmdAgrandir_MouseUp, 10, 0}};
     for (const auto& run : runs) {
         SCOPED_TRACE(testing::Message() << "towards level " << run.level);
-        int mostSteps = 0;
+        uint64_t mostSteps = 0;
         for (int i = 0; i < run.clicks; ++i) {
-            const int before = fake.processEventsCalls;
+            Render.jobChecks = 0;
             run.click();
-            mostSteps = std::max(mostSteps, fake.processEventsCalls - before);
+            FinishJob();
+            mostSteps = std::max(mostSteps, Render.jobChecks);
         }
         EXPECT_DOUBLE_EQ(Render.RenderScale, fitted * std::pow(1.25, run.level));
         EXPECT_LT(mostSteps, 2 * renderSteps);
         EXPECT_EQ(Render.RenderFinished, 255);
     }
     EXPECT_EQ(Render.RenderScale, fitted);
-    for (int i = 0; i < kLargestZoomLevel; ++i) cmdAgrandir_MouseUp();
-    const int before = fake.processEventsCalls;
+    for (int i = 0; i < kLargestZoomLevel; ++i) {
+        cmdAgrandir_MouseUp();
+        FinishJob();
+    }
     const std::vector<uint8_t> picture = Render.RenderBitmap;
     cmdAgrandir_MouseUp();
-    EXPECT_EQ(fake.processEventsCalls, before) << "no redraw at the limit";
+    EXPECT_FALSE(RenderJobRunning()) << "no redraw at the limit";
     EXPECT_EQ(Render.RenderBitmap, picture);
 }
 
@@ -265,28 +277,26 @@ TEST_F(RenderWindowTest, AfterAZoomTheTitleSaysThePictureIsFinished) {
     const std::string drawing = "Fenêtre de rendu - Dessin en cours : ";
     const std::string finished = "Fenêtre de rendu - Dessin des tressalor terminé";
     MakeLatticeOfLines(300, 10);   // over 100 pieces: progress titles while drawing
-    StartRender();
+    RenderToEnd();
     ASSERT_EQ(Render.RenderFinished, 255);
+    uint64_t redrawChecks = 0;
     for (void (*click)() : {cmdAgrandir_MouseUp, cmdRetrecir_MouseUp}) {
-        bool progress = false;
-        fake.onProcessEvents = [&] { progress |= fake.windows[5].caption.rfind(drawing, 0) == 0; };
+        fake.windows[5].captions.clear();
         click();
-        fake.onProcessEvents = nullptr;
-        EXPECT_TRUE(progress);
-        EXPECT_EQ(fake.windows[5].caption, finished);
+        FinishJob();
+        redrawChecks = Render.jobChecks;
+        const std::vector<std::string>& titles = fake.windows[5].captions;
+        ASSERT_GE(titles.size(), 2u);
+        EXPECT_EQ(titles.front().rfind(drawing, 0), 0u) << titles.front();
+        EXPECT_EQ(titles.back(), finished);
     }
-    bool cancel = false;
-    std::string atClose;
-    fake.onProcessEvents = [&] {
-        if (atClose.empty() && fake.windows[5].caption.rfind(drawing, 0) == 0) {
-            atClose = fake.windows[5].caption;
-            Win_5_Close(&cancel);
-        }
-    };
+    Render.holdJobsAtCheck = redrawChecks / 2;
     cmdAgrandir_MouseUp();
-    fake.onProcessEvents = nullptr;
-    ASSERT_FALSE(atClose.empty());
-    EXPECT_EQ(fake.windows[5].caption, atClose);
+    Render.holdJobsAtCheck = 0;
+    ASSERT_TRUE(Render.job && Render.job->WaitHeld(30));
+    bool cancel = false;
+    Win_5_Close(&cancel);
+    EXPECT_EQ(fake.windows[5].caption.rfind(drawing, 0), 0u) << fake.windows[5].caption;
 }
 
 TEST_F(RenderWindowTest, CopyPutsThePictureOnTheClipboardOrSaysItFailed) {
@@ -306,14 +316,11 @@ TEST_F(RenderWindowTest, CopyPutsThePictureOnTheClipboardOrSaysItFailed) {
 TEST_F(RenderWindowTest, ClosingHidesTheWindowAndStopsTheRender) {
     MakeDrawing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 2}, {2, 3}, {3, 4}, {4, 1}});
     bool cancel = false;
-    int calls = 0;
-    fake.onProcessEvents = [&] {
-        if (++calls == 30) Win_5_Close(&cancel);
-    };
-    StartRender();
-    fake.onProcessEvents = nullptr;
+    ASSERT_TRUE(StartHeld(30));
+    Win_5_Close(&cancel);
     EXPECT_TRUE(cancel);
-    EXPECT_EQ(calls, 30);
+    EXPECT_FALSE(RenderJobRunning());
+    EXPECT_EQ(Render.jobChecks, 30u);
     EXPECT_EQ(Render.RenderActive, 0);
     EXPECT_EQ(Render.RenderFinished, 0);
     EXPECT_FALSE(fake.windows[5].visible);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/Tables.h"
 #include "state/Settings.h"
 #include "support/EditorFixture.h"
@@ -87,4 +90,48 @@ TEST_F(SnapTest, StatusText) {
     EXPECT_EQ(BuildStatusText(), "\r\nCurseur libre\r\nx,y = 12.500,-3.000");
     Snap.LastSnapType = PDLG;
     EXPECT_EQ(BuildStatusText(), "\r\nCalage sur un point de la grille\r\nx,y = 12.500,-3.000");
+}
+
+// The triangular grid (side 50: rows h = 25√3 apart, odd rows shifted by 25) and the hexagonal
+// one (the hexagon of side 50 centred on the origin, its top side at y = h); PC 20 unless said.
+TEST_F(SnapTest, TriangularAndHexagonalGrids) {
+    const double h = 25 * std::sqrt(3.0);
+    const double t60 = 5 + 15 * std::sqrt(3.0);   // (10, 30) along the 60° line through 0
+    const double tSide = 5 + 5 * std::sqrt(3.0);  // (40, 10) along the side from (50, 0) up
+    struct Case {
+        const char* name;
+        int32_t shape, targets;
+        double x, y, wantX, wantY;
+        int32_t wantType;
+        double pc = 20;
+    };
+    const Case cases[] = {
+        {"triangle: the point of the shifted row", 1, PDLG, 30, 40, 25, h, PDLG},
+        {"triangle: the origin", 1, PDLG, 5, -3, 0, 0, PDLG},
+        {"triangle: every point out of reach", 1, PDLG, 25, 20, 25, 20, 0},
+        {"triangle: a point above its row", 1, PDLG, 25, 30, 25, h, PDLG},
+        {"triangle: the 60° line is nearest", 1, LDLG, 10, 30, t60 / 2, t60 * std::sqrt(3.0) / 2, LDLG},
+        {"triangle: a horizontal line", 1, LDLG, 60, 40, 60, h, LDLG},
+        {"triangle: the centre of a triangle, out of reach", 1, LDLG, 25, h / 3, 25, h / 3, 0, 10},
+        {"triangle: grid point first", 1, PDLG | LDLG, 30, 40, 25, h, PDLG},
+        {"hexagon: its centre is no point", 2, PDLG, 3, 2, 3, 2, 0},
+        {"hexagon: a corner", 2, PDLG, 45, 5, 50, 0, PDLG},
+        {"hexagon: the top side", 2, LDLG, 0, 40, 0, h, LDLG},
+        {"hexagon: a slanted side", 2, LDLG, 40, 10, 50 - tSide / 2, tSide * std::sqrt(3.0) / 2, LDLG},
+        {"hexagon: the centre is far from every side", 2, LDLG, 0, 0, 0, 0, 0},
+        {"far away: no grid", 1, PDLG, 1e300, 0, 1e300, 0, 0},
+        {"far away: no grid", 2, PDLG | LDLG, 0, -1e300, 0, -1e300, 0},
+        {"square: as before", 0, PDLG, 60, 10, 50, 0, PDLG},
+    };
+    Tools.CurrentTool = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolSettings.FDLG = c.shape;
+        ToolSettings.SnapTargets = c.targets;
+        ToolSettings.PC = c.pc;
+        const SnapResult s = SnapCursor(c.x, c.y);
+        EXPECT_NEAR(s.x, c.wantX, 1e-9 * std::max(1.0, std::fabs(c.wantX)));
+        EXPECT_NEAR(s.y, c.wantY, 1e-9 * std::max(1.0, std::fabs(c.wantY)));
+        EXPECT_EQ(s.type, c.wantType);
+    }
 }

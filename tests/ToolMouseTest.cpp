@@ -584,9 +584,13 @@ TEST_F(ToolMouseTest, CancelDropsTheLineAndPutsTheCarriedPointBack) {
     }
 }
 
+// The routing table drops them as a move reaches the main window, whatever the tool.
 TEST_F(ToolMouseTest, MovesResetTheHoverLooksOfTheSideWindows) {
     Toolbox.PointerOverToolbox = true;
-    Move(0, 0, 0);
+    PlatformEvent e;
+    e.kind = EventKind::MouseMove;
+    e.window = kMainWindow;
+    fake.Deliver(e);
     EXPECT_FALSE(Toolbox.PointerOverToolbox);
 }
 

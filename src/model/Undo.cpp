@@ -5,6 +5,7 @@
 #include "model/Undo.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -189,9 +190,12 @@ void EndTentativeSnapshot(uint64_t serial) {
     UndoHistoryState& h = UndoHistory;
     const bool newest = serial != 0 && h.snapshotCount > 0 &&
                         h.entries[h.snapshotCount].serial == serial;
+    // Steps nest: an action ends its own step within its handler, before the step of a gesture
+    // under way (a carry, the one step that spans events) ends or is given up.
+    assert((serial == 0 || newest) && "a tentative snapshot ends while it is the newest");
     if (newest && TablesHold(h.entries[h.snapshotCount])) {
         PopSnapshot();   // the same bytes back, with the name and the mark from before
-    } else if (newest || serial == 0) {
+    } else {
         ClearRedo();     // the action changed the drawing
     }
     while (h.snapshotCount > kUndoCapacity) DropOldest();

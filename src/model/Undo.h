@@ -77,10 +77,9 @@ bool RedoStep();
 // 1000 snapshots the oldest one, stay until EndTentativeSnapshot knows. Returns the snapshot's
 // serial, 0 when memory refused it.
 uint64_t BeginTentativeSnapshot();
-// When that snapshot is still the newest and the tables hold exactly its bytes, it is given
+// Called while that snapshot is the newest. When the tables hold exactly its bytes, it is given
 // back: the history, the redo list, the file name and the mark are as they were. Otherwise it
-// is an ordinary step (the redo list empties) unless events processed meanwhile moved the
-// history on, which then keeps what they made of it. Never more than 1000 snapshots after.
+// is an ordinary step (the redo list empties). Never more than 1000 snapshots after.
 void EndTentativeSnapshot(uint64_t serial);
 
 // The tables now hold another drawing than before (opened or new): a step of undo or redo

@@ -21,7 +21,7 @@ namespace {
 
 // --- How each key reaches its setting ----------------------------------------------------------
 
-enum class Kind { Header, Switch, Els, SnapBit, Mode, LineKindChoice, Real, Integer };
+enum class Kind { Header, Switch, Els, SnapBit, Mode, LineKindChoice, GridShapeChoice, Real, Integer };
 enum class After { Nothing, Redraw, DuplicationMarks };
 
 struct KeyBinding {
@@ -46,6 +46,9 @@ const KeyBinding kBindings[] = {
     {"TDL_CI", Kind::LineKindChoice, 1, nullptr, nullptr, nullptr, After::Nothing},
     {"TDL_M", Kind::LineKindChoice, 2, nullptr, nullptr, nullptr, After::Nothing},
     {"TDL_P", Kind::LineKindChoice, 3, nullptr, nullptr, nullptr, After::Nothing},
+    {"FDLG_C", Kind::GridShapeChoice, 0, nullptr, nullptr, nullptr, After::Redraw},
+    {"FDLG_T", Kind::GridShapeChoice, 1, nullptr, nullptr, nullptr, After::Redraw},
+    {"FDLG_H", Kind::GridShapeChoice, 2, nullptr, nullptr, nullptr, After::Redraw},
     {"KN", Kind::Integer, 0, nullptr, nullptr, &ToolSettingsState::KN, After::DuplicationMarks},
     {"DS", Kind::Real, 0, nullptr, &ToolSettingsState::DS, nullptr, After::Redraw},
     {"FTPZ", Kind::Switch, 0, &ToolSettingsState::FTPZ, nullptr, nullptr, After::Nothing},
@@ -64,6 +67,7 @@ const KeyBinding kBindings[] = {
     {"PDLG", Kind::SnapBit, PDLG, nullptr, nullptr, nullptr, After::Nothing},
     {"LDLG", Kind::SnapBit, LDLG, nullptr, nullptr, nullptr, After::Nothing},
     {"PD1", Kind::SnapBit, PD1, nullptr, nullptr, nullptr, After::Nothing},
+    {"FDLG", Kind::Header, 0, nullptr, nullptr, nullptr, After::Nothing},
     {"CSLG", Kind::Header, 0, nullptr, nullptr, nullptr, After::Nothing},
     {"I", Kind::Header, 0, nullptr, nullptr, nullptr, After::Nothing},
     {"SA", Kind::Header, 0, nullptr, nullptr, nullptr, After::Nothing},
@@ -83,6 +87,7 @@ bool InitiallyChecked(const KeyBinding& b) {
         case Kind::SnapBit: return (s.SnapTargets & b.value) != 0;
         case Kind::Mode: return s.DuplicationMode == b.value;
         case Kind::LineKindChoice: return s.TDL == b.value;
+        case Kind::GridShapeChoice: return s.FDLG == b.value;
         default: return false;
     }
 }
@@ -118,6 +123,10 @@ const CatalogueRow kPointCreation[] = {
      4, ""},
     {V, "TDLGDC", "Taille de la grille de calage", "Taille comprise entre 10 et 100", 5,
      "Int,10,100,90,"},
+    {H, "FDLG", "Forme de la grille", "", 0, ""},
+    {C, "FDLG_C", "Carrée", "Grille de carrés", 15, ""},
+    {C, "FDLG_T", "Triangulaire", "Grille de triangles équilatéraux, un côté horizontal", 15, ""},
+    {C, "FDLG_H", "Hexagonale", "Grille d'hexagones, deux côtés horizontaux", 15, ""},
     {S, "", "", "", 0, ""},
     {C, "LDG", "Lignes du graphe", "Ramène le curseur sur la ligne du graphe la plus proche", 7,
      ""},
@@ -164,6 +173,10 @@ const CatalogueRow kLineCreation[] = {
      3, ""},
     {V, "TDLGDC", "Taille de la grille de calage", "Taille comprise entre 10 et 100", 4,
      "Int,10,100,90,"},
+    {H, "FDLG", "Forme de la grille", "", 0, ""},
+    {C, "FDLG_C", "Carrée", "Grille de carrés", 12, ""},
+    {C, "FDLG_T", "Triangulaire", "Grille de triangles équilatéraux, un côté horizontal", 12, ""},
+    {C, "FDLG_H", "Hexagonale", "Grille d'hexagones, deux côtés horizontaux", 12, ""},
     {S, "", "", "", 0, ""},
     {C, "PDJ", "Points de jonctions", "Ramène le curseur sur le point créé le plus proche", 9, ""},
     {C, "LDG", "Lignes du graphe", "Ramène le curseur sur la ligne du graphe la plus proche", 10,
@@ -249,6 +262,7 @@ void CommitPanelRow(int32_t row, int32_t state) {
                                                : (s.SnapTargets & ~b->value); break;
         case Kind::Mode: s.DuplicationMode = on ? b->value : D_NONE; break;
         case Kind::LineKindChoice: s.TDL = on ? b->value : 0; break;
+        case Kind::GridShapeChoice: s.FDLG = on ? b->value : 0; break;
         case Kind::Real: s.*b->real = r.RealValue; break;
         case Kind::Integer: s.*b->integer = r.IntValue; break;
         case Kind::Header: break;

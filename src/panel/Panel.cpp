@@ -1,5 +1,5 @@
-// Panel.cpp: the panel's one global state, and what the panel and the toolbox register with
-// the tools below them.
+// Panel.cpp: the panel's one global state, and the hover looks of the panel and the toolbox
+// that a move in the main window drops.
 #include "panel/Panel.h"
 
 #include "panel/Toolbox.h"
@@ -20,14 +20,10 @@ int32_t CheckImageHeight() {
     return Resources.pictureCount >= 1 ? Resources.PictureList[1].height : 0;
 }
 
-void RegisterPanelHooks() {
-    // A hover look left in the toolbox or the panel goes as soon as the pointer is back in the
-    // main window.
-    SetMainWindowMoveHook([] {
-        if (Toolbox.PointerOverToolbox) {
-            ResetToolboxLooks();
-            Toolbox.PointerOverToolbox = false;
-        }
-        if (Panel.PointerOverPanel) ResetPanelLooks();
-    });
+void DropSideHoverLooks() {
+    if (Toolbox.PointerOverToolbox) {
+        ResetToolboxLooks();
+        Toolbox.PointerOverToolbox = false;
+    }
+    if (Panel.PointerOverPanel) ResetPanelLooks();
 }

@@ -112,9 +112,9 @@ void CommitPanelRow(int32_t row, int32_t state);
 bool PointInRect(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void ApplyTypedValue(int32_t row, const std::string& text);
 void ResetPanelLooks();
-// Registers the panel and the toolbox with the tools (the main window's mouse moves drop their
-// hover looks). Start-up and the tests' reset call it.
-void RegisterPanelHooks();
+// A hover look left in the toolbox or the panel goes: the routing table calls it at every mouse
+// move in the main window, before the tool's handler.
+void DropSideHoverLooks();
 
 // Handlers.
 void Win_3_MouseDown(int button, int shift, double x, double y);

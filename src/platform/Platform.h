@@ -6,9 +6,10 @@
 // Two backends implement it: qt/QtPlatform (the real program) and tests/support/FakePlatform
 // (records every call, answers from a script, keeps back buffers in memory).
 //
-// Events come back the other way as plain values (`PlatformEvent`) handed to `DispatchEvent`
-// (shell/Events.cpp), the one routing table that calls the handler of each event by its name
-// (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`, `cmdAgrandir_MouseUp` ...).
+// Events come back the other way as plain values (`PlatformEvent`) handed to the `EventSink`
+// the platform is given when it starts: the shell's routing table (shell/Events.h), which calls
+// the handler of each event by its name (`Win_1_MouseDown`, `ParamOutilsTimer_Timer`,
+// `cmdAgrandir_MouseUp` ...). Each event is handled to its end before the next is taken.
 //
 // Conventions
 //   - Windows are numbered 1..5 (`Win_1` ... `Win_5`, named by `WindowId`); coordinates are
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +77,7 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // One field of a form dialog (`FormDialog`): a number, a colour or a check box, with its label.
-enum class FormFieldKind { Number, Colour, Check };
+enum class FormFieldKind { Number, Colour, Check, Choice };
 struct FormField {
     FormFieldKind kind = FormFieldKind::Number;
     std::string label;
@@ -87,7 +89,18 @@ struct FormField {
     std::string minimumText;    // Number: shown instead of the minimum when not empty
     Colour colour = 0;          // Colour: chosen with the platform's colour dialog
     bool checked = false;       // Check
+    std::vector<std::string> choices;   // Choice: the texts offered; `number` holds the index
 };
+
+// One page of the pattern dialog (`PatternDialog`): its name in the list and its fields.
+struct PatternPage {
+    std::string title;
+    std::vector<FormField> fields;
+};
+// The preview of page `page` with these values: fills `picture` for a picture of
+// width × height pixels and returns "", or returns the refusal to show instead.
+using PatternPreview = std::function<std::string(int page, const std::vector<FormField>& fields,
+                                                 int width, int height, RibbonPicture& picture)>;
 
 // Fonts a window can draw its text with.
 enum class WindowFont { Default, FixedPitch8 };
@@ -153,8 +166,12 @@ struct PlatformEvent {
     bool* cancel = nullptr;       // close events: set *cancel = true to keep the window
 };
 
-// The routing table (shell/Events.cpp): calls the named handler of the event.
-void DispatchEvent(const PlatformEvent& event);
+// What receives the platform's events, one at a time: given to the platform when it starts.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void Handle(const PlatformEvent& event) = 0;
+};
 
 // ---------------------------------------------------------------------------------------------
 // The platform
@@ -184,8 +201,6 @@ public:
     virtual void BringToFront(int id) = 0;
     virtual void SetCursor(int id, CursorId cursor) = 0;
     virtual void SetWindowFont(int id, WindowFont font) = 0;
-    // While locked, the window's mouse and key events are dropped.
-    virtual void SetInputLocked(int id, bool locked) = 0;
 
     // --- Mouse state ------------------------------------------------------------------------
     // Last known mouse position in the window's client area.
@@ -234,6 +249,11 @@ public:
     // A dialog of labelled fields with OK and Cancel; on OK the fields hold what the user set
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
+    // The dialog of ready-made patterns: the list of pages, the chosen page's fields and its
+    // preview, redrawn at every change, with "Nouveau dessin" and "Annuler". On "Nouveau
+    // dessin" the answer is true, `page` is the chosen page and the pages hold what was set.
+    virtual bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                               int& page, const PatternPreview& preview) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that
@@ -302,9 +322,7 @@ public:
     }
 
     // --- Event loop -------------------------------------------------------------------------
-    // Handles the events waiting now and returns (used inside long loops).
-    virtual void ProcessEvents() = 0;
-    // Waits for and dispatches events until no window is left.
+    // Waits for events and hands each to the sink until no window is left.
     virtual void RunEventLoop() = 0;
 };
 

@@ -8,7 +8,8 @@
 //                            located four at a time (LocatePlanned), painted by the plan
 //                            (PaintDirect, PaintPlanned)
 //   Steps and passes         the steps of a piece (PaintSteps), both passes (PaintPasses)
-//   Two painters             the second painter's stripe and its thread
+//   Two painters             the second painter's stripe and its thread, each painter's rows
+//                            handed to a caller that shows the growing picture
 //
 // Call flow: PaintBands → PaintPasses → PaintPiece → PaintReachingSteps (the runs of steps that
 // can reach the canvas, ReachingRuns) → PaintSteps → PaintDirect (direct curves)
@@ -1002,8 +1003,7 @@ Canvas WholeCanvas(const RenderTarget& target) {
 }
 
 // One painting of the whole table, as one painter sees it: the table, the mapping and the
-// canvas are taken when the painting starts and stay valid while it may go on (a caller that
-// replaces them from its stop check says stop).
+// canvas are taken when the painting starts and stay valid until it ends.
 struct Drawing {
     const StrandSegment* table = nullptr;
     int32_t count = 0;
@@ -1057,71 +1057,38 @@ bool PaintPasses(const Drawing& d, const Canvas& canvas, const RenderControl* re
 // Two painters
 //
 // The second painter takes the lower stripe of the bitmap on a thread of its own. The stop
-// check stays on the calling thread; when it does more than look (the editor's processes
-// events) it first holds the second painter at a step boundary: the handlers that run then
-// may read the bitmap, or start a render that replaces it, without racing the painter.
+// check stays on the calling thread; its "no" reaches the second painter through a flag that
+// it reads at every step. Each painter owns the rows of its stripe: it alone writes them, and
+// it hands them to a caller that shows the growing picture between two of its own steps.
 // ---------------------------------------------------------------------------------------------
 
-class StripePainter {
+// Answers the requests for the growing picture with the rows of one painter.
+class RowsHandOver {
 public:
-    // Painter side: at every step; false when told to stop.
-    bool Checkpoint() {
-        if (request_.load(std::memory_order_acquire) == kRun) return true;
-        std::unique_lock<std::mutex> lock(mutex_);
-        parked_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return request_.load() != kHold; });
-        parked_ = false;
-        // Only a stop stops: the caller may already hold the painter again (Hold does not
-        // take the lock to ask), which the next step's checkpoint sees.
-        return request_.load() != kStop;
+    RowsHandOver(const RenderControl& control, const Canvas& canvas)
+        : wanted_(control.paintedRows ? control.pictureWanted : nullptr),
+          rows_(control.paintedRows),
+          rowFrom_(canvas.rowFrom),
+          rowTo_(canvas.rowTo) {}
+    // At a step boundary of the painter that owns the rows.
+    void Serve() {
+        if (!wanted_) return;
+        const uint64_t wanted = wanted_->load(std::memory_order_acquire);
+        if (wanted == served_) return;
+        served_ = wanted;
+        rows_(rowFrom_, rowTo_);
     }
-    void Finish() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        finished_ = true;
-        changed_.notify_all();
-    }
-    // Caller side.
-    void Hold() {   // returns once the painter waits or has finished
-        request_.store(kHold);
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return parked_ || finished_; });
-    }
-    void Release(bool goOn) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        request_.store(goOn ? kRun : kStop);
-        changed_.notify_all();
-    }
-    bool WaitFinished(double seconds) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                                 [this] { return finished_; });
+    // When the painter is through: its rows as they stay, whether asked for or not (the other
+    // painter may go on for a while, and the picture shown meanwhile must have them).
+    void Final() {
+        if (wanted_) rows_(rowFrom_, rowTo_);
     }
 
 private:
-    enum { kRun, kHold, kStop };
-    std::atomic<int> request_{kRun};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool parked_ = false;
-    bool finished_ = false;
-};
-
-// The pause the stop check gets while a second painter runs: holding it makes the second
-// painter wait at its next step boundary until the stop check has returned.
-class StripePause : public RenderPause {
-public:
-    explicit StripePause(StripePainter& painter) : painter_(painter) {}
-    void HoldPainters() override {
-        if (held_) return;
-        painter_.Hold();
-        held_ = true;
-    }
-    bool held() const { return held_; }
-
-private:
-    StripePainter& painter_;
-    bool held_ = false;
+    const std::atomic<uint64_t>* wanted_;
+    const std::function<void(int32_t, int32_t)>& rows_;
+    int32_t rowFrom_, rowTo_;
+    uint64_t served_ = 0;
 };
 
 // Smaller pictures are not worth a thread.
@@ -1130,21 +1097,34 @@ constexpr size_t kSmallestSplitPicture = 256 * 256;
 constexpr double kWaitingCheckInterval = 0.005;   // seconds
 
 bool PaintOnOneThread(const Drawing& d, const RenderTarget& target, const RenderControl& control) {
-    RenderPause onePainter;
-    return PaintPasses(d, WholeCanvas(target), &control,
-                       [&] { return KeepGoing(control, onePainter); });
+    const Canvas canvas = WholeCanvas(target);
+    RowsHandOver rows(control, canvas);
+    return PaintPasses(d, canvas, &control, [&] {
+        rows.Serve();
+        return KeepGoing(control);
+    });
 }
 
 bool PaintInStripes(const Drawing& d, const RenderTarget& target, const RenderControl& control) {
     Canvas upper = WholeCanvas(target);
     Canvas lower = upper;
     upper.rowTo = lower.rowFrom = upper.height / 2;
-    StripePainter painter;
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
     std::thread thread;
     try {
         thread = std::thread([&] {
-            PaintPasses(d, lower, nullptr, [&] { return painter.Checkpoint(); });
-            painter.Finish();
+            RowsHandOver rows(control, lower);
+            if (PaintPasses(d, lower, nullptr, [&] {
+                    rows.Serve();
+                    return !stop.load(std::memory_order_relaxed);
+                }))
+                rows.Final();
+            std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+            finishedChanged.notify_all();
         });
     } catch (const std::system_error&) {
         return PaintOnOneThread(d, target, control);
@@ -1152,25 +1132,29 @@ bool PaintInStripes(const Drawing& d, const RenderTarget& target, const RenderCo
     // Whatever leaves this function (a stop check that throws too), the second painter is
     // stopped and joined first: it must not outlive the table and the picture.
     struct Joiner {
-        StripePainter& painter;
+        std::atomic<bool>& stop;
         std::thread& thread;
         ~Joiner() {
-            if (!thread.joinable()) return;
-            painter.Release(false);
+            stop.store(true);
             thread.join();
         }
-    } joiner{painter, thread};
-    // The stop check; a second painter it held goes on or stops with its answer.
+    } joiner{stop, thread};
+    RowsHandOver rows(control, upper);
     auto check = [&] {
-        StripePause pause(painter);
-        const bool goOn = KeepGoing(control, pause);
-        if (pause.held()) painter.Release(goOn);
-        return goOn;
+        rows.Serve();
+        return KeepGoing(control);
     };
     bool done = PaintPasses(d, upper, &control, check);
-    while (done && !painter.WaitFinished(kWaitingCheckInterval)) done = check();
-    if (!done) painter.Release(false);
-    thread.join();
+    // The second painter may still paint; the stop check keeps being asked meanwhile, and the
+    // requests for the picture keep being answered for the upper rows.
+    while (done) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finishedChanged.wait_for(lock, std::chrono::duration<double>(kWaitingCheckInterval),
+                                     [&] { return finished; }))
+            break;
+        lock.unlock();
+        done = check();
+    }
     return done;
 }
 
@@ -1182,11 +1166,10 @@ bool PaintSegment(const RenderTarget& target, double x0, double y0, double a0, d
                   Colour coreColour, const RenderControl& control) {
     const BandStyle style = MakeStyle(width, rimFraction, rimColour, coreColour);
     const CurvePrep c = PrepareSegmentCurve(x0, y0, a0, cx, cy, x1, y1, a1, frac);
-    RenderPause onePainter;
     const Canvas canvas = WholeCanvas(target);
     Painter painter(style, canvas);
     return PaintReachingSteps(c, PaintedDirect(c), tFrom, tTo, painter, canvas,
-                              [&] { return KeepGoing(control, onePainter); });
+                              [&] { return KeepGoing(control); });
 }
 
 bool PaintBands(const StrandTable& strands, const RenderTarget& target,

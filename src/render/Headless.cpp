@@ -9,6 +9,8 @@
 // RunHeadlessRender → ParseArguments (ParseOption per option, CheckCombination) → ReadDrawing →
 // RenderSimple (RenderKnotwork → WritePng) | RenderRibbon (BuildKnotGeometry → FitPicture →
 // BuildRibbon → WriteRibbon).
+// RunPatternCommand → ParsePatternArguments (the pattern's parameters, the rest kept for
+// ParseArguments) → BuildPattern → WriteDrawingFile | RenderSimple | RenderRibbon.
 #include "render/Headless.h"
 
 #include <algorithm>
@@ -22,7 +24,9 @@
 #include <vector>
 
 #include "model/DrawingBytes.h"
+#include "model/DrawingFile.h"
 #include "model/KnotterFile.h"
+#include "model/Patterns.h"
 #include "model/Tables.h"
 #include "platform/Pictures.h"
 #include "render/Knotwork.h"
@@ -317,6 +321,144 @@ std::vector<std::string> RenderArguments(int argc, char** argv) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Ready-made patterns
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+bool IsDrawingPath(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string extension = path.substr(path.size() - 4);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".ent";
+}
+
+struct PatternRequest {
+    PatternValues values;
+    std::string target;                    // the drawing or the picture
+    std::vector<std::string> renderArgs;   // for ParseArguments: the pattern's name, the picture, options
+    bool drawingFile = false;              // a .Ent target
+};
+
+// The arguments after "--pattern NAME": the pattern's own parameters are read here, anything
+// else is left to the picture's parser. False, with the message written when `report`, when
+// they are bad.
+bool ParsePatternArguments(const PatternInfo& pattern, const std::vector<std::string>& args,
+                           PatternRequest& request, bool report) {
+    auto fail = [report](const char* text, const std::string& detail) {
+        if (report) Fail(text, detail);
+    };
+    request.values = DefaultValues(pattern);
+    std::vector<std::string> files, options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+            files.push_back(arg);
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        bool isParameter = false;
+        for (const PatternParameter& p : pattern.parameters) isParameter |= name == p.name;
+        if (!isParameter) {
+            // A picture option: kept with its value for ParseArguments, which judges it.
+            options.push_back(arg);
+            bool takesValue = false;
+            for (const Option& o : kOptions) takesValue |= "--" + name == o.name && o.takesValue;
+            if (takesValue && equals == std::string::npos && i + 1 < args.size()) options.push_back(args[++i]);
+            continue;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            fail(RenderTexts::kMissingValue, arg);
+            return false;
+        }
+        const std::string refusal = SetPatternParameter(request.values, name, value);
+        if (!refusal.empty()) {
+            fail(refusal.c_str(), "");
+            return false;
+        }
+    }
+    const std::string refusal = CheckPatternValues(request.values);
+    if (!refusal.empty()) {
+        fail(refusal.c_str(), "");
+        return false;
+    }
+    if (files.size() != 1) {
+        fail(RenderTexts::kPatternUsage, "");
+        return false;
+    }
+    request.target = files[0];
+    request.drawingFile = IsDrawingPath(request.target);
+    if (request.drawingFile && !options.empty()) {
+        fail(RenderTexts::kPictureOptionOnDrawing, options[0]);
+        return false;
+    }
+    request.renderArgs = {pattern.name, request.target};
+    request.renderArgs.insert(request.renderArgs.end(), options.begin(), options.end());
+    return true;
+}
+
+std::vector<std::string> PatternArguments(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--pattern") args.erase(args.begin());
+    return args;
+}
+
+}  // namespace
+
+bool PatternCommandDrawsRibbons(int argc, char** argv) {
+    const std::vector<std::string> args = PatternArguments(argc, argv);
+    const PatternInfo* pattern = args.empty() ? nullptr : FindPattern(args[0]);
+    if (!pattern) return false;
+    PatternRequest request;
+    HeadlessRequest picture;
+    return ParsePatternArguments(*pattern, {args.begin() + 1, args.end()}, request, false) &&
+           !request.drawingFile && ParseArguments(request.renderArgs, picture, false) &&
+           picture.look == Look::Ribbon;
+}
+
+int RunPatternCommand(int argc, char** argv, PictureService& pictures) {
+    const std::vector<std::string> args = PatternArguments(argc, argv);
+    if (args.empty()) {
+        Fail(RenderTexts::kPatternUsage, "");
+        return kBadArguments;
+    }
+    if (args[0] == "list") {
+        std::fputs(DescribePatterns().c_str(), stdout);
+        return kWritten;
+    }
+    const PatternInfo* pattern = FindPattern(args[0]);
+    if (!pattern) {
+        Fail(RenderTexts::kUnknownPattern, args[0]);
+        return kBadArguments;
+    }
+    PatternRequest request;
+    if (!ParsePatternArguments(*pattern, {args.begin() + 1, args.end()}, request, true))
+        return kBadArguments;
+    HeadlessRequest picture;
+    if (!request.drawingFile && !ParseArguments(request.renderArgs, picture)) return kBadArguments;
+
+    DrawingRecords records = RecordsOfPattern(BuildPattern(request.values));
+    if (request.drawingFile) {
+        const SaveFailure failure = WriteDrawingFile(request.target, records.L.data() + 1, records.lineCount,
+                                                     records.P.data() + 1, records.pointCount);
+        if (failure != SaveFailure::None) {
+            Fail(OnOneLine(SaveFailureText(failure)).c_str(), request.target);
+            return kRefused;
+        }
+        return kWritten;
+    }
+    RenderDrawing drawing = DrawingOfRecords(std::move(records));
+    return picture.look == Look::Ribbon ? RenderRibbon(picture, std::move(drawing), pictures)
+                                        : RenderSimple(picture, std::move(drawing), pictures);
+}
 
 bool HeadlessRenderDrawsRibbons(int argc, char** argv) {
     HeadlessRequest request;

@@ -17,15 +17,16 @@
 // RenderKnotwork runs them all; BuildKnotGeometry only the geometry (links and segments).
 //
 // While it runs, a render asks the caller's stop check (RenderControl) at every step of every
-// phase, always on the calling thread: the caller decides there how often to process its
-// events, and whether to go on. Large pictures are painted by two threads, each on its own
-// stripe; the stop check can hold the second painter still before it processes events that
-// may read or replace the picture (RenderPause).
+// phase, always on the calling thread: the caller decides there whether to go on. Large
+// pictures are painted by two threads, each on its own stripe; a caller that shows the picture
+// while it grows asks each painter for its stripe's rows, which the painter hands over between
+// two of its own steps (RenderControl::pictureWanted).
 //
 // Depends on the geometry (Geometry.h), the table record layouts and the platform's plain
 // value types (IntSize, Colour), nothing else.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -146,22 +147,11 @@ void FillBitmap(std::vector<uint8_t>& bitmap, Colour colour);
 
 enum class RenderPhase { Links, Curves, Drawing };
 
-// Handed to the stop check. A stop check that does more than look (processes events that may
-// read or replace the picture or the pieces) calls HoldPainters first.
-class RenderPause {
-public:
-    virtual ~RenderPause() = default;
-    // Returns once every other painter of the render waits at a step boundary; they stay there
-    // until the stop check returns, then go on, or stop if it returned false. Does nothing in
-    // the phases and pictures that have one painter.
-    virtual void HoldPainters() {}
-};
-
 struct RenderControl {
     // Asked at every step of every phase (before each line of the link and curve phases, before
     // each piece and after each curve step of the painting), always on the thread that called
     // the render; false stops the render. Empty: the render goes to its end.
-    std::function<bool(RenderPause&)> keepGoing;
+    std::function<bool()> keepGoing;
     // Optional: the progress of a phase, in percent (links and curves: every `progressStep`
     // lines; drawing: 0 to 50 for the under pass, 50 to 100 for the over pass, every
     // `progressStep` pieces). Called on the calling thread.
@@ -169,6 +159,14 @@ struct RenderControl {
     // Lines (or pieces) between two progress reports; 0: ProgressStep of the drawing's line
     // count (for the link and curve phases the count before normalising, as the editor's).
     int32_t progressStep = 0;
+    // Optional: the picture as it grows, for a caller that shows it while the painting goes on.
+    // Whenever `*pictureWanted` differs from the number a painter last answered, that painter
+    // (the calling thread and a second painter alike, each on its own thread) calls
+    // `paintedRows` at its next step boundary with the rows it paints, [rowFrom, rowTo) counted
+    // from the top: nothing writes those rows of the target until the call returns, so it may
+    // copy them. Both must be set for either to be used.
+    const std::atomic<uint64_t>* pictureWanted = nullptr;
+    std::function<void(int32_t rowFrom, int32_t rowTo)> paintedRows;
 };
 
 // 1 % of `lines`, at least 100.
@@ -178,8 +176,8 @@ inline int32_t ProgressStep(int32_t lines) {
 }
 
 // The stop check's answer (true when there is none).
-inline bool KeepGoing(const RenderControl& control, RenderPause& pause) {
-    return !control.keepGoing || control.keepGoing(pause);
+inline bool KeepGoing(const RenderControl& control) {
+    return !control.keepGoing || control.keepGoing();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,9 +348,10 @@ struct StrandTable {
 // on the calling thread; 2 or more splits the picture in two horizontal stripes, the lower one
 // painted by a second thread (each pixel sees the same writes in the same order: the picture
 // is the same); 0 chooses two for pictures of 256 × 256 pixels or more on a machine with two
-// cores or more. The second painter never calls the stop check or the progress: it waits
-// while the stop check holds it (RenderPause), and the stop check is asked about every 5 ms
-// while the calling thread waits for it to finish.
+// cores or more. The second painter never calls the stop check or the progress: it stops at
+// its next step once the stop check has said no, and the stop check is asked about every 5 ms
+// while the calling thread waits for it to finish. Each painter answers the requests for the
+// growing picture with its own rows (RenderControl::paintedRows).
 bool PaintBands(const StrandTable& strands, const RenderTarget& target,
                 const RenderControl& control = {}, int threads = 0);
 // Paints the steps tFrom..tTo of one piece (points in pixels of the target; the target's

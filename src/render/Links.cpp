@@ -224,9 +224,8 @@ int32_t LinkLines(RenderDrawing& drawing, const RenderControl& control) {
         return drawing.lineCount;
     const int32_t step = control.progressStep > 0 ? control.progressStep
                                                   : ProgressStep(drawing.lineCount);
-    RenderPause onePainter;
     for (int32_t p = 1; p <= drawing.lineCount; ++p) {
-        if (!KeepGoing(control, onePainter)) return p - 1;
+        if (!KeepGoing(control)) return p - 1;
         if (p % step == 0 && control.progress)
             control.progress(RenderPhase::Links, p * 100.0 / drawing.lineCount);
         // The searches read only the end point numbers of the other lines, so the fields of

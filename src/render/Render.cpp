@@ -1,5 +1,6 @@
-// Render.cpp: the editor's render command, its copy of the tables, its stop check and its
-// progress titles; the computation is the pure render's (Knotwork.h).
+// Render.cpp: the editor's render commands, its copy of the tables, and the render job as the
+// interface thread sees it; the computation is the pure render's (Knotwork.h), on the job's
+// worker (RenderJob.cpp).
 #include "render/Render.h"
 
 #include <algorithm>
@@ -74,56 +75,6 @@ bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& re
 }
 
 // ---------------------------------------------------------------------------------------------
-// The stop check and the titles
-// ---------------------------------------------------------------------------------------------
-
-bool RenderMayGoOn(uint64_t generation) {
-    return generation == Render.generation && (Render.RenderActive & 1) && Plat().WindowExists(kMainWindow);
-}
-
-void RenderRestartPacing() { Render.eventsAt = Plat().MonotonicSeconds(); }
-
-bool RenderEventsDue() {
-    const double now = Plat().MonotonicSeconds();
-    // A clock that went back (or reads NaN) counts as due: the loop must not go deaf.
-    return !(now - Render.eventsAt < kEventInterval && now >= Render.eventsAt);
-}
-
-void RenderProcessEventsNow() {
-    Plat().ProcessEvents();
-    // From the end of the processing: a long handler must not leave the next one due at once.
-    Render.eventsAt = Plat().MonotonicSeconds();
-}
-
-bool RenderPumpEvents(uint64_t generation, RenderPause& pause) {
-    if (RenderEventsDue()) {
-        // The handlers may read RenderBitmap or start a render that replaces it and the
-        // segment table: no painter may run meanwhile.
-        pause.HoldPainters();
-        RenderProcessEventsNow();
-    }
-    return RenderMayGoOn(generation);
-}
-
-std::string ProgressTitle(const char* prefix, double percent) {
-    return std::string(prefix) + RoundedText(percent, 2) + RenderTexts::kPercent;
-}
-
-RenderControl EditorRenderControl(uint64_t generation) {
-    RenderControl control;
-    control.keepGoing = [generation](RenderPause& pause) {
-        return RenderPumpEvents(generation, pause);
-    };
-    control.progress = [](RenderPhase phase, double percent) {
-        const char* prefix = phase == RenderPhase::Links    ? RenderTexts::kLinksTitle
-                             : phase == RenderPhase::Curves ? RenderTexts::kCurvesTitle
-                                                            : RenderTexts::kDrawingTitle;
-        Plat().SetCaption(kRenderWindow, ProgressTitle(prefix, percent));
-    };
-    return control;
-}
-
-// ---------------------------------------------------------------------------------------------
 // The picture of the state
 // ---------------------------------------------------------------------------------------------
 
@@ -139,25 +90,79 @@ RenderFrame CurrentRenderFrame() {
     return frame;
 }
 
-bool DrawAllSegments(uint64_t generation, int threads) {
-    if (Render.look == RenderLook::Ribbon) return PaintRibbonRender(generation);
-    // The table, the bitmap and the mapping are read once here: a render started from the
-    // events replaces them, but it also makes the stop check say stop before the painters
-    // touch them again.
-    StrandTable strands;
-    strands.pieces = Render.SegmentTable.data();
-    strands.count = int32_t(
-        std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1));
-    strands.lines = Render.renderedLines;
-    RenderTarget target;
-    target.frame = CurrentRenderFrame();
-    target.pixels = Render.RenderBitmap.data();
-    target.bytes = Render.RenderBitmap.size();
-    return PaintBands(strands, target, EditorRenderControl(generation), threads);
+// ---------------------------------------------------------------------------------------------
+// The job, seen from the interface thread
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void StartJob(RenderJobWork work) {
+    work.holdAtCheck = Render.holdJobsAtCheck;
+    Render.job = std::make_unique<RenderJob>(std::move(work));
+    Plat().StartTimer(kRenderWindow, TimerId::FenetreRenduTimer, kRenderJobTimerMs);
 }
 
+// What the job published since the last look: its titles in their order, and its link fields
+// once its link phase has ended.
+void TakePublished(RenderJob& job) {
+    for (const std::string& title : job.TakeTitles()) Plat().SetCaption(kRenderWindow, title);
+    if (Render.linksStored) return;
+    const int32_t linked = job.LinkedLines();
+    if (linked < 0) return;
+    Render.linksStored = true;
+    StoreLinkFields(Render.takenEnds, job.LinkedDrawing(), linked);
+}
+
+// The job is done (or stopped and joined): its picture, as far as it got, and its pieces come
+// in; a finished picture gets the flag and the final title.
+void EndRenderJob() {
+    std::unique_ptr<RenderJob> job = std::move(Render.job);
+    job->Stop();   // joins the worker, done or stopped by now
+    Render.jobChecks = job->Checks();
+    TakePublished(*job);
+    Render.linksStored = true;
+    if (job->Pieces()) {
+        Render.SegmentTable = job->Pieces();
+        Render.SegmentCount = job->PieceCount();
+    }
+    std::vector<uint8_t> bitmap = job->TakeBitmap();
+    if (bitmap.size() == size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4)
+        Render.RenderBitmap = std::move(bitmap);
+    if (job->Finished()) {
+        Render.RenderFinished = 255;
+        Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
+    }
+    Plat().StartTimer(kRenderWindow, TimerId::FenetreRenduTimer, kRenderTimerMs);
+}
+
+}  // namespace
+
+void FollowRenderJob() {
+    RenderJob* job = Render.job.get();
+    if (!job) return;
+    // Read first: everything the job published before it was done is there to take.
+    const bool done = job->Done();
+    if (done) {
+        EndRenderJob();
+        return;
+    }
+    TakePublished(*job);
+    job->TakePicture(Render.RenderBitmap);
+    job->WantPicture();   // the painters' rows for the next tick
+}
+
+void StopRenderJob() {
+    if (!Render.job) return;
+    Render.job->Stop();
+    EndRenderJob();
+}
+
+bool RenderJobRunning() { return Render.job != nullptr; }
+
+bool WaitForRenderJob(double seconds) { return !Render.job || Render.job->WaitDone(seconds); }
+
 // ---------------------------------------------------------------------------------------------
-// The command
+// The commands
 // ---------------------------------------------------------------------------------------------
 
 void StartRender(RenderLook look) {
@@ -169,21 +174,20 @@ void StartRender(RenderLook look) {
     // simplified. A drawing that cannot be fitted (no line of any length, too small, too large)
     // gives no picture; leaving before the flags and the tables change keeps everything as it
     // was.
-    RenderDrawing copy = TakeRenderCopy();
-    NormaliseDrawing(copy);
-    const std::vector<LineEnds> taken = TakeLineEnds(copy);
-    SimplifyDrawing(copy);
+    auto copy = std::make_unique<RenderDrawing>(TakeRenderCopy());
+    NormaliseDrawing(*copy);
+    std::vector<LineEnds> taken = TakeLineEnds(*copy);
+    SimplifyDrawing(*copy);
     RenderFrame frame;
-    if (!FitPicture(copy.View(), Plat().ScreenSize(), frame)) return;
+    if (!FitPicture(copy->View(), Plat().ScreenSize(), frame)) return;
 
+    StopRenderJob();   // none runs while no render is active; this keeps it so
     Render.RenderActive = 255;
     Render.RenderFinished = 0;
     Render.look = look;
-    const uint64_t generation = ++Render.generation;
-    RenderRestartPacing();
 
     NormaliseLines();
-    Render.renderedLines = copy.lineCount;
+    Render.renderedLines = copy->lineCount;
     Render.fittedScale = frame.scale;
     Render.zoomLevel = 0;
     Render.RenderWidth = frame.width;
@@ -191,26 +195,46 @@ void StartRender(RenderLook look) {
     Render.RenderScale = frame.scale;
     Render.RenderOffsetX = frame.offsetX;
     Render.RenderOffsetY = frame.offsetY;
+    Render.SegmentTable = nullptr;
+    Render.SegmentCount = 0;
+    Render.takenEnds = std::move(taken);
+    Render.linksStored = false;
 
     Plat().SetClientSize(kRenderWindow, frame.width, frame.height);
     Plat().SetVisible(kRenderWindow, true);
     Plat().BringToFront(kRenderWindow);
 
-    // The render paints in place here, where the window's timer shows the picture growing.
+    // Black until the job's rows come.
     Render.RenderBitmap = std::vector<uint8_t>(size_t(frame.width) * size_t(frame.height) * 4);
-    if (copy.pointCount <= 0) return;
-    FillRenderBitmap(0);
+    if (copy->pointCount <= 0) return;
 
-    RenderControl control = EditorRenderControl(generation);
-    control.progressStep = Render.ProgressStep;   // of the tables before NormaliseLines
-    const int32_t linked = LinkLines(copy, control);
-    if (generation == Render.generation) StoreLinkFields(taken, copy, linked);
-    if (linked < copy.lineCount) return;
-    if (!BuildSegments(copy, control, Render.SegmentTable, Render.SegmentCount)) return;
-    if (!DrawAllSegments(generation)) return;
+    RenderJobWork work;
+    work.look = look;
+    work.frame = frame;
+    work.progressStep = Render.ProgressStep;   // of the tables before NormaliseLines
+    work.drawing = std::move(copy);
+    if (look == RenderLook::Ribbon) {
+        work.style = CurrentRibbonStyle();
+        work.pictures = &Plat().Pictures();
+    }
+    StartJob(std::move(work));
+}
 
-    Render.RenderFinished = 255;
-    Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
+void StartRedraw() {
+    if (!Render.SegmentTable) return;
+    StopRenderJob();
+    Render.RenderFinished = 0;
+    RenderJobWork work;
+    work.look = Render.look;
+    work.frame = CurrentRenderFrame();
+    work.pieces = Render.SegmentTable;
+    work.pieceCount = Render.SegmentCount;
+    work.renderedLines = Render.renderedLines;
+    if (Render.look == RenderLook::Ribbon) {
+        work.style = CurrentRibbonStyle();
+        work.pictures = &Plat().Pictures();
+    }
+    StartJob(std::move(work));
 }
 
 namespace {
@@ -221,6 +245,7 @@ void RenderCommand(RenderLook look) {
             RenderTexts::kReplaceQuestion, RenderTexts::kReplaceCaption, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) return;
         Render.RenderActive = 0;
+        StopRenderJob();
     }
     StartRender(look);
 }

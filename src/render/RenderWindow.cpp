@@ -71,16 +71,8 @@ void Rezoom(int32_t level) {
     Render.RenderScale = scale;
     Render.zoomLevel = level;
 
-    const uint64_t generation = Render.generation;
-    FillRenderBitmap(0);
-    Render.RenderFinished = 0;
-    RenderRestartPacing();
-    const bool drawn = DrawAllSegments(generation);
-    // A render started from the redraw's event processing owns the flag and the title from
-    // then on.
-    if (generation != Render.generation) return;
-    Render.RenderFinished = 255;
-    if (drawn) Plat().SetCaption(kRenderWindow, RenderTexts::kFinishedTitle);
+    FillRenderBitmap(0);   // the picture grows again from black
+    StartRedraw();
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ void CreateRenderWindow() {
     Render.RenderBitmap.assign(size_t(std::max(0, Render.RenderWidth)) *
                                    size_t(std::max(0, Render.RenderHeight)) * 4,
                                0);
-    Plat().StartTimer(kRenderWindow, TimerId::FenetreRenduTimer, 1000);
+    Plat().StartTimer(kRenderWindow, TimerId::FenetreRenduTimer, kRenderTimerMs);
     Plat().SetVisible(kRenderWindow, false);
     const struct {
         ButtonId id;
@@ -106,6 +98,7 @@ void CreateRenderWindow() {
 }
 
 void FenetreRenduTimer_Timer() {
+    FollowRenderJob();
     if (Render.RenderWidth <= 0 || Render.RenderHeight <= 0) return;
     if (Render.RenderBitmap.size() < size_t(Render.RenderWidth) * Render.RenderHeight * 4) return;
     Plat().PresentBitmap(kRenderWindow, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight,
@@ -131,6 +124,7 @@ void Win_5_MouseMove(int, int, double x, double y) {
 void Win_5_Close(bool* cancel) {
     if (cancel) *cancel = true;
     Render.RenderActive = 0;
+    StopRenderJob();
     Plat().SetVisible(kRenderWindow, false);
 }
 

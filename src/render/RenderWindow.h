@@ -1,8 +1,10 @@
 // RenderWindow.h: the render window `Win_5`, its timer and its three picture buttons.
 //
-// The timer paints `RenderBitmap` into the window every second, during a render too. The
-// buttons (copy, enlarge, shrink) show near the top of the window and act only on a finished
-// picture. Depends on the render state, the platform and the button pictures of Resources.
+// The timer paints `RenderBitmap` into the window every second, and while a render job runs it
+// first takes in what the job published (FollowRenderJob), ten times a second. The buttons
+// (copy, enlarge, shrink) show near the top of the window and act only on a finished picture;
+// enlarging and shrinking start a redraw job. Depends on the render state, the platform and the
+// button pictures of Resources.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +28,10 @@ double ZoomScale(double fittedScale, int32_t level);
 // Handlers
 // ---------------------------------------------------------------------------------------------
 
-void FenetreRenduTimer_Timer();                                    // shows the picture
+void FenetreRenduTimer_Timer();                                    // follows the job, shows
+                                                                   // the picture
 void Win_5_MouseMove(int button, int shift, double x, double y);   // shows and hovers buttons
-void Win_5_Close(bool* cancel);                                    // hides, stops the render
+void Win_5_Close(bool* cancel);                                    // hides, stops the job
 // The three picture buttons; `buttons` of a move is the set of mouse buttons held.
 void cmdCopierRendu_MouseDown();
 void cmdCopierRendu_MouseMove(int buttons);

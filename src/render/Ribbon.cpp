@@ -762,9 +762,13 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const double step = std::clamp(offset / 2, kFinestStep, kCoarsestStep);
     const double reach = 8 * offset + 4 * step;
 
+    // The stop check between the steps that see every piece, as within the runs below.
     const std::vector<bool> repeated = RepeatedPieces(strands);
+    if (!KeepGoing(control)) return false;
     const Crossings crossings = JoinAtCrossings(strands, repeated);
+    if (!KeepGoing(control)) return false;
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
+    if (!KeepGoing(control)) return false;
 
     // Runs between two stop checks, and between two progress reports.
     constexpr size_t kRunsBetweenChecks = 256;
@@ -772,7 +776,6 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                                                                  : ProgressStep(strands.lines));
     const size_t runsToDo = size_t(std::max(0, strands.count)) / 2 + 1;   // about
     size_t runsDone = 0;
-    RenderPause onePainter;
     const PieceCurves curves(strands, frame);
     std::vector<PicturePoint> run;
     for (size_t s = 0; s < knot.size(); ++s) {
@@ -781,7 +784,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
             style.strandColours ? kStrandPalette[s % kStrandPaletteSize] : style.band;
         for (const Run& r : RunsOf(strands, strand)) {
             ++runsDone;
-            if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control, onePainter)) return false;
+            if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control)) return false;
             if (runsDone % progressStep == 0 && control.progress)
                 control.progress(RenderPhase::Drawing,
                                  std::min(100.0, 100.0 * double(runsDone) / double(runsToDo)));

@@ -1,5 +1,5 @@
-// RibbonRender.cpp: the ribbon look's style in the settings and its painting into the render
-// window's bitmap.
+// RibbonRender.cpp: the ribbon look's style in the settings, and the picture of the render on
+// show.
 #include "render/RibbonRender.h"
 
 #include <algorithm>
@@ -70,13 +70,7 @@ void SaveRibbonStyle(const RibbonStyle& style) {
     p.WriteSetting(kStrandColoursKey, style.strandColours ? "1" : "0");
 }
 
-RibbonPicture CurrentRibbonPicture() {
-    RibbonPicture picture;
-    CurrentRibbonPicture(RenderControl{}, picture);
-    return picture;
-}
-
-bool CurrentRibbonPicture(const RenderControl& control, RibbonPicture& picture) {
+RibbonStyle CurrentRibbonStyle() {
     RibbonStyle style = LoadRibbonStyle();
     // Widths set by the user follow the zoom buttons, as the knot does.
     const double zoom = Render.fittedScale > 0 && std::isfinite(Render.RenderScale / Render.fittedScale)
@@ -84,30 +78,17 @@ bool CurrentRibbonPicture(const RenderControl& control, RibbonPicture& picture) 
                             : 1.0;
     if (style.bandWidth > 0) style.bandWidth *= zoom;
     if (style.outlineWidth > 0) style.outlineWidth *= zoom;
-    StrandTable strands;
-    strands.pieces = Render.SegmentTable.data();
-    strands.count = int32_t(
-        std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable.size()) - 1));
-    strands.lines = Render.renderedLines;
-    return BuildRibbon(strands, CurrentRenderFrame(), style, control, picture);
+    return style;
 }
 
-bool PaintRibbonRender(uint64_t generation) {
-    RenderControl control = EditorRenderControl(generation);
-    // The building takes the first half of the progress titles, the painting the second.
-    const auto progress = control.progress;
-    control.progress = [progress](RenderPhase phase, double percent) { progress(phase, percent / 2); };
+RibbonPicture CurrentRibbonPicture() {
     RibbonPicture picture;
-    if (!CurrentRibbonPicture(control, picture)) return false;
-    std::vector<uint8_t> pixels;
-    RenderPause onePainter;
-    const bool painted = Plat().Pictures().PaintRibbon(picture, pixels, [&](double percent) {
-        progress(RenderPhase::Drawing, 50 + percent / 2);
-        return RenderPumpEvents(generation, onePainter);
-    });
-    // The events processed meanwhile may have started another render, with a bitmap of its own.
-    if (!painted || !RenderMayGoOn(generation)) return false;
-    if (pixels.size() != size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4) return false;
-    Render.RenderBitmap = std::move(pixels);
-    return true;
+    if (!Render.SegmentTable) return picture;
+    StrandTable strands;
+    strands.pieces = Render.SegmentTable->data();
+    strands.count = int32_t(
+        std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable->size()) - 1));
+    strands.lines = Render.renderedLines;
+    BuildRibbon(strands, CurrentRenderFrame(), CurrentRibbonStyle(), RenderControl{}, picture);
+    return picture;
 }

@@ -221,11 +221,10 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
     index.Reset(room / 2);
     const int32_t step = control.progressStep > 0 ? control.progressStep
                                                   : ProgressStep(drawing.lineCount);
-    RenderPause onePainter;
     for (int32_t p = 1; p <= drawing.lineCount; ++p) {
         if (p % step == 0 && control.progress)
             control.progress(RenderPhase::Curves, p * 100.0 / drawing.lineCount);
-        if (!KeepGoing(control, onePainter)) return false;
+        if (!KeepGoing(control)) return false;
         AddLineSegments(view, p, table, count, index);
     }
     return true;

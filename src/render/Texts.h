@@ -51,4 +51,14 @@ inline constexpr const char* kTooLargeToRender =
 inline constexpr const char* kRenderStopped = "Le rendu s'est arrêté avant la fin : ";
 inline constexpr const char* kPngFailed = "Impossible d'écrire l'image : ";
 
+// Ready-made patterns (command line).
+inline constexpr const char* kPatternUsage =
+    "Usage : tressalor --pattern MOTIF [--PARAMÈTRE VALEUR]... dessin.Ent|image.png|image.svg|image.pdf\n"
+    "        [options d'image de --render]\n"
+    "        tressalor --pattern list      nomme les motifs et leurs paramètres";
+inline constexpr const char* kUnknownPattern =
+    "Motif inconnu (tressalor --pattern list les nomme) : ";
+inline constexpr const char* kPictureOptionOnDrawing =
+    "Les options d'image ne s'appliquent pas à un dessin .Ent : ";
+
 }  // namespace RenderTexts

@@ -1,4 +1,6 @@
 // Events.cpp: the routing table. Every event of every window reaches the handler of its name.
+#include "shell/Events.h"
+
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
@@ -40,9 +42,7 @@ void RouteButton(const PlatformEvent& e) {
     }
 }
 
-}  // namespace
-
-void DispatchEvent(const PlatformEvent& e) {
+void Route(const PlatformEvent& e) {
     bool ignored = false;
     bool* cancel = e.cancel ? e.cancel : &ignored;
     switch (e.kind) {
@@ -61,7 +61,12 @@ void DispatchEvent(const PlatformEvent& e) {
             switch (e.kind) {
                 case EventKind::Load: Win_1_Load(); break;
                 case EventKind::MouseDown: Win_1_MouseDown(e.button, e.shift, e.x, e.y); break;
-                case EventKind::MouseMove: Win_1_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseMove:
+                    // A hover look left in the toolbox or the panel goes as soon as the
+                    // pointer is back in the main window.
+                    DropSideHoverLooks();
+                    Win_1_MouseMove(e.button, e.shift, e.x, e.y);
+                    break;
                 case EventKind::MouseUp: Win_1_MouseUp(e.button, e.shift, e.x, e.y); break;
                 case EventKind::KeyDown: Win_1_KeyDown(e.key, e.shift); break;
                 case EventKind::KeyPress: Win_1_KeyPress(e.key); break;
@@ -111,4 +116,16 @@ void DispatchEvent(const PlatformEvent& e) {
             break;
         default: break;
     }
+}
+
+class Router : public EventSink {
+public:
+    void Handle(const PlatformEvent& event) override { Route(event); }
+};
+
+}  // namespace
+
+EventSink& EditorEvents() {
+    static Router router;
+    return router;
 }

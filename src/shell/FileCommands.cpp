@@ -20,6 +20,7 @@
 #include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Render.h"
 #include "shell/KnotterImport.h"
 #include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
@@ -120,6 +121,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
     // Once the file is known to be good, Ctrl+Z can bring back the drawing it replaces.
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(drawing);
+    StopRenderJob();   // its picture is of the drawing that went
     UnsavedChanges = false;
     BeginNewDocument();
     SetCurrentFileName(path);

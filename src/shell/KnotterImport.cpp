@@ -1,7 +1,8 @@
 // KnotterImport.cpp: importing a Knotter drawing.
 //
 // ImportKnotterCommand → OfferToSave → open dialog ("*.knot") → ImportKnotterFile:
-// ReadKnotterFile → (refused: box) → SnapshotBeforeChange → ReplaceDrawing → unnamed, unsaved →
+// ReadKnotterFile → (refused: box) → SnapshotBeforeChange → ReplaceDrawing → StopRenderJob →
+// unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing → the skipped styles said once.
 #include "shell/KnotterImport.h"
 
@@ -12,6 +13,7 @@
 #include "model/KnotterFile.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Render.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
 #include "tools/Tools.h"
@@ -30,6 +32,7 @@ bool ImportKnotterFile(const std::string& path, bool snapshotFirst) {
     // Once the file is known to be good, Ctrl+Z can bring back the drawing it replaces.
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(knotter.records);
+    StopRenderJob();   // its picture is of the drawing that went
     // Not a drawing of ours yet: no name, and quitting asks first.
     UnsavedChanges = true;
     BeginNewDocument();   // an undo back across the import shows the drawing before it whole

@@ -16,6 +16,7 @@
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/KnotterImport.h"
+#include "shell/PatternCommand.h"
 #include "shell/PictureCommands.h"
 #include "model/Tables.h"
 #include "model/Undo.h"
@@ -43,6 +44,7 @@ void NewDrawing() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     SnapshotBeforeChange();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
+    StopRenderJob();   // its picture is of the drawing that went
     UnsavedChanges = false;
     BeginNewDocument();
     SetCurrentFileName("");
@@ -147,6 +149,7 @@ void Win_1_MenuEvent(int item) {
         case kItemNouveau: NewDrawing(); break;
         case kItemOuvrir: OpenCommand(); break;
         case kItemImporterKnotter: ImportKnotterCommand(); break;
+        case kItemNouveauMotif: NewPatternCommand(); break;
         case kItemSauver: SaveCommand(); break;
         case kItemSauverSous: SaveAsCommand(); break;
         case kItemQuitter: Quit(); break;

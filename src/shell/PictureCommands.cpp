@@ -201,10 +201,5 @@ void RibbonStyleCommand() {
     if (!(Render.RenderActive & 1) || !(Render.RenderFinished & 1) ||
         Render.look != RenderLook::Ribbon)
         return;
-    const uint64_t generation = Render.generation;
-    Render.RenderFinished = 0;
-    RenderRestartPacing();
-    PaintRibbonRender(generation);
-    // A render started from the painting's event processing owns the flag from then on.
-    if (generation == Render.generation) Render.RenderFinished = 255;
+    StartRedraw();   // the picture on show stays until the new one is painted
 }

@@ -52,9 +52,8 @@ void ResetSharedState() {
     InformationNotice = InformationNoticeState{};
     ResetKnotView();
     MainPicture = MainPictureState{};
-    // The lower layers reach the upper ones only through these hooks.
+    // The view reaches the tools above it only through these hooks.
     RegisterToolRedrawHooks();
-    RegisterPanelHooks();
 }
 
 // The pack's entries before the toolbox's, asked for in the order of their list.
@@ -126,6 +125,7 @@ int RunProgram(const std::string& drawingAtStart) {
     StartRecovery();
     if (!recovered && !drawingAtStart.empty()) OpenDrawingAtStart(drawingAtStart);
     Plat().RunEventLoop();
+    StopRenderJob();   // its ribbon painter is the platform's, which goes with main()
     EndRecovery();
     return 0;
 }

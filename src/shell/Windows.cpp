@@ -68,6 +68,7 @@ void BuildMenu() {
 
     const MenuId file = p.CreatePopupMenu();
     p.AppendMenuItem(file, kItemNouveau, kNouveau);
+    p.AppendMenuItem(file, kItemNouveauMotif, kNouveauMotif);
     p.AppendMenuSeparator(file);
     p.AppendMenuItem(file, kItemOuvrir, kOuvrir);
     const MenuId recent = p.CreatePopupMenu();
@@ -161,7 +162,8 @@ void Win_1_Close() {
     CanvasBitmap.pixels = std::vector<uint8_t>();
     CanvasBitmap.width = 0;
     CanvasBitmap.height = 0;
-    Render.RenderActive = 0;   // a render still running stops at its next check
+    Render.RenderActive = 0;
+    StopRenderJob();   // the program ends: no worker may outlive the windows
     Render.RenderBitmap = std::vector<uint8_t>();
     for (int id = kToolboxWindow; id <= kRenderWindow; ++id) Plat().CloseWindow(id);
 }

@@ -44,6 +44,8 @@ struct ToolSettingsState {
     int32_t SnapTargets = PDLG;            // bit set of PDJ, LDG, PDLG, LDLG, PD1
     int32_t DuplicationMode = D_NONE;      // D_NONE, D_H, D_V, D_HV, D_DIAGO, D_KALEIDOSCOPE
     uint8_t GridVisible = kOn;             // the snapping grid is drawn
+    int32_t FDLG = 0;          // shape of the snapping grid (GridShape: 0 square,
+                               // 1 triangular, 2 hexagonal)
     int32_t TDL = 2;           // the kind of line the line-kind tool gives (LineKind: 0
                                // crossing, 1 reversed, 2 wall, 3 passage)
 };

@@ -1,8 +1,8 @@
 // Fusion.cpp: merging close points, and deleting points with the lines that use them.
 //
-// FuseClosePointsCommand → BeginUndoStep → FuseClosePoints → (passes: every 15 ms
-// ProcessEvents and progress; grid search, Merge ...; RedrawMainWindow) → RemoveSelfLines →
-// NormaliseLines → OrderLineEndsByX → EndUndoStep.
+// FuseClosePointsCommand → BeginUndoStep → FuseClosePoints → (passes: every 15 ms the
+// progress; grid search, Merge ...; RedrawMainWindow) → RemoveSelfLines → NormaliseLines →
+// OrderLineEndsByX → EndUndoStep.
 #include "tools/Fusion.h"
 
 #include <cmath>
@@ -10,7 +10,6 @@
 
 #include "common/Numbers.h"
 #include "model/Tables.h"
-#include "model/Undo.h"
 #include "platform/Platform.h"
 #include "state/Settings.h"
 #include "tools/Grid.h"
@@ -50,54 +49,29 @@ bool CloserThanFusionThreshold(int32_t i, int32_t c) {
     return dx * dx + dy * dy < ToolSettings.SDF * ToolSettings.SDF;
 }
 
-// What a fusion expects the drawing to be between its steps. The events processed there may
-// delete points, load a file, start a new drawing or undo: the fusion must then stop rather
-// than go on with numbers that no longer mean what they meant.
-struct DrawingWatch {
-    int32_t points = 0;
-    int32_t lines = 0;
-    int32_t snapshots = 0;
-    bool operator==(const DrawingWatch&) const = default;
-};
+// How often a fusion shows its progress in the information window.
+constexpr double kProgressInterval = 0.015;   // seconds
 
-DrawingWatch Watch() {
-    return {Tables.pointCount, Tables.lineCount, UndoHistory.snapshotCount};
-}
-
-// How long a fusion works between two visits to the event loop: short enough for the windows
-// to answer at once, long enough for the work not to drown in event processing.
-constexpr double kEventInterval = 0.015;
-
-// The running state of one fusion: the drawing it expects, when it last let events through,
-// and its indexes (a point grid with cells as wide as the fusion threshold, the lines of each
-// point). The indexes follow every merge; they are built again by no one, so the fusion stops
-// when the drawing changes under it by other hands.
+// The running state of one fusion: when it last showed its progress, and its indexes (a point
+// grid with cells as wide as the fusion threshold, the lines of each point), which follow
+// every merge. A fusion runs to its end within the handler that started it: nothing else
+// changes the drawing meanwhile.
 class Fusion {
 public:
     explicit Fusion(bool withGrid) {
         if (withGrid) grid_.Build(std::fabs(ToolSettings.SDF));
         lines_.Build();
-        expected_ = Watch();
     }
 
-    // Before each step: lets the windows breathe when it is time, then shows how far the
-    // fusion has come. False when the drawing changed under the fusion meanwhile, or when the
-    // main window was closed.
-    bool Step(int32_t step, int32_t fusions) {
+    // Before each step: shows how far the fusion has come, at the first step and then about
+    // every kProgressInterval.
+    void Step(int32_t step, int32_t fusions) {
         const double now = Plat().MonotonicSeconds();
-        const bool due = !(now - lastEvents_ < kEventInterval);
-        if (due) {
-            lastEvents_ = now;
-            Plat().ProcessEvents();
-        }
-        if (!(Watch() == expected_)) return false;
-        if (!Plat().WindowExists(kMainWindow)) return false;   // the editor is closing: nobody will see it
-        if (due) {
-            const int32_t n = Tables.pointCount;
-            ShowInformation(ToolTexts::kFusionScan + FixedText(step * 100.0 / n, 2) + ToolTexts::kFusionCount +
-                            Trim(NumberText(fusions)) + ToolTexts::kFusionPoints + NumberText(n));
-        }
-        return true;
+        if (now - lastShown_ < kProgressInterval) return;
+        lastShown_ = now;
+        const int32_t n = Tables.pointCount;
+        ShowInformation(ToolTexts::kFusionScan + FixedText(step * 100.0 / n, 2) + ToolTexts::kFusionCount +
+                        Trim(NumberText(fusions)) + ToolTexts::kFusionPoints + NumberText(n));
     }
 
     // The lowest point number in i + 1 to `last` closer than `SDF` to point i (and inside the
@@ -121,7 +95,6 @@ public:
         grid_.Moved(i);
         lines_.Replace(c, i);
         Remove(c);
-        expected_ = Watch();
     }
 
     // Point c hands its lines to point `to`, then leaves the table (zone fusion into one).
@@ -145,8 +118,7 @@ private:
 
     PointGrid grid_;
     LinesByPoint lines_;
-    DrawingWatch expected_;
-    double lastEvents_ = -HUGE_VAL;
+    double lastShown_ = -HUGE_VAL;
 };
 
 }  // namespace
@@ -186,7 +158,7 @@ void FuseClosePoints() {
         const int32_t m = Tables.pointCount;
         const int32_t before = fusions;
         for (int32_t i = 1; i <= m - 1; ++i) {
-            if (!fusion.Step(i, fusions)) return;
+            fusion.Step(i, fusions);
             const int32_t c = fusion.FirstCloseAfter(i, Tables.pointCount, nullptr);
             if (c != 0) {
                 fusion.Merge(i, c);
@@ -243,7 +215,7 @@ void FusePointsInZone(double xmin, double ymin, double xmax, double ymax, bool a
         const int32_t before = fusions;
         for (int32_t j = 1; j <= m - 1; ++j) {
             if (InZone(j, xmin, ymin, xmax, ymax)) {
-                if (!fusion.Step(j, fusions)) return;
+                fusion.Step(j, fusions);
                 const int32_t c = fusion.FirstCloseAfter(j, Tables.pointCount, zone);
                 if (c != 0) {
                     fusion.Merge(j, c);

@@ -1,10 +1,9 @@
 // Fusion.h: merging close points, and deleting points with the lines that use them.
 //
-// The fusions check at every step that the drawing is still the one they work on, and every
-// 15 ms or so process pending window events and show their progress in the information
-// window; an edit made meanwhile that changes the drawing under them stops them. A point grid
-// finds the close points and lists of lines by point rename the lines' ends, with the results
-// of the plain scans. Depends on the tables, the settings, the platform and the view.
+// The fusions run to their end within the handler that starts them (25 ms at 100k lines) and
+// show their progress in the information window every 15 ms or so. A point grid finds the
+// close points and lists of lines by point rename the lines' ends, with the results of the
+// plain scans. Depends on the tables, the settings, the platform and the view.
 #pragma once
 
 #include <cstdint>

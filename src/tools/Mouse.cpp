@@ -375,11 +375,7 @@ void CreateLineDown(int button) {
     const SnapResult s = SnapCursor(w.x, w.y);
     ComputeDuplicatedPositions(s.x, s.y);
     StoreEndPoints();
-    // No click may start another operation while the lines are made: the fusion that may
-    // follow processes events.
-    for (WindowId id : {kMainWindow, kToolboxWindow, kPanelWindow}) Plat().SetInputLocked(id, true);
     CreatePendingLines();
-    for (WindowId id : {kMainWindow, kToolboxWindow, kPanelWindow}) Plat().SetInputLocked(id, false);
     EndUndoStep(step);
     TakeTableFullReport();
     Tools.FirstPointCount = 0;
@@ -478,8 +474,6 @@ void Win_1_MouseDown(int button, int, double, double) {
 }
 
 void Win_1_MouseMove(int button, int, double, double) {
-    // A hover look left in the toolbox or the panel goes as soon as the pointer is back here.
-    RunMainWindowMoveHook();
     Tools.CursorMarkShown = true;
     const uint64_t redraws = MainPicture.redraws;
     const ToolHandlers* h = CurrentHandlers();

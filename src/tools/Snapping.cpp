@@ -14,6 +14,7 @@
 #include "tools/Duplication.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
+#include "view/GridShapes.h"
 
 SnapState Snap;
 
@@ -28,9 +29,6 @@ const SnapTypeLook kSnapTypeLooks[kSnapTypeCount] = {
 };
 
 namespace {
-
-// Index of the grid line nearest to v, halves going upward (2.5 gives 3, -2.5 gives -2).
-double GridIndex(double v, double g) { return std::floor(v / g + 0.5); }
 
 struct Nearest2 {
     int32_t index = 0;   // 0: no candidate
@@ -89,18 +87,15 @@ SnapResult SnapCursor(double x, double y) {
     // A grid of no size has no points and no lines to snap to.
     const double g = ToolSettings.TDLGDC;
     if (g > 0) {
-        const double gx = g * GridIndex(x, g);
-        const double gy = g * GridIndex(y, g);
-        if ((targets & PDLG) && std::sqrt((x - gx) * (x - gx) + (y - gy) * (y - gy)) <= pc) {
-            return {gx, gy, PDLG};
+        const int32_t f = ToolSettings.FDLG;
+        const GridShape shape = f >= 0 && f < kGridShapeCount ? GridShape(f) : GridShape::Square;
+        if (targets & PDLG) {
+            const GridHit hit = NearestGridPoint(shape, g, x, y);
+            if (hit.distance <= pc) return {hit.x, hit.y, PDLG};
         }
         if (targets & LDLG) {
-            // Only the nearer grid line is tried; on a tie the horizontal one.
-            if (std::fabs(gy - y) > std::fabs(gx - x)) {
-                if (std::fabs(gx - x) <= pc) return {gx, y, LDLG};
-            } else {
-                if (std::fabs(gy - y) <= pc) return {x, gy, LDLG};
-            }
+            const GridHit hit = NearestGridLine(shape, g, x, y);
+            if (hit.distance <= pc) return {hit.x, hit.y, LDLG};
         }
     }
     return {x, y, 0};

@@ -2,7 +2,8 @@
 //
 // While the point tool, the line tool or a carried point follows the mouse, the cursor is
 // pulled onto the nearest enabled target (`SnapTargets`) within `PC`: a graph point, a first
-// point of the line being drawn, a graph line, a grid point or a grid line (`TDLGDC`).
+// point of the line being drawn, a graph line, a grid point or a grid line (`TDLGDC`, in the
+// shape `FDLG`: square, triangular or hexagonal, view/GridShapes.h).
 // Depends on the tables, the settings and the tool state (current tool, first points).
 #pragma once
 

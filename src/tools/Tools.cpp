@@ -14,10 +14,6 @@
 
 ToolState Tools;
 
-namespace {
-void (*mainWindowMoveHook)() = nullptr;
-}
-
 void ResetToolState() { Tools = ToolState{}; }
 
 int32_t NearestPointWithin(double x, double y, double limit) {
@@ -94,8 +90,3 @@ void RegisterToolRedrawHooks() {
     SetRedrawHooks(hooks);
 }
 
-void SetMainWindowMoveHook(void (*hook)()) { mainWindowMoveHook = hook; }
-
-void RunMainWindowMoveHook() {
-    if (mainWindowMoveHook) mainWindowMoveHook();
-}

@@ -2,7 +2,7 @@
 //
 // One tool is active at a time (`CurrentTool`); a press, a move and a release of the mouse in
 // the main window do what that tool does. Depends on the tables, the undo history, the view
-// and snapping, and on the toolbox and panel (their hover looks are reset on every move).
+// and snapping.
 //
 // The operations the handlers call live beside them, one file per concern:
 //   tools/Duplication.h  symmetric copies of a position, point creation and splitting
@@ -131,11 +131,6 @@ void DrawToolOverlay();
 // Registers the tools with the main window's redraw (duplication centre, overlay, snapping
 // status). Start-up and the tests' reset call it.
 void RegisterToolRedrawHooks();
-// Called at the start of every mouse move in the main window, before the tool's handler: the
-// toolbox and the panel, which sit above the tools, register here to drop a hover look that
-// the pointer left on them. Null: nothing.
-void SetMainWindowMoveHook(void (*hook)());
-void RunMainWindowMoveHook();
 
 // Handlers of the main window's mouse.
 void Win_1_MouseDown(int button, int shift, double x, double y);

@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "state/Settings.h"
 #include "view/Canvas.h"
+#include "view/GridShapes.h"
 #include "view/Information.h"
 #include "view/KnotView.h"
 #include "view/Texts.h"
@@ -70,6 +71,9 @@ void DrawGridLines(int64_t first, int64_t last, double origin, double spacing, i
 }
 
 RedrawHooks hooks;
+
+void DrawSquareGrid(double G);
+void DrawShapedGrid(GridShape shape, double G);
 
 // Screen position of a point, rounded per coordinate.
 inline void ScreenOf(const PointRecord& p, double* sx, double* sy) {
@@ -139,12 +143,30 @@ void DrawPointCentresWithin(const PointReach& reach) {
 
 void DrawGrid() {
     const double G = ToolSettings.TDLGDC;
-    const double z = ViewTransform.zoom;
     const double W = CanvasBitmap.width, H = CanvasBitmap.height;
     const double ox = ViewTransform.offsetX, oy = ViewTransform.offsetY;
     const int32_t width = CanvasBitmap.width, height = CanvasBitmap.height;
 
     SetDrawColour(kGridColour);
+    const int32_t f = ToolSettings.FDLG;
+    if (f > 0 && f < kGridShapeCount) {
+        DrawShapedGrid(GridShape(f), G);
+    } else {
+        DrawSquareGrid(G);
+    }
+
+    SetDrawColour(kAxisColour);
+    DrawVerticalSpan(0, height - 1, Nearest(W / 2 + ox));
+    DrawHorizontalSpan(0, width - 1, Nearest(H / 2 + oy));
+}
+
+namespace {
+
+void DrawSquareGrid(double G) {
+    const double z = ViewTransform.zoom;
+    const double W = CanvasBitmap.width, H = CanvasBitmap.height;
+    const double ox = ViewTransform.offsetX, oy = ViewTransform.offsetY;
+    const int32_t width = CanvasBitmap.width, height = CanvasBitmap.height;
     const int32_t i0 = Nearest(-(2 * oy + H) / (2 * G * z));
     const int32_t i1 = Nearest(i0 + H / (G * z));
     const int32_t j0 = Nearest(-(2 * ox + W) / (2 * G * z));
@@ -153,11 +175,32 @@ void DrawGrid() {
                   [&](int64_t column) { DrawVerticalSpan(0, height - 1, int(column)); });
     DrawGridLines(i0, i1, H / 2 + oy, G * z, height,
                   [&](int64_t row) { DrawHorizontalSpan(0, width - 1, int(row)); });
-
-    SetDrawColour(kAxisColour);
-    DrawVerticalSpan(0, height - 1, Nearest(W / 2 + ox));
-    DrawHorizontalSpan(0, width - 1, Nearest(H / 2 + oy));
 }
+
+// The triangular and hexagonal grids as segments over the part of the world the canvas shows.
+// Lines closer than a few pixels would cover it: it is filled instead, as the square grid's
+// rows and columns fill it when they are closer than a pixel.
+void DrawShapedGrid(GridShape shape, double G) {
+    if (!(G > 0)) return;
+    const int32_t width = CanvasBitmap.width, height = CanvasBitmap.height;
+    const double xa = ScreenToWorldX(0), xb = ScreenToWorldX(width);
+    const double ya = ScreenToWorldY(0), yb = ScreenToWorldY(height);
+    const int64_t most = 8 * (int64_t(width) + height) + 64;
+    const bool drawn = G * ViewTransform.zoom >= 2 &&
+        ForEachGridSegment(shape, G, std::min(xa, xb), std::min(ya, yb), std::max(xa, xb),
+                           std::max(ya, yb), most, [](double x1, double y1, double x2, double y2) {
+                               const double s[4] = {WorldToScreenX(x1), WorldToScreenY(y1),
+                                                    WorldToScreenX(x2), WorldToScreenY(y2)};
+                               for (const double v : s)
+                                   if (!(std::fabs(v) < 1e9)) return;
+                               DrawLine(Nearest(s[0]), Nearest(s[1]), Nearest(s[2]), Nearest(s[3]));
+                           });
+    if (!drawn) {
+        for (int32_t y = 0; y < height; ++y) DrawHorizontalSpan(0, width - 1, y);
+    }
+}
+
+}  // namespace
 
 void SetRedrawHooks(const RedrawHooks& h) { hooks = h; }
 

@@ -41,6 +41,7 @@
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "shell/Startup.h"
 #include "shell/Texts.h"
 #include "support/ScratchFolder.h"
@@ -256,7 +257,7 @@ protected:
         return s;
     }
 
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     std::string folder;
     QString previousFolder;
 };

@@ -18,6 +18,7 @@
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/RecentFiles.h"
@@ -75,7 +76,7 @@ protected:
             modal->close();
         });
     }
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     QWidget* main = nullptr;
     std::string folder;
     QString previousFolder;

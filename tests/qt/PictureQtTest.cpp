@@ -13,6 +13,8 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -32,9 +34,11 @@
 #include "model/DrawingBytes.h"
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
+#include "shell/PatternCommand.h"
 #include "support/DrawingFileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
@@ -400,7 +404,7 @@ protected:
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         SetPlatform(nullptr);
     }
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     std::string folder;
 };
 
@@ -491,6 +495,57 @@ TEST_F(QtPreferencesTest, TheColourDialogKeepsTheLookOfEveryDialog) {
     ASSERT_GE(goldShare, 0) << "the colour dialog did not show";
     EXPECT_LT(goldShare, 0.1) << "the dialog is painted in the colour it edits";
     EXPECT_EQ(gold, fields[0].colour);
+}
+
+// The pattern dialog: the preview follows every change of a parameter and of the page; a
+// refusal takes its place and greys "Nouveau dessin"; both buttons.
+TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice) {
+    std::vector<std::pair<int, double>> previews;   // page, first field
+    const PatternPreview preview = [&](int page, const std::vector<FormField>& fields, int width,
+                                       int height, RibbonPicture& picture) -> std::string {
+        previews.push_back({page, fields[0].number});
+        if (fields[0].number == 13) return "Trop de colonnes.";
+        picture.width = width;
+        picture.height = height;
+        return {};
+    };
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        previews.clear();
+        std::vector<PatternPage> pages = PatternPages();
+        int page = 0;
+        bool greyed = false, shownPicture = false;
+        QString refusal;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(w);
+                if (!dialog || !dialog->isVisible()) continue;
+                auto* label = dialog->findChild<QLabel*>("preview");
+                shownPicture = !label->pixmap().isNull();
+                auto* columns = dialog->findChild<QDoubleSpinBox*>("Tresse/Colonnes");
+                columns->setValue(13);
+                refusal = label->text();
+                auto* create = dialog->findChild<QPushButton*>("newDrawing");
+                greyed = !create->isEnabled();
+                columns->setValue(9);
+                dialog->findChild<QListWidget*>("patterns")->setCurrentRow(1);
+                dialog->findChild<QDoubleSpinBox*>("Rosace/Branches")->setValue(5);
+                if (accept) {
+                    create->click();
+                } else {
+                    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+                }
+            }
+        });
+        EXPECT_EQ(platform.PatternDialog(0, "Nouveau motif", pages, page, preview), accept);
+        EXPECT_TRUE(shownPicture);
+        EXPECT_EQ(refusal, "Trop de colonnes.");
+        EXPECT_TRUE(greyed);
+        const std::vector<std::pair<int, double>> expected = {{0, 6}, {0, 13}, {0, 9}, {1, 8}, {1, 5}};
+        EXPECT_EQ(previews, expected);
+        EXPECT_EQ(page, accept ? 1 : 0);
+        EXPECT_EQ(pages[1].fields[0].number, accept ? 5 : 8);
+    }
 }
 
 }  // namespace

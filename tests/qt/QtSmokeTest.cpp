@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "shell/Startup.h"
 
 class QtSmokeTest : public ::testing::Test {
@@ -21,7 +22,7 @@ protected:
         ASSERT_TRUE(StartUp()) << "the interface bitmaps are built into the build folder";
     }
     void TearDown() override { SetPlatform(nullptr); }
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
 };
 
 TEST_F(QtSmokeTest, StartsWithItsWindowsAndMenu) {

@@ -1,7 +1,11 @@
 #include "support/FakePlatform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+
+#include "render/Render.h"
+#include "shell/Events.h"
 
 namespace {
 
@@ -22,8 +26,14 @@ int CodePoints(const std::string& text) {
 
 }  // namespace
 
-FakePlatform::FakePlatform() {
+FakePlatform::FakePlatform(EventSink* eventSink) : sink(eventSink ? eventSink : &EditorEvents()) {
     for (int i = 0; i < 6; ++i) mouse[i] = MousePoint{};
+}
+
+FakePlatform::~FakePlatform() {
+    // A render job may be painting ribbons with this platform's picture service: it stops
+    // before the service goes (without a word to the platform, which may be gone already).
+    Render.job.reset();
 }
 
 FakePlatform::Window* FakePlatform::Get(int id) {
@@ -107,7 +117,10 @@ void FakePlatform::CloseWindow(int id) {
 bool FakePlatform::WindowExists(int id) { return Get(id) != nullptr; }
 
 void FakePlatform::SetCaption(int id, const std::string& caption) {
-    if (Window* w = Get(id)) w->caption = caption;
+    if (Window* w = Get(id)) {
+        w->caption = caption;
+        w->captions.push_back(caption);
+    }
 }
 
 std::string FakePlatform::Caption(int id) {
@@ -175,10 +188,6 @@ void FakePlatform::SetCursor(int id, CursorId cursor) {
 
 void FakePlatform::SetWindowFont(int id, WindowFont font) {
     if (Window* w = Get(id)) w->font = font;
-}
-
-void FakePlatform::SetInputLocked(int id, bool locked) {
-    if (Window* w = Get(id)) w->locked = locked;
 }
 
 MousePoint FakePlatform::MousePosition(int id) {
@@ -337,6 +346,22 @@ bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormFie
     return true;
 }
 
+bool FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
+                                 int& page, const PatternPreview& preview) {
+    formTitles.push_back(title);
+    patternPagesShown = pages;
+    if (patternAnswers.empty()) return false;
+    auto [answerPage, fields] = std::move(patternAnswers.front());
+    patternAnswers.pop_front();
+    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return false;
+    RibbonPicture picture;
+    patternPreviewRefusal = preview(answerPage, fields, 320, 240, picture);
+    patternPreviewPaths = picture.paths.size();
+    page = answerPage;
+    pages[size_t(page)].fields = std::move(fields);
+    return true;
+}
+
 // --- Drawing --------------------------------------------------------------------------------
 
 void FakePlatform::FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) {
@@ -484,9 +509,30 @@ bool FakePlatform::CopyBitmapToClipboard(int, const uint8_t* pixels, int width, 
     return true;
 }
 
-void FakePlatform::ProcessEvents() {
-    ++processEventsCalls;
-    if (onProcessEvents) onProcessEvents();
+void FakePlatform::RunEventLoop() {}
+
+void FakePlatform::Deliver(const PlatformEvent& e) {
+    const bool mouseEvent = e.kind == EventKind::MouseDown || e.kind == EventKind::MouseMove ||
+                            e.kind == EventKind::MouseUp;
+    if (mouseEvent && e.window >= 1 && e.window <= 5) mouse[e.window] = MousePoint{e.x, e.y};
+    sink->Handle(e);
 }
 
-void FakePlatform::RunEventLoop() {}
+void FakePlatform::TickTimer(TimerId timer) {
+    if (!timers.count(timer)) return;
+    PlatformEvent e;
+    e.kind = EventKind::Timer;
+    e.timer = timer;
+    Deliver(e);
+}
+
+bool FakePlatform::FinishRenderJob(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (RenderJobRunning()) {
+        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        WaitForRenderJob(left);
+        TickTimer(TimerId::FenetreRenduTimer);
+    }
+    return true;
+}

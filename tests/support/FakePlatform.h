@@ -11,7 +11,10 @@
 //     6 × 12 (characters are UTF-8 code points);
 //   - the clock, the screen, the memory figures and the folders are plain fields to set; the
 //     monotonic clock stands still unless `tick` makes it move at every reading;
-//   - ProcessEvents runs `onProcessEvents` (a test's re-entrant events) and counts the calls;
+//   - events go to the sink the fake is started with (the editor's routing table unless a test
+//     gives another) when a test delivers them (Deliver, TickTimer);
+//   - the render job is stepped by its timer: FinishRenderJob waits for the job and ticks the
+//     render window's timer until none runs, as the event loop would;
 //   - pictures go to a FakePictures, preferences to a map.
 // Not implemented: real event waiting (RunEventLoop returns at once).
 #pragma once
@@ -31,13 +34,13 @@ public:
         bool exists = false;
         int owner = 0;
         std::string caption;
+        std::vector<std::string> captions;   // every caption set, in order
         bool visible = false;
         Colour background = 0;
         int clientWidth = 0, clientHeight = 0;
         int left = 0, top = 0;
         CursorId cursor = 0;
         WindowFont font = WindowFont::Default;
-        bool locked = false;
         bool hasMenu = false;
         std::vector<uint32_t> pixels;   // 0x00RRGGBB, top-down, clientWidth × clientHeight
         int refreshes = 0;
@@ -85,7 +88,8 @@ public:
         bool visible = true;
     };
 
-    FakePlatform();
+    explicit FakePlatform(EventSink* eventSink = nullptr);   // null: the editor's own
+    ~FakePlatform() override;
 
     // --- What the tests read and set -------------------------------------------------------
     Window windows[6];
@@ -105,6 +109,12 @@ public:
     std::vector<std::string> formTitles;
     std::vector<std::vector<FormField>> formsShown;
     std::deque<std::vector<FormField>> formAnswers;
+    // The pattern dialog: each answer a page and its fields ("Nouveau dessin" after the preview
+    // of those values), none left: "Annuler". What the last dialog offered and previewed.
+    std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
+    std::vector<PatternPage> patternPagesShown;
+    std::string patternPreviewRefusal;
+    size_t patternPreviewPaths = 0;
     FakePictures pictureService;           // what Pictures() answers
     std::vector<TextDraw> texts;
     std::vector<PictureDraw> pictureDraws;
@@ -127,8 +137,16 @@ public:
     uint64_t physicalMemory = 8000000000ull;
     MousePoint mouse[6];
     int mouseButtons = 0;
-    int processEventsCalls = 0;
-    std::function<void()> onProcessEvents;
+    EventSink* sink;   // what receives the events delivered below
+
+    // --- Events --------------------------------------------------------------------------------
+    // Hands an event to the sink (a mouse event first sets the window's mouse position).
+    void Deliver(const PlatformEvent& event);
+    // A tick of a started timer.
+    void TickTimer(TimerId timer);
+    // Waits for the render job and ticks the render window's timer until no job runs, at most
+    // `seconds`; false when one still runs then.
+    bool FinishRenderJob(double seconds = 60);
 
     // Menu queries.
     const MenuEntry* FindItem(int item) const;
@@ -159,7 +177,6 @@ public:
     void BringToFront(int id) override;
     void SetCursor(int id, CursorId cursor) override;
     void SetWindowFont(int id, WindowFont font) override;
-    void SetInputLocked(int id, bool locked) override;
     MousePoint MousePosition(int id) override;
     int MouseButtons() override;
     MenuId CreateMenuBar() override;
@@ -184,6 +201,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                       int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -221,7 +240,6 @@ public:
     PictureService& Pictures() override { return pictureService; }
     std::vector<std::string> ReadStringList(const std::string& key) override;
     void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
-    void ProcessEvents() override;
     void RunEventLoop() override;
 
 private:

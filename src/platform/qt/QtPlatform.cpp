@@ -223,26 +223,26 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(EventKind::MouseMove, e, ButtonsOf(e->buttons())); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(EventKind::MouseUp, e, ButtonOf(e->button())); }
     void keyPressEvent(QKeyEvent* e) override {
-        if (gQt->IsLocked(id_)) return;
+        if (!gQt->WindowExists(id_)) return;
         PlatformEvent down;
         down.kind = EventKind::KeyDown;
         down.window = id_;
         down.key = KeyCode(e->key());
         down.shift = ShiftState(e->modifiers());
-        if (down.key) DispatchEvent(down);
+        if (down.key) gQt->Deliver(down);
         const QString text = e->text();
         if (!text.isEmpty() && text[0].unicode() >= 32 && gQt->WindowExists(id_)) {
             PlatformEvent press;
             press.kind = EventKind::KeyPress;
             press.window = id_;
             press.key = text[0].unicode();
-            DispatchEvent(press);
+            gQt->Deliver(press);
         } else if (e->key() == Qt::Key_Tab && gQt->WindowExists(id_)) {
             PlatformEvent press;
             press.kind = EventKind::KeyPress;
             press.window = id_;
             press.key = 9;
-            DispatchEvent(press);
+            gQt->Deliver(press);
         }
     }
     bool focusNextPrevChild(bool) override { return false; }   // Tab belongs to the editor
@@ -265,11 +265,11 @@ private:
         PlatformEvent e;
         e.kind = kind;
         e.window = id_;
-        DispatchEvent(e);
+        gQt->Deliver(e);
     }
     void Mouse(EventKind kind, QMouseEvent* e, int button) {
         gQt->NoteMouse(id_, e->position().x(), e->position().y());
-        if (gQt->IsLocked(id_)) return;
+        if (!gQt->WindowExists(id_)) return;
         PlatformEvent event;
         event.kind = kind;
         event.window = id_;
@@ -277,7 +277,7 @@ private:
         event.shift = ShiftState(e->modifiers());
         event.x = e->position().x();
         event.y = e->position().y();
-        DispatchEvent(event);
+        gQt->Deliver(event);
     }
 
     int id_;
@@ -299,7 +299,7 @@ protected:
             PlatformEvent lost;
             lost.kind = EventKind::LostFocus;
             lost.window = id_;
-            DispatchEvent(lost);
+            gQt->Deliver(lost);
         }
         QWidget::changeEvent(e);
     }
@@ -311,7 +311,7 @@ public:
         event.kind = EventKind::Close;
         event.window = id;
         event.cancel = &cancel;
-        DispatchEvent(event);
+        gQt->Deliver(event);
         if (cancel) {
             e->ignore();
         } else {
@@ -352,7 +352,7 @@ protected:
 
 private:
     void Send(EventKind kind, QMouseEvent* e, int button) {
-        if (gQt->IsLocked(5)) return;
+        if (!gQt->WindowExists(5)) return;
         PlatformEvent event;
         event.kind = kind;
         event.window = 5;
@@ -360,7 +360,7 @@ private:
         event.button = button;
         event.x = e->position().x();
         event.y = e->position().y();
-        DispatchEvent(event);
+        gQt->Deliver(event);
     }
     ButtonId id_;
 };
@@ -373,11 +373,10 @@ struct QtPlatform::Window {
     QWidget* top = nullptr;      // the frame: caption, position, visibility
     ClientArea* area = nullptr;  // the client area and its back buffer
     bool exists = true;
-    bool locked = false;
     MousePoint mouse;
 };
 
-QtPlatform::QtPlatform() { gQt = this; }
+QtPlatform::QtPlatform(EventSink& sink) : sink_(sink) { gQt = this; }
 
 QtPlatform::~QtPlatform() {
     for (auto& [id, cursor] : cursors_) delete cursor;
@@ -415,10 +414,6 @@ QAction* QtPlatform::Action(int item) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-bool QtPlatform::IsLocked(int id) const {
-    Window* w = Get(id);
-    return !w || w->locked;
-}
 
 void QtPlatform::NoteMouse(int id, double x, double y) {
     if (Window* w = Get(id)) w->mouse = MousePoint{x, y};
@@ -557,9 +552,6 @@ void QtPlatform::SetWindowFont(int id, WindowFont font) {
     w->area->setFont(w->area->font_);
 }
 
-void QtPlatform::SetInputLocked(int id, bool locked) {
-    if (Window* w = Get(id)) w->locked = locked;
-}
 
 MousePoint QtPlatform::MousePosition(int id) {
     Window* w = Get(id);
@@ -601,7 +593,7 @@ void QtPlatform::AppendMenuItem(MenuId menu, int item, const std::string& text) 
         e.kind = EventKind::MenuItem;
         e.window = 1;
         e.item = item;
-        if (!gQt->IsLocked(1)) DispatchEvent(e);
+        if (gQt->WindowExists(1)) gQt->Deliver(e);
     });
 }
 
@@ -909,7 +901,7 @@ void QtPlatform::StartTimer(int window, TimerId timer, int intervalMs) {
             PlatformEvent e;
             e.kind = EventKind::Timer;
             e.timer = timer;
-            DispatchEvent(e);
+            gQt->Deliver(e);
         });
     }
     t->start(intervalMs);
@@ -985,8 +977,6 @@ void QtPlatform::WriteStringList(const std::string& key, const std::vector<std::
     for (const std::string& value : values) list << Q(value);
     settings.setValue(Q(key), list);
 }
-
-void QtPlatform::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void QtPlatform::RunEventLoop() {
     auto anyWindow = [this] {

@@ -14,8 +14,8 @@
 //     the extension) and icons and types told from the names alone, so that listing a folder
 //     never reads its files, with French types, sizes and dates and columns as wide as what
 //     they show; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
-//   - events: turned into PlatformEvent values and handed to DispatchEvent; locked windows drop
-//     their mouse and key events;
+//   - events: turned into PlatformEvent values and handed to the sink given at construction
+//     (none for a window that is gone);
 //   - pictures (QtPictures), form dialogs with QColorDialog for colours, and the settings in
 //     QSettings (QtPreferences.cpp).
 // Not implemented: per-monitor HiDPI scaling of the back buffers (one device pixel a pixel).
@@ -41,7 +41,7 @@ class PictureButton;
 
 class QtPlatform : public Platform {
 public:
-    QtPlatform();
+    explicit QtPlatform(EventSink& sink);
     ~QtPlatform() override;
 
     // Lets the headless and test code pretend to another screen size (0 × 0: the real one).
@@ -68,7 +68,6 @@ public:
     void BringToFront(int id) override;
     void SetCursor(int id, CursorId cursor) override;
     void SetWindowFont(int id, WindowFont font) override;
-    void SetInputLocked(int id, bool locked) override;
     MousePoint MousePosition(int id) override;
     int MouseButtons() override;
     MenuId CreateMenuBar() override;
@@ -93,6 +92,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+                       int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -130,11 +131,10 @@ public:
     PictureService& Pictures() override { return pictureService_; }
     std::vector<std::string> ReadStringList(const std::string& key) override;
     void WriteStringList(const std::string& key, const std::vector<std::string>& values) override;
-    void ProcessEvents() override;
     void RunEventLoop() override;
 
     // Called by the widgets.
-    bool IsLocked(int id) const;
+    void Deliver(const PlatformEvent& event) { sink_.Handle(event); }
     void NoteMouse(int id, double x, double y);
     void WindowClosed(int id);
 
@@ -158,4 +158,5 @@ private:
     CursorId nextCursor_ = 1;
     IntSize screenOverride_{};
     QtPictures pictureService_;
+    EventSink& sink_;
 };

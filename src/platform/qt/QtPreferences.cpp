@@ -2,6 +2,7 @@
 // QDoubleSpinBox, a button that opens QColorDialog, QCheckBox).
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -80,6 +81,13 @@ bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<For
                 editor = check;
                 break;
             }
+            case FormFieldKind::Choice: {
+                auto* box = new QComboBox(&dialog);
+                for (const std::string& c : f.choices) box->addItem(Q(c));
+                box->setCurrentIndex(int(f.number));
+                editor = box;
+                break;
+            }
         }
         form->addRow(Q(f.label), editor);
         editors.push_back(editor);
@@ -97,6 +105,7 @@ bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<For
             case FormFieldKind::Number: f.number = static_cast<QDoubleSpinBox*>(editors[i])->value(); break;
             case FormFieldKind::Colour: f.colour = static_cast<ColourButton*>(editors[i])->colour(); break;
             case FormFieldKind::Check: f.checked = static_cast<QCheckBox*>(editors[i])->isChecked(); break;
+            case FormFieldKind::Choice: f.number = static_cast<QComboBox*>(editors[i])->currentIndex(); break;
         }
     }
     return true;

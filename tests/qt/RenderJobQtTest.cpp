@@ -1,11 +1,13 @@
-// Re-entrancy through the real event loop: a render or a fusion started from the menu
-// processes Qt events, and timers deliver the user's actions in the middle of it: "Nouveau",
-// another render (its question answered Yes), the render window's close box, the delete tool
-// swept over the drawing, Ctrl+Z, the main window's close box. Offscreen, no display needed.
+// The render job through the real event loop: "Rendu simple" returns at once while its job
+// runs on a worker, and the user acts meanwhile through Qt's own events: "Nouveau", another
+// render (its question answered Yes), the render window's close box, the fusion, the delete
+// tool swept over the drawing, the main window's close box. The render window's timer then
+// brings the job to its end (or it was stopped). Offscreen, no display needed.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -19,8 +21,8 @@
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "model/Tables.h"
-#include "model/Undo.h"
 #include "platform/qt/QtPlatform.h"
+#include "shell/Events.h"
 #include "render/Render.h"
 #include "shell/Startup.h"
 #include "panel/Toolbox.h"
@@ -30,7 +32,7 @@
 
 namespace {
 
-class ReentrancyQtTest : public ::testing::Test {
+class RenderJobQtTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetPlatform(&platform);
@@ -46,7 +48,7 @@ protected:
         });
         answerer.start();
         // Named, so that a close saves nothing into the build folder.
-        SetCurrentFileName(FreshFolder("reentrancy-qt") + "/named.Ent");
+        SetCurrentFileName(FreshFolder("render-job-qt") + "/named.Ent");
     }
     void TearDown() override {
         answerer.stop();
@@ -57,8 +59,7 @@ protected:
         SetPlatform(nullptr);
     }
 
-    // A render of the lattice of the render cases lasts several of its event processings on a
-    // fast machine too (a 30 × 30 lattice could finish before the first).
+    // A render of this lattice outlasts the menu command on a fast machine too.
     static constexpr int kRenderedLatticeSide = 80;
     static void Lattice(int n) {
         ClearDrawing();
@@ -71,16 +72,6 @@ protected:
                 if (r + 1 < n) AppendLine(k, k + n);
             }
     }
-    // Pairs of points closer than the fusion threshold.
-    static void ClosePairs(int pairs) {
-        Lattice(2);
-        for (int k = 0; k < pairs; ++k) {
-            const int32_t a = AppendPoint(-150 + 15.0 * k, 30.0 * (k % 5));
-            const int32_t b = AppendPoint(-150 + 15.0 * k + 2, 30.0 * (k % 5) + 1);
-            AppendLine(a, b);
-        }
-    }
-
     void Mouse(int window, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
                QPointF at) {
         QWidget* w = platform.Client(window);
@@ -104,31 +95,18 @@ protected:
                 Mouse(1, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(k));
         Mouse(1, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(0, 0));
     }
-    void CtrlZ() {
-        QWidget* w = platform.Client(1);
-        if (!w) return;
-        QKeyEvent e(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, "z");
-        QCoreApplication::sendEvent(w, &e);
+    // "Rendu simple" from the menu: it returns while the job runs.
+    bool RenderStarted() {
+        platform.Action(kItemRenduSimple)->trigger();
+        return RenderJobRunning();
     }
-
-    // Triggers menu item `item` and lets `act` run from the event loop at the `tick`-th pass
-    // of a zero-interval timer, that is from inside the command's own event processing (which
-    // comes every 15 ms or so: the first pass is the one sure to fall inside the command).
-    bool RunWithActAt(int item, int tick, const std::function<void()>& act) {
-        int ticks = 0;
-        bool acted = false;
-        QTimer poke;
-        poke.setInterval(0);
-        QObject::connect(&poke, &QTimer::timeout, [&] {
-            if (acted || ++ticks < tick) return;
-            acted = true;
-            poke.stop();
-            act();
-        });
-        poke.start();
-        platform.Action(item)->trigger();
-        poke.stop();
-        return acted;
+    // The event loop runs until no job runs (its timer ends it), at most `seconds`.
+    bool JobEnded(double seconds = 60) {
+        QElapsedTimer clock;
+        clock.start();
+        while (RenderJobRunning() && clock.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return !RenderJobRunning();
     }
 
     void ExpectSoundTables() {
@@ -143,10 +121,12 @@ protected:
     void ExpectRendersAgain() {
         if (!platform.WindowExists(1) || Tables.lineCount == 0) return;
         platform.Action(kItemRenduSimple)->trigger();
+        ASSERT_TRUE(JobEnded());
         EXPECT_EQ(Render.RenderFinished, 255);
+        EXPECT_EQ(platform.Caption(5), "Fenêtre de rendu - Dessin des tressalor terminé");
     }
 
-    QtPlatform platform;
+    QtPlatform platform{EditorEvents()};
     QTimer answerer;
 };
 
@@ -163,13 +143,15 @@ const RenderCase kRenderCases[] = {
     {"MainWindowClosed", [](QtPlatform& p) { p.TopLevel(1)->close(); }},
 };
 
-class ReentrancyQtRenderTest : public ReentrancyQtTest,
+class RenderJobQtRenderTest : public RenderJobQtTest,
                                public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(ReentrancyQtRenderTest, ActionInTheMiddleOfARender) {
+TEST_P(RenderJobQtRenderTest, ActionWhileARenderRuns) {
     const RenderCase& c = kRenderCases[GetParam()];
     Lattice(kRenderedLatticeSide);
-    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { c.act(platform); }));
+    ASSERT_TRUE(RenderStarted()) << "the menu command returns while the job runs";
+    c.act(platform);
+    ASSERT_TRUE(JobEnded());
     ExpectSoundTables();
     const std::string name = c.name;
     if (name == "RenderWindowClosed") {
@@ -181,36 +163,21 @@ TEST_P(ReentrancyQtRenderTest, ActionInTheMiddleOfARender) {
     ExpectRendersAgain();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReentrancyQtRenderTest,
+INSTANTIATE_TEST_SUITE_P(Cases, RenderJobQtRenderTest,
                          ::testing::Range(size_t(0), std::size(kRenderCases)),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(kRenderCases[info.param].name);
                          });
 
-TEST_F(ReentrancyQtTest, TheDeleteToolInTheMiddleOfARender) {
+TEST_F(RenderJobQtTest, TheDeleteToolWhileARenderRuns) {
     Lattice(kRenderedLatticeSide);
-    ASSERT_TRUE(RunWithActAt(kItemRenduSimple, 1, [&] { SweepDelete(); }));
-    ExpectSoundTables();
+    ASSERT_TRUE(RenderStarted());
+    SweepDelete();
     EXPECT_LT(Tables.pointCount, kRenderedLatticeSide * kRenderedLatticeSide)
         << "the sweep deleted nothing";
-    ExpectRendersAgain();
-}
-
-TEST_F(ReentrancyQtTest, UndoInTheMiddleOfAFusion) {
-    ClosePairs(400);
-    PushSnapshot();
-    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 1, [&] { CtrlZ(); }));
+    ASSERT_TRUE(JobEnded());
     ExpectSoundTables();
     ExpectRendersAgain();
-}
-
-TEST_F(ReentrancyQtTest, NouveauInTheMiddleOfAFusion) {
-    ClosePairs(400);
-    ASSERT_TRUE(RunWithActAt(kItemFuseClosePoints, 1, [&] {
-        platform.Action(kItemNouveau)->trigger();
-    }));
-    ExpectSoundTables();
-    EXPECT_EQ(Tables.pointCount, 0);
 }
 
 }  // namespace
