@@ -237,7 +237,7 @@ TEST_F(PictureCommandsTest, SavingTakesTheFormatFromTheNameOrTheFilter) {
 // The dialog proposes the drawing's name with the first format's extension (the dialog's
 // own filter changes it with the filter), in the drawing's folder until a picture is saved.
 TEST_F(PictureCommandsTest, SavingProposesTheDrawingsNameInItsFolder) {
-    StartRender(RenderLook::Ribbon);
+    RenderToEnd(RenderLook::Ribbon);
     ASSERT_EQ(Render.RenderFinished, 255);
     Win_1_MenuEvent(kItemEnregistrerImage);   // cancelled
     EXPECT_EQ(fake.dialogNames.back(), "Tressalor.png");   // a drawing without a name
