@@ -2,7 +2,8 @@
 //
 // NewPatternCommand → PatternPages → PatternDialog (PreviewPattern at every change:
 // PatternValuesOfFields → BuildPattern → the ribbon of the knot, fitted to the preview) →
-// PatternValuesOfFields → OfferToSave → PushSnapshot → ReplaceDrawing → unnamed, unsaved →
+// PatternValuesOfFields → OfferToSave → PushSnapshot → ReplaceDrawing → StopRenderJob →
+// unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing.
 #include "shell/PatternCommand.h"
 
@@ -11,6 +12,7 @@
 #include "model/DrawingFile.h"
 #include "model/Undo.h"
 #include "render/Knotwork.h"
+#include "render/Render.h"
 #include "render/Ribbon.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
@@ -91,6 +93,7 @@ void NewPatternCommand() {
     const DrawingRecords r = RecordsOfPattern(BuildPattern(values));
     PushSnapshot();
     ReplaceDrawing(r.L.data() + 1, r.lineCount, r.P.data() + 1, r.pointCount);
+    StopRenderJob();   // its picture is of the drawing that went
     // A new drawing: no name, and quitting asks first.
     UnsavedChanges = true;
     SetCurrentFileName("");
