@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "shell/Startup.h"
 #include "support/FakePlatform.h"
@@ -80,3 +81,16 @@ inline void ForgetCalls(FakePlatform& fake) {
             std::abort();                                                            \
         }                                                                            \
     } while (0)
+
+// The drawing on screen before every load: a triangle, saved, so that "Ouvrir" and the import
+// go straight to their dialogs.
+inline void PutTriangle() {
+    ClearDrawing();
+    AppendPoint(10, 10);
+    AppendPoint(90, 10);
+    AppendPoint(50, 80);
+    AppendLine(1, 2);
+    AppendLine(2, 3);
+    AppendLine(3, 1);
+    UnsavedChanges = false;
+}

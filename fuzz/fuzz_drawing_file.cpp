@@ -19,18 +19,6 @@
 
 namespace {
 
-// The drawing on screen before every load: a triangle with one line through it.
-void PutTriangle() {
-    ClearDrawing();
-    AppendPoint(10, 10);
-    AppendPoint(90, 10);
-    AppendPoint(50, 80);
-    AppendLine(1, 2);
-    AppendLine(2, 3);
-    AppendLine(3, 1);
-    UnsavedChanges = false;   // nothing to save: "Ouvrir" goes straight to its dialog
-}
-
 std::vector<uint8_t> TableBytes() {
     std::vector<uint8_t> bytes(8);
     std::memcpy(&bytes[0], &Tables.lineCount, 4);

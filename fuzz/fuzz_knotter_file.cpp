@@ -14,21 +14,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-void PutTriangle() {
-    ClearDrawing();
-    AppendPoint(10, 10);
-    AppendPoint(90, 10);
-    AppendPoint(50, 80);
-    AppendLine(1, 2);
-    AppendLine(2, 3);
-    AppendLine(3, 1);
-    UnsavedChanges = false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FakePlatform& fake = FuzzPlatform();
     PutTriangle();
