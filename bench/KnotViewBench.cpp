@@ -17,7 +17,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "shell/Keys.h"
-#include "shell/Startup.h"
+#include "shell/EditorState.h"
 #include "state/Settings.h"
 #include "support/FakePlatform.h"
 #include "support/GeneratedDrawings.h"
@@ -54,7 +54,7 @@ FakePlatform& Desktop() {
 // middle point's number.
 int32_t Prepare(int32_t lines, bool shown) {
     Desktop();
-    ResetSharedState();
+    ResetEditorState();
     ToolSettings.TDLGDC = int32_t(kSpacing);
     ToolSettings.SnapTargets = 0;
     MakeLatticeOfLines(lines, kSpacing);

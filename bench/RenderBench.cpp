@@ -21,7 +21,7 @@
 #include "support/RenderLiteral.h"
 #include "render/Render.h"
 #include "render/RenderWindow.h"
-#include "shell/Startup.h"
+#include "shell/EditorState.h"
 #include "support/FakePlatform.h"
 
 namespace {
@@ -30,7 +30,7 @@ FakePlatform& Fake() {
     static FakePlatform fake;
     static bool ready = [] {
         SetPlatform(&fake);
-        ResetSharedState();
+        ResetEditorState();
         fake.screen = {1920, 1080};
         fake.CreateWindow(1, 0, "Tressalor", 0);
         fake.CreateWindow(5, 1, "Fenêtre de rendu", 0);

@@ -30,6 +30,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
+  src/shell/EditorState.cpp
   src/shell/Events.cpp
   src/shell/FileCommands.cpp
   src/shell/Keys.cpp

@@ -20,7 +20,7 @@
 #include "model/Tables.h"
 #include "model/Texts.h"
 #include "model/Undo.h"
-#include "shell/Startup.h"
+#include "shell/EditorState.h"
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScratchFolder.h"
@@ -477,7 +477,7 @@ TEST_F(DrawingFileTest, DrawingNamedAtStart) {
     EXPECT_EQ(fake.windows[1].caption, "Tressalor - " + path);
     EXPECT_GE(fake.windows[1].presents, 1);
 
-    ResetSharedState();
+    ResetEditorState();
     EXPECT_FALSE(OpenDrawingAtStart(PathOf("absent.Ent")));
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, ModelTexts::kCannotRead + PathOf("absent.Ent"));

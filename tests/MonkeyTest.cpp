@@ -39,6 +39,7 @@
 #include "panel/Selection.h"
 #include "render/Render.h"
 #include "state/Settings.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "panel/Toolbox.h"
 #include "shell/Windows.h"
@@ -730,7 +731,7 @@ protected:
             [[maybe_unused]] int ignored = chdir(previousFolder);
             std::free(previousFolder);
         }
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
     }
     FakePlatform fake;

@@ -21,6 +21,7 @@
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
 #include "model/Tables.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "shell/Windows.h"
 #include "support/EditorFixture.h"
@@ -101,7 +102,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(previousFolder);
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
     }
     void Menu(int item) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -25,13 +26,17 @@
 #include "render/Render.h"
 #include "render/Texts.h"
 #include "shell/FileCommands.h"
+#include "shell/MenuCommands.h"
+#include "shell/Recovery.h"
 #include "shell/RecentFiles.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/FakePlatform.h"
 #include "support/ScratchFolder.h"
 #include "support/TestBitmaps.h"
+#include "view/Redraw.h"
 #include "view/View.h"
 
 namespace {
@@ -60,7 +65,7 @@ protected:
         fake.messages.clear();
     }
     void TearDown() override {
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
     }
 
@@ -337,6 +342,31 @@ TEST_F(RenderJobTest, AnEditDuringARenderLeavesTheDrawingEditedAndTheLinkFieldsU
         ExpectRendersAgain();
         EXPECT_FALSE(NoLinkFields());
     }
+}
+
+// The one reset leaves nothing of a session under way: the job held in the middle of its
+// render stops, the recovery's writer and lock go, and every subsystem is at its start value.
+TEST_F(RenderJobTest, TheResetStopsTheJobAndTheRecoveryAndForgetsTheSession) {
+    StartRecovery();
+    const std::string lock = Recovery.stem + ".lock";
+    ASSERT_TRUE(std::filesystem::exists(lock));
+    ASSERT_TRUE(RenderHeldAt(3));
+    ASSERT_TRUE(RenderJobRunning());
+    MenuCommands.closingDecided = true;
+
+    ResetEditorState();
+    EXPECT_FALSE(RenderJobRunning());
+    EXPECT_EQ(Render.RenderActive, 0);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    EXPECT_TRUE(Recovery.stem.empty());
+    EXPECT_FALSE(MenuCommands.closingDecided);
+    EXPECT_EQ(Tables.lineCount, 0);
+    EXPECT_EQ(Tables.L[1].startPoint, 0) << "every record zeroed";
+    EXPECT_EQ(UndoHistory.snapshotCount, 0);
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(UnsavedChanges);
+    EXPECT_EQ(Toolbox.itemCount, 0);
+    EXPECT_NE(ToolRedrawHooks.drawToolOverlay, nullptr) << "the tools' hooks given again";
 }
 
 }  // namespace

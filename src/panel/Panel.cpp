@@ -8,8 +8,6 @@
 
 PanelState Panel;
 
-void ResetPanelState() { Panel = PanelState{}; }
-
 PictureId CheckPicture(int32_t index) {
     return index >= 1 && index <= 4 && index <= Resources.pictureCount
                ? Resources.PictureList[index].picture

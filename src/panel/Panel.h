@@ -68,8 +68,6 @@ struct PanelState {
 
 extern PanelState Panel;
 
-void ResetPanelState();
-
 // The check-box pictures of PictureList: 1 Check, 2 Check2, 3 Uncheck, 4 Uncheck2 (0 if absent).
 PictureId CheckPicture(int32_t index);
 // Size of Check.bmp, which enters the layout of every check row.

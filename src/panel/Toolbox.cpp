@@ -107,8 +107,6 @@ void WriteStrip(const ToolboxButton& b) {
 
 }  // namespace
 
-void ResetToolboxState() { Toolbox = ToolboxState{}; }
-
 int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
                        const std::string& label, const std::string& caption, int32_t group,
                        int32_t kind, const std::string& pressedText,

@@ -39,7 +39,6 @@ struct ToolboxState {
 
 extern ToolboxState Toolbox;
 
-void ResetToolboxState();
 void BuildToolbox();
 int32_t AddToolboxItem(const std::string& name, const std::string& pictureFile,
                        const std::string& label, const std::string& caption, int32_t group,

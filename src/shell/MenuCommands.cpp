@@ -33,12 +33,10 @@
 #include "view/Redraw.h"
 #include "view/View.h"
 
+MenuCommandsState MenuCommands;
 
 namespace {
 
-// Set while "Quitter" closes the main window, so that a close event the platform sends on the
-// way does not save or ask a second time.
-bool closingDecided = false;
 
 void NewDrawing() {
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
@@ -213,7 +211,7 @@ std::string AutoSaveFileName(const std::string& date, const std::string& time, d
 }
 
 bool AutoSaveBeforeClosing() {
-    if (closingDecided || !CurrentFileName.empty() || !UnsavedChanges) return true;
+    if (MenuCommands.closingDecided || !CurrentFileName.empty() || !UnsavedChanges) return true;
     if (Tables.pointCount == 0 && Tables.lineCount == 0) return true;
     Platform& p = Plat();
     // In the user's data folder, where the next start finds it and offers to open it.
@@ -225,14 +223,14 @@ bool AutoSaveBeforeClosing() {
 }
 
 bool MayCloseMainWindow() {
-    if (closingDecided || !UnsavedChanges) return true;
+    if (MenuCommands.closingDecided || !UnsavedChanges) return true;
     if (CurrentFileName.empty()) return AutoSaveBeforeClosing();
     return OfferToSave(ShellTexts::kSaveBeforeQuitting);
 }
 
 void CloseMainWindow() {
-    closingDecided = true;
+    MenuCommands.closingDecided = true;
     Win_1_Close();
     Plat().CloseWindow(kMainWindow);
-    closingDecided = false;
+    MenuCommands.closingDecided = false;
 }

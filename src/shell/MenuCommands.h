@@ -7,6 +7,15 @@
 
 #include <string>
 
+// What the commands remember between two events.
+struct MenuCommandsState {
+    // Set while "Quitter" closes the main window, so that a close event the platform sends on
+    // the way does not save or ask a second time.
+    bool closingDecided = false;
+};
+
+extern MenuCommandsState MenuCommands;
+
 // Handler: every menu item chosen by the user.
 void Win_1_MenuEvent(int item);
 

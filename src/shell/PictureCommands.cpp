@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 PictureCommandsState PictureCommands;
 
-void ResetPictureCommands() { PictureCommands = PictureCommandsState{}; }
-
 namespace {
 
 struct PictureType {

@@ -17,8 +17,6 @@ struct PictureCommandsState {
     std::string lastFolder;   // where the last picture was saved: the next dialog opens there
 };
 extern PictureCommandsState PictureCommands;
-void ResetPictureCommands();
-
 // Appends the items to the "&Rendu" menu (called by BuildMenu after "Rendu simple").
 void AppendPictureMenuItems(MenuId renderMenu);
 // Runs the command of one of the items above ("Rendu ruban" is the menu's, as "Rendu simple"

@@ -28,6 +28,8 @@
 
 namespace fs = std::filesystem;
 
+RecoveryState Recovery;
+
 namespace {
 
 constexpr int kTimerMs = 2000;
@@ -38,22 +40,6 @@ constexpr const char* kLockExtension = ".lock";
 constexpr const char* kNameMark = "\nTressalor-fichier:";
 // The most a trailer may hold: a path, with room to spare.
 constexpr size_t kLongestTrailer = 8192;
-
-struct RecoveryState {
-    std::string stem;                  // folder + "/recovery-<pid>-<start>"
-    int lockFd = -1;                   // this editor's lock, held while it runs
-    std::atomic<uint64_t> writtenRevision{0};   // `Tables.revision` of the copy last handed to
-                                               // the writer; 0 after a failed write
-    bool copyOnDisk = false;           // a copy was written (or is being written)
-    std::vector<std::string> declined;   // copies not reopened: they go at the normal end
-    std::thread writer;
-    std::atomic<bool> writing{false};
-};
-
-RecoveryState& State() {
-    static RecoveryState state;
-    return state;
-}
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -95,7 +81,7 @@ std::vector<Candidate> Candidates() {
     std::vector<Candidate> found;
     std::error_code ec;
     const std::string folder = Plat().UserDataFolder();
-    const std::string own = State().stem.empty() ? "" : State().stem + kCopyExtension;
+    const std::string own = Recovery.stem.empty() ? "" : Recovery.stem + kCopyExtension;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         const std::string name = it->path().filename().string();
@@ -105,8 +91,8 @@ std::vector<Candidate> Candidates() {
                                EndsWith(name, ShellTexts::kAutoSaveExtension);
         if (!copy && !automatic) continue;
         if (path == own || (copy && OwnerRuns(path))) continue;
-        if (std::find(State().declined.begin(), State().declined.end(), path) !=
-            State().declined.end())
+        if (std::find(Recovery.declined.begin(), Recovery.declined.end(), path) !=
+            Recovery.declined.end())
             continue;
         found.push_back({path, it->last_write_time(ec), automatic});
     }
@@ -129,11 +115,11 @@ std::vector<uint8_t> ReadCandidate(const std::string& path) {
 }  // namespace
 
 std::string RecoveryCopyPath() {
-    return State().stem.empty() ? std::string() : State().stem + kCopyExtension;
+    return Recovery.stem.empty() ? std::string() : Recovery.stem + kCopyExtension;
 }
 
 void StartRecovery() {
-    RecoveryState& r = State();
+    RecoveryState& r = Recovery;
     if (!r.stem.empty()) return;
     r.stem = Plat().UserDataFolder() + "/" + kCopyPrefix + std::to_string(::getpid()) + "-" +
              std::to_string(std::time(nullptr));
@@ -144,19 +130,19 @@ void StartRecovery() {
 }
 
 void WaitForRecoveryWrite() {
-    RecoveryState& r = State();
+    RecoveryState& r = Recovery;
     if (r.writer.joinable()) r.writer.join();
 }
 
 void DropRecoveryCopy() {
-    RecoveryState& r = State();
+    RecoveryState& r = Recovery;
     WaitForRecoveryWrite();
     if (r.copyOnDisk) RemoveCopy(r.stem + kCopyExtension);
     r.copyOnDisk = false;
 }
 
 void RecoveryTimer_Timer() {
-    RecoveryState& r = State();
+    RecoveryState& r = Recovery;
     if (r.stem.empty() || r.writing) return;
     if (!UnsavedChanges) {
         if (r.copyOnDisk) DropRecoveryCopy();
@@ -184,7 +170,7 @@ void RecoveryTimer_Timer() {
 }
 
 void EndRecovery() {
-    RecoveryState& r = State();
+    RecoveryState& r = Recovery;
     DropRecoveryCopy();
     for (const std::string& path : r.declined) RemoveCopy(path);
     r.declined.clear();
@@ -217,7 +203,7 @@ bool OfferRecoveredDrawings() {
                                      : ShellTexts::kRecoveryCopy + shown + ShellTexts::kRecoveryReopen;
         if (Plat().MessageBox(text, ShellTexts::kRecoveryCaption, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
-            State().declined.push_back(c.path);
+            Recovery.declined.push_back(c.path);
             continue;
         }
         ReplaceDrawing(parsed.lineBytes, parsed.lineCount, parsed.pointBytes, parsed.pointCount);

@@ -14,7 +14,25 @@
 // folder) and the title (view).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
+
+struct RecoveryState {
+    std::string stem;                  // folder + "/recovery-<pid>-<start>"; empty before
+                                       // StartRecovery and after EndRecovery
+    int lockFd = -1;                   // this editor's lock, held while it runs
+    std::atomic<uint64_t> writtenRevision{0};   // `Tables.revision` of the copy last handed to
+                                               // the writer; 0 after a failed write
+    bool copyOnDisk = false;           // a copy was written (or is being written)
+    std::vector<std::string> declined;   // copies not reopened: they go at the normal end
+    std::thread writer;                // the write under way, joined before the next
+    std::atomic<bool> writing{false};
+};
+
+extern RecoveryState Recovery;
 
 // Takes this editor's lock and starts the timer: the real program calls it once start-up is
 // over (the tests call it when they need it).

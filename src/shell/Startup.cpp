@@ -1,10 +1,12 @@
-// Startup.cpp: start-up and the reset of every shared variable.
+// Startup.cpp: start-up.
 //
-// StartUp → ResetSharedState → AllocateTables → LoadCursors → CreateMainWindow →
+// StartUp → ResetEditorState → LoadCursors → CreateMainWindow →
 // OpenResourcePack → named bitmaps → PictureList → the side windows → CloseResourcePack →
 // RestoreKnotView → BuildMenu → EnsureCanvasSize → PlaceSideWindows → SetDuplicationMarks;
 // then RunEventLoop.
 #include "shell/Startup.h"
+
+#include "shell/EditorState.h"
 
 #include "model/DrawingFile.h"
 #include "shell/FileCommands.h"
@@ -31,30 +33,6 @@
 #include "tools/Snapping.h"
 #include "view/View.h"
 
-void ResetSharedState() {
-    CurrentFileName.clear();
-    UnsavedChanges = false;
-    for (auto& slot : FileTypeFilters) slot.clear();
-    ToolSettings = ToolSettingsState{};
-    AllocateTables();   // every record zero, whatever a test or a long loop left above the counts
-    ResetUndoHistory();
-    ResetToolState();
-    ResetViewState();
-    CanvasBitmap = CanvasBitmapState{};
-    Snap = SnapState{};
-    ResetRenderState();
-    ResetPictureCommands();
-    ResetToolboxState();
-    ResetPanelState();
-    ResetResources();
-    Windows = WindowsState{};
-    RecentFiles = RecentFilesState{};
-    InformationNotice = InformationNoticeState{};
-    ResetKnotView();
-    MainPicture = MainPictureState{};
-    // The view reaches the tools above it only through these hooks.
-    RegisterToolRedrawHooks();
-}
 
 // The pack's entries before the toolbox's, asked for in the order of their list.
 static void LoadNamedBitmaps() {
@@ -73,8 +51,8 @@ static void LoadNamedBitmaps() {
 }
 
 bool StartUp() {
-    // Every setting and shared variable at its start value, the tables allocated.
-    ResetSharedState();
+    // Every object of the editor's state at its start value, the tables allocated.
+    ResetEditorState();
     ToolSettings.SnapTargets = 0;   // no snapping until the bitmaps are in
     // The file type filters of the dialogs.
     FileTypeFilters[0] = ShellTexts::kFilterName;

@@ -3,10 +3,6 @@
 
 #include <string>
 
-// Every setting and shared variable back to its start value (the tables emptied, the undo
-// history freed). Start-up and the tests use exactly this.
-void ResetSharedState();
-
 // The start-up sequence up to the event loop: settings, tables, cursors, bitmaps, windows,
 // menu, placement. Returns false (after telling the user) when it cannot go on.
 bool StartUp();

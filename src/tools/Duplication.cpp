@@ -128,6 +128,8 @@ namespace {
 // within SameCoordinate's reach of the crossing, a little off the line as it was.
 constexpr double kLinePad = 1e-3;
 
+}  // namespace
+
 struct BatchIndex {
     PointGrid points;                              // cells at least SameCoordinate's reach
     LineGrid lines;
@@ -172,7 +174,9 @@ struct BatchIndex {
     }
 };
 
-BatchIndex* gBatch = nullptr;
+EditBatchState EditBatchIndex;
+
+namespace {
 
 // From this many copies on, the point tool opens a batch for them.
 constexpr int32_t kBatchFromCopies = 8;
@@ -180,7 +184,7 @@ constexpr int32_t kBatchFromCopies = 8;
 // The points at (x, y) in SameCoordinate's sense: the lowest number (first) or the highest
 // (last), as a scan of the table upwards meets them; 0 when none.
 int32_t PointAt(double x, double y, bool last) {
-    if (!gBatch) {
+    if (!EditBatchIndex.open) {
         int32_t found = 0;
         for (int32_t k = 1; k <= Tables.pointCount; ++k) {
             if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) {
@@ -192,7 +196,7 @@ int32_t PointAt(double x, double y, bool last) {
     }
     int32_t found = 0;
     const SearchBox box = BoxAround(x, y, kSameCoordinate);
-    gBatch->points.ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
+    EditBatchIndex.open->points.ForEachNear(box.xmin, box.ymin, box.xmax, box.ymax, [&](int32_t k) {
         if (k > Tables.pointCount || (found != 0 && (last ? k < found : k > found))) return;
         if (SameCoordinate(Tables.P[k].x, x) && SameCoordinate(Tables.P[k].y, y)) found = k;
     });
@@ -201,14 +205,14 @@ int32_t PointAt(double x, double y, bool last) {
 
 // The first line stored from a to b (that orientation only); 0 when none.
 int32_t LineFromTo(int32_t a, int32_t b) {
-    if (!gBatch) {
+    if (!EditBatchIndex.open) {
         for (int32_t i = 1; i <= Tables.lineCount; ++i) {
             if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) return i;
         }
         return 0;
     }
     int32_t found = 0;
-    gBatch->ForEachStartingAt(a, [&](int32_t i) {
+    EditBatchIndex.open->ForEachStartingAt(a, [&](int32_t i) {
         if (i > Tables.lineCount || (found != 0 && i > found)) return;
         if (Tables.L[i].startPoint == a && Tables.L[i].endPoint == b) found = i;
     });
@@ -217,41 +221,41 @@ int32_t LineFromTo(int32_t a, int32_t b) {
 
 int32_t AppendPointIndexed(double x, double y) {
     const int32_t n = AppendPoint(x, y);
-    if (n != 0 && gBatch) gBatch->PointAdded(n);
+    if (n != 0 && EditBatchIndex.open) EditBatchIndex.open->PointAdded(n);
     return n;
 }
 
 void RemoveLastPointIndexed() {
-    if (gBatch) gBatch->PointRemoved(Tables.pointCount);
+    if (EditBatchIndex.open) EditBatchIndex.open->PointRemoved(Tables.pointCount);
     RemovePointRecord(Tables.pointCount);
 }
 
 }  // namespace
 
-const PointGrid* BatchPoints() { return gBatch ? &gBatch->points : nullptr; }
+const PointGrid* BatchPoints() { return EditBatchIndex.open ? &EditBatchIndex.open->points : nullptr; }
 
 EditBatch::EditBatch() {
-    if (gBatch) return;
-    gBatch = new BatchIndex;
-    gBatch->Open();
+    if (EditBatchIndex.open) return;
+    EditBatchIndex.open = new BatchIndex;
+    EditBatchIndex.open->Open();
     owner_ = true;
 }
 
 EditBatch::~EditBatch() {
     if (!owner_) return;
-    delete gBatch;
-    gBatch = nullptr;
+    delete EditBatchIndex.open;
+    EditBatchIndex.open = nullptr;
 }
 
 void LineChanged(int32_t i) {
-    if (gBatch) gBatch->lines.Insert(i);
+    if (EditBatchIndex.open) EditBatchIndex.open->lines.Insert(i);
 }
 
 void PointTakenBack() { RemoveLastPointIndexed(); }
 
 bool LinesNear(double xmin, double ymin, double xmax, double ymax, std::vector<int32_t>& out) {
-    if (!gBatch) return false;
-    gBatch->lines.Candidates(xmin, ymin, xmax, ymax, out);
+    if (!EditBatchIndex.open) return false;
+    EditBatchIndex.open->lines.Candidates(xmin, ymin, xmax, ymax, out);
     return true;
 }
 
@@ -297,7 +301,7 @@ int32_t FindOrAddLineOfKind(double x1, double y1, double x2, double y2, LineKind
     const int32_t line = AppendLine(a, b);
     if (line == 0) return giveUp();
     SetLineKind(Tables.L[line], kindOfNew);
-    if (gBatch) gBatch->LineAdded(line);
+    if (EditBatchIndex.open) EditBatchIndex.open->LineAdded(line);
     return line;
 }
 

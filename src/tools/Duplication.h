@@ -57,6 +57,13 @@ public:
 private:
     bool owner_ = false;
 };
+// The indexes of the open batch: made and freed by the EditBatch that opened it, so none is
+// open between two events.
+struct BatchIndex;
+struct EditBatchState {
+    BatchIndex* open = nullptr;
+};
+extern EditBatchState EditBatchIndex;
 // Line i's ends changed: it is listed again where it lies now. Nothing without a batch.
 void LineChanged(int32_t i);
 // The open batch's point grid, or none.

@@ -205,9 +205,8 @@ int CutOf(const Meeting* at, int count, int32_t s, int32_t t, double sx, double 
 // The nested calls hold their lists all at once: past this many entries in all, a call goes
 // through every line instead, so that a deep nesting of long pieces stays within bounds.
 constexpr size_t kNearBudget = 4 * size_t(kTableCapacity);
-size_t gNearHeld = 0;   // entries held by the calls under way
-
-SplitFrame BeginSplit(int32_t a) {
+// `held`: the entries the calls under way hold, this one's added when it keeps its list.
+SplitFrame BeginSplit(int32_t a, size_t& held) {
     SplitFrame f;
     f.a = a;
     f.c = Tables.L[a].startPoint;
@@ -218,8 +217,8 @@ SplitFrame BeginSplit(int32_t a) {
     f.a2y = Tables.P[f.b].y;
     const bool listed = LinesNear(std::min(f.a1x, f.a2x), std::min(f.a1y, f.a2y),
                                   std::max(f.a1x, f.a2x), std::max(f.a1y, f.a2y), f.near);
-    if (listed && gNearHeld + f.near.size() <= kNearBudget) {
-        gNearHeld += f.near.size();
+    if (listed && held + f.near.size() <= kNearBudget) {
+        held += f.near.size();
         f.listedLines = Tables.lineCount;
     } else {
         f.near = {};   // every line in turn, as without a grid
@@ -243,14 +242,14 @@ int32_t NextLine(SplitFrame& f) {
 
 void SplitAtIntersections(int32_t a) {
     EditBatch batch;
-    gNearHeld = 0;
+    size_t nearHeld = 0;   // list entries held by the calls under way
     std::vector<SplitFrame> calls;
-    calls.push_back(BeginSplit(a));
+    calls.push_back(BeginSplit(a, nearHeld));
     while (!calls.empty() && !Tools.TableFull) {
         SplitFrame& f = calls.back();
         const int32_t i = NextLine(f);
         if (i == 0) {
-            gNearHeld -= f.near.size();
+            nearHeld -= f.near.size();
             calls.pop_back();
             continue;
         }
@@ -304,6 +303,6 @@ void SplitAtIntersections(int32_t a) {
         f.a2x = m.x;
         f.a2y = m.y;
         f.b = m.n;
-        if (rest > 0) calls.push_back(BeginSplit(rest));
+        if (rest > 0) calls.push_back(BeginSplit(rest, nearHeld));
     }
 }

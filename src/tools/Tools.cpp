@@ -14,8 +14,6 @@
 
 ToolState Tools;
 
-void ResetToolState() { Tools = ToolState{}; }
-
 int32_t NearestPointWithin(double x, double y, double limit) {
     int32_t best = 0;
     double bestDistance = 0;

@@ -88,8 +88,6 @@ struct ToolState {
 
 extern ToolState Tools;
 
-void ResetToolState();
-
 // The point nearest to (x, y) closer than `limit`, lowest number on a tie; 0 when none.
 int32_t NearestPointWithin(double x, double y, double limit);
 

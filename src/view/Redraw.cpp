@@ -70,8 +70,6 @@ void DrawGridLines(int64_t first, int64_t last, double origin, double spacing, i
     }
 }
 
-RedrawHooks hooks;
-
 void DrawSquareGrid(double G);
 void DrawShapedGrid(GridShape shape, double G);
 
@@ -202,7 +200,9 @@ void DrawShapedGrid(GridShape shape, double G) {
 
 }  // namespace
 
-void SetRedrawHooks(const RedrawHooks& h) { hooks = h; }
+RedrawHooks ToolRedrawHooks;
+
+void SetRedrawHooks(const RedrawHooks& h) { ToolRedrawHooks = h; }
 
 void DrawCentreMarker(double x, double y) {
     const double cx = WorldToScreenX(x);
@@ -361,7 +361,7 @@ void RedrawMainWindow() {
     if (IsOn(ToolSettings.GridVisible)) DrawGrid();
     DrawKnotView();   // "Vue tressée": over the grid, under the graph; nothing when hidden
     double centreX = 0, centreY = 0;
-    if (hooks.duplicationCentre) hooks.duplicationCentre(&centreX, &centreY);
+    if (ToolRedrawHooks.duplicationCentre) ToolRedrawHooks.duplicationCentre(&centreX, &centreY);
     DrawCentreMarker(centreX, centreY);
     const bool graph = !(KnotView.on && KnotView.graphHidden);
     const PointReach reach = graph ? GraphPointReach() : PointReach{};
@@ -370,7 +370,7 @@ void RedrawMainWindow() {
         DrawPointDisksWithin(3, reach);
         DrawLines(kLineColour, KnotView.on ? kDimLineAlpha : 1);
     }
-    if (hooks.drawToolOverlay) hooks.drawToolOverlay();
+    if (ToolRedrawHooks.drawToolOverlay) ToolRedrawHooks.drawToolOverlay();
     if (graph) {
         SetDrawColour(kWhite);
         DrawPointCentresWithin(reach);
@@ -378,7 +378,7 @@ void RedrawMainWindow() {
     ++MainPicture.redraws;
     MainPicture.followsPointer = graph && !reach.all;
     if (Plat().IsVisible(kInfoWindow))
-        ShowInformation(StatusOrNotice(hooks.statusText ? hooks.statusText() : ""));
+        ShowInformation(StatusOrNotice(ToolRedrawHooks.statusText ? ToolRedrawHooks.statusText() : ""));
     // The one copy; the platform shows it at its next paint, so a redraw never waits for
     // the screen.
     if (CanvasBitmap.width > 0 && CanvasBitmap.height > 0)

@@ -17,7 +17,9 @@ struct RedrawHooks {
     void (*drawToolOverlay)() = nullptr;        // what the current tool draws over the lines
     std::string (*statusText)() = nullptr;      // the last line of the information window
 };
-// Replaces the hooks; a hook left null draws nothing (the centre marker sits at (0, 0)).
+// The hooks in force; a hook left null draws nothing (the centre marker sits at (0, 0)).
+extern RedrawHooks ToolRedrawHooks;
+// Replaces the hooks.
 void SetRedrawHooks(const RedrawHooks& hooks);
 
 // --- Layers -----------------------------------------------------------------------------------

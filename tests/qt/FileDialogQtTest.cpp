@@ -42,6 +42,7 @@
 #include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "shell/Texts.h"
 #include "support/ScratchFolder.h"
@@ -188,7 +189,7 @@ protected:
         for (int id = 5; id >= 1; --id)
             if (platform.WindowExists(id)) platform.CloseWindow(id);
         QCoreApplication::processEvents();
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
     }
 

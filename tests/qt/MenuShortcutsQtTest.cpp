@@ -22,6 +22,7 @@
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/RecentFiles.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "state/Windows.h"
 #include "support/ScratchFolder.h"
@@ -52,7 +53,7 @@ protected:
         for (int id = 5; id >= 1; --id)
             if (platform.WindowExists(id)) platform.CloseWindow(id);
         QCoreApplication::processEvents();
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
         QDir::setCurrent(previousFolder);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,

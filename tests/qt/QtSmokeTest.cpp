@@ -14,6 +14,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
 #include "shell/Startup.h"
+#include "support/TestMain.h"
 
 class QtSmokeTest : public ::testing::Test {
 protected:
@@ -81,5 +82,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
+    ResetEditorStateBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -24,6 +24,7 @@
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
 #include "render/Render.h"
+#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "panel/Toolbox.h"
 #include "shell/Windows.h"
@@ -55,7 +56,7 @@ protected:
         for (int id = 5; id >= 1; --id)
             if (platform.WindowExists(id)) platform.CloseWindow(id);
         QCoreApplication::processEvents();
-        ResetSharedState();
+        ResetEditorState();
         SetPlatform(nullptr);
     }
 

@@ -1,10 +1,10 @@
 #include "support/EditorFixture.h"
 
-#include "shell/Startup.h"
+#include "shell/EditorState.h"
 
 void EditorTest::SetUp() {
     SetPlatform(&fake);
-    ResetSharedState();
+    ResetEditorState();
     fake.CreateWindow(1, 0, "Tressalor", Rgb(0, 0, 0));
     fake.CreateWindow(4, 1, "Infos", Rgb(210, 210, 210));
     fake.CreateWindow(2, 1, "Outils", Rgb(210, 210, 210));
