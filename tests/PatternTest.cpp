@@ -474,3 +474,27 @@ TEST_F(NewPatternTest, CancelRefusalsAndUnsavedChanges) {
     ASSERT_TRUE(UndoStep());
     EXPECT_EQ(Tables.lineCount, 1);
 }
+
+// The accepted values and their page come back the next time the dialog opens; a kept text
+// that is no value of its field (a hand edit, another version's settings) leaves the default.
+TEST_F(NewPatternTest, TheDialogOpensOnTheLastAcceptedValues) {
+    const int rosette = int(FindPattern("rosace") - kPatterns.data());
+    const std::vector<FormField> defaults = PatternPages()[size_t(rosette)].fields;
+    NewPatternCommand();   // cancelled: nothing kept
+    EXPECT_EQ(fake.patternPageShown, 0);
+    fake.patternAnswers.push_back({rosette, Fields(rosette, {{"Branches", 9}, {"Anneaux", 2}})});
+    NewPatternCommand();
+    NewPatternCommand();   // cancelled: shows what the last one kept
+    EXPECT_EQ(fake.patternPageShown, rosette);
+    EXPECT_EQ(fake.patternPagesShown[size_t(rosette)].fields[0].number, 9);
+    EXPECT_EQ(fake.patternPagesShown[size_t(rosette)].fields[1].number, 2);
+
+    fake.WriteStringList("motifs/rosace", {"neuf", "1e9", "350"});
+    fake.WriteStringList("motifs/page", {"99"});
+    NewPatternCommand();
+    EXPECT_EQ(fake.patternPageShown, 0);
+    const std::vector<FormField>& shown = fake.patternPagesShown[size_t(rosette)].fields;
+    EXPECT_EQ(shown[0].number, defaults[0].number);
+    EXPECT_EQ(shown[1].number, defaults[1].number);
+    EXPECT_EQ(shown[2].number, 350);
+}

@@ -7,6 +7,8 @@
 // ResetTransientToolState → FitViewToDrawing.
 #include "shell/PatternCommand.h"
 
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 #include "model/DrawingFile.h"
@@ -39,6 +41,50 @@ std::string PreviewPattern(int page, const std::vector<FormField>& fields, int w
     strands.lines = geometry.drawing.lineCount;
     picture = BuildRibbon(strands, frame, RibbonStyle{});
     return {};
+}
+
+// The user's settings keep each pattern's values (one text per parameter, in the order of its
+// list) and the page shown last.
+constexpr const char* kPageKey = "motifs/page";
+std::string ValuesKey(const PatternInfo& pattern) { return std::string("motifs/") + pattern.name; }
+
+std::string ValueText(double v) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, result.ptr);
+}
+
+// A kept text as a value of `field`, or false when it is not one (another version's settings,
+// a hand edit): the field then keeps its default.
+bool KeptValue(const std::string& text, const FormField& field, double& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return false;
+    if (field.kind == FormFieldKind::Choice)
+        return value == std::floor(value) && value >= 0 && value < double(field.choices.size());
+    return value >= field.minimum && value <= field.maximum;
+}
+
+void RestoreKeptValues(std::vector<PatternPage>& pages, int& page) {
+    for (size_t p = 0; p < pages.size() && p < kPatterns.size(); ++p) {
+        const std::vector<std::string> kept = Plat().ReadStringList(ValuesKey(kPatterns[p]));
+        std::vector<FormField>& fields = pages[p].fields;
+        for (size_t i = 0; i < kept.size() && i < fields.size(); ++i) {
+            double value = 0;
+            if (KeptValue(kept[i], fields[i], value)) fields[i].number = value;
+        }
+    }
+    double shown = 0;
+    const std::string pageText = Plat().ReadSetting(kPageKey);
+    const auto result = std::from_chars(pageText.data(), pageText.data() + pageText.size(), shown);
+    if (result.ec == std::errc() && shown >= 0 && shown < double(pages.size())) page = int(shown);
+}
+
+void KeepValues(const std::vector<PatternPage>& pages, int page) {
+    std::vector<std::string> texts;
+    for (const FormField& f : pages[size_t(page)].fields) texts.push_back(ValueText(f.number));
+    Plat().WriteStringList(ValuesKey(kPatterns[size_t(page)]), texts);
+    Plat().WriteSetting(kPageKey, ValueText(page));
 }
 
 }  // namespace
@@ -82,6 +128,7 @@ std::string PatternValuesOfFields(int page, const std::vector<FormField>& fields
 void NewPatternCommand() {
     std::vector<PatternPage> pages = PatternPages();
     int page = 0;
+    RestoreKeptValues(pages, page);
     if (!Plat().PatternDialog(kMainWindow, ShellTexts::kNewPatternTitle, pages, page, PreviewPattern)) return;
     PatternValues values;
     const std::string refusal = PatternValuesOfFields(page, pages[size_t(page)].fields, values);
@@ -89,6 +136,7 @@ void NewPatternCommand() {
         Plat().MessageBox(refusal, ShellTexts::kNewPatternTitle, MessageButtons::Ok);
         return;
     }
+    KeepValues(pages, page);   // accepted values: the dialog opens on them next time
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const DrawingRecords r = RecordsOfPattern(BuildPattern(values));
     SnapshotBeforeChange();

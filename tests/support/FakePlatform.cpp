@@ -350,6 +350,7 @@ bool FakePlatform::PatternDialog(int, const std::string& title, std::vector<Patt
                                  int& page, const PatternPreview& preview) {
     formTitles.push_back(title);
     patternPagesShown = pages;
+    patternPageShown = page;
     if (patternAnswers.empty()) return false;
     auto [answerPage, fields] = std::move(patternAnswers.front());
     patternAnswers.pop_front();

@@ -113,6 +113,7 @@ public:
     // of those values), none left: "Annuler". What the last dialog offered and previewed.
     std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
     std::vector<PatternPage> patternPagesShown;
+    int patternPageShown = -1;   // the page the dialog opened on
     std::string patternPreviewRefusal;
     size_t patternPreviewPaths = 0;
     FakePictures pictureService;           // what Pictures() answers
