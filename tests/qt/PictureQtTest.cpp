@@ -514,7 +514,7 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
         previews.clear();
         std::vector<PatternPage> pages = PatternPages();
         int page = 0;
-        bool greyed = false, shownPicture = false;
+        bool greyed = false, shownPicture = false, namesWhole = false;
         QString refusal;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -528,7 +528,9 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
                 auto* create = dialog->findChild<QPushButton*>("newDrawing");
                 greyed = !create->isEnabled();
                 columns->setValue(9);
-                dialog->findChild<QListWidget*>("patterns")->setCurrentRow(1);
+                auto* list = dialog->findChild<QListWidget*>("patterns");
+                namesWhole = list->sizeHintForColumn(0) <= list->viewport()->width();
+                list->setCurrentRow(1);
                 dialog->findChild<QDoubleSpinBox*>("Rosace/Branches")->setValue(5);
                 if (accept) {
                     create->click();
@@ -539,6 +541,7 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
         });
         EXPECT_EQ(platform.PatternDialog(0, "Nouveau motif", pages, page, preview), accept);
         EXPECT_TRUE(shownPicture);
+        EXPECT_TRUE(namesWhole) << "every pattern's name readable in the list";
         EXPECT_EQ(refusal, "Trop de colonnes.");
         EXPECT_TRUE(greyed);
         const std::vector<std::pair<int, double>> expected = {{0, 6}, {0, 13}, {0, 9}, {1, 8}, {1, 5}};

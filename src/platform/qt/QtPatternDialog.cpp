@@ -119,6 +119,9 @@ bool QtPlatform::PatternDialog(int owner, const std::string& title, std::vector<
     });
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // The list as wide as its longest name: every pattern readable, no scroll bar.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setFixedWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
     auto* row = new QHBoxLayout;
     row->addWidget(list);
     row->addWidget(stack);
