@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include <sys/mman.h>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -22,4 +24,15 @@ void BackPages(void* p, size_t bytes) {
     (void)p;
     (void)bytes;
 #endif
+}
+
+void* MapZeroPages(size_t bytes) {
+    if (bytes == 0) bytes = 1;
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    return block;
+}
+
+void UnmapZeroPages(void* block, size_t bytes) {
+    if (block) ::munmap(block, bytes == 0 ? 1 : bytes);
 }

@@ -8,8 +8,9 @@
 DrawingTables Tables;
 
 void AllocateTables() {
-    Tables.P.assign(size_t(kTableCapacity) + 1, PointRecord{});
-    Tables.L.assign(size_t(kTableCapacity) + 1, LineRecord{});
+    // Fresh zero pages rather than the old ones written over: nothing is touched until used.
+    Tables.P = PointTable(size_t(kTableCapacity) + 1);
+    Tables.L = LineTable(size_t(kTableCapacity) + 1);
     Tables.pointCount = 0;
     Tables.lineCount = 0;
 }

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/Memory.h"
+
 // ---------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------
@@ -106,9 +108,14 @@ static_assert(kKindTagOffset == offsetof(LineRecord, unused) &&
 
 constexpr int32_t kTableCapacity = 100000;   // highest record number of `P` and of `L`
 
+// Both tables at full capacity from the start, in zero pages: the records a drawing never
+// reached cost no memory.
+using PointTable = std::vector<PointRecord, ZeroPagesAllocator<PointRecord>>;
+using LineTable = std::vector<LineRecord, ZeroPagesAllocator<LineRecord>>;
+
 struct DrawingTables {
-    std::vector<PointRecord> P;   // slots 0..kTableCapacity, slot 0 unused; all zero at start
-    std::vector<LineRecord> L;    // the same for lines
+    PointTable P;                 // slots 0..kTableCapacity, slot 0 unused; all zero at start
+    LineTable L;                  // the same for lines
     int32_t pointCount = 0;       // records 1..pointCount are the drawing
     int32_t lineCount = 0;
     uint64_t revision = 0;        // +1 at every snapshot (before a change) and every replacement
@@ -116,7 +123,7 @@ struct DrawingTables {
 
 extern DrawingTables Tables;
 
-// Allocates both tables at full capacity (or reuses them), zero-filled, with both counts 0.
+// Both tables at full capacity in fresh zero pages (the old ones returned), both counts 0.
 void AllocateTables();
 
 // The only places that empty or replace the whole drawing (load, undo, "Nouveau", start-up,
