@@ -147,6 +147,7 @@ enum class EventKind {
     LostFocus,
     Close,        // cancel: set it to keep the window
     Timer,        // timer
+    ClipboardChange,   // the clipboard's content changed (ours or another program's)
     ButtonDown,   // picture button events: control, button, x, y in the button
     ButtonMove,
     ButtonUp,
@@ -164,6 +165,12 @@ struct PlatformEvent {
     int key = 0;
     int item = 0;
     bool* cancel = nullptr;       // close events: set *cancel = true to keep the window
+};
+
+// One form of what the clipboard holds: a MIME type and its bytes.
+struct ClipboardItem {
+    std::string type;              // "application/x-tressalor", "image/svg+xml", "image/png"
+    std::vector<uint8_t> bytes;
 };
 
 // What receives the platform's events, one at a time: given to the platform when it starts.
@@ -294,6 +301,16 @@ public:
     // Puts a copy of a 32-bit bottom-up bitmap on the clipboard; false when that failed.
     virtual bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                        int height) = 0;
+    // Puts these forms of one content on the clipboard together, in place of what it held;
+    // false when that failed. Another program then finds each of them by its type.
+    virtual bool SetClipboardItems(const std::vector<ClipboardItem>& items) = 0;
+    // The clipboard's bytes of that type; false when it holds none.
+    virtual bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) = 0;
+    // The local files the clipboard names (files copied in a file manager), in their order.
+    virtual std::vector<std::string> ClipboardFiles() = 0;
+    // Whether the clipboard holds that type, or names a local file whose name ends with
+    // `extension` (letters in either case), without reading either.
+    virtual bool ClipboardOffers(const std::string& type, const std::string& extension) = 0;
     virtual double SecondsSinceMidnight() = 0;      // with its fractional part
     virtual double MonotonicSeconds() = 0;          // for intervals
     virtual std::string DateText() = 0;             // the short date, e.g. 15/12/2026

@@ -1,5 +1,7 @@
 #include "support/FakePlatform.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -536,4 +538,41 @@ bool FakePlatform::FinishRenderJob(double seconds) {
         TickTimer(TimerId::FenetreRenduTimer);
     }
     return true;
+}
+
+bool FakePlatform::SetClipboardItems(const std::vector<ClipboardItem>& items) {
+    if (!clipboardWorks || items.empty()) return false;
+    clipboardItems = items;
+    clipboardFiles.clear();
+    ++clipboardSets;
+    return true;
+}
+
+bool FakePlatform::ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) {
+    for (const ClipboardItem& item : clipboardItems) {
+        if (item.type != type) continue;
+        bytes = item.bytes;
+        return true;
+    }
+    return false;
+}
+
+bool FakePlatform::ClipboardOffers(const std::string& type, const std::string& extension) {
+    for (const ClipboardItem& item : clipboardItems)
+        if (item.type == type) return true;
+    for (const std::string& file : clipboardFiles) {
+        if (file.size() < extension.size()) continue;
+        std::string end = file.substr(file.size() - extension.size());
+        for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string wanted = extension;
+        for (char& c : wanted) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (end == wanted) return true;
+    }
+    return false;
+}
+
+std::vector<uint8_t> FakePlatform::ClipboardForm(const std::string& type) const {
+    for (const ClipboardItem& item : clipboardItems)
+        if (item.type == type) return item.bytes;
+    return {};
 }

@@ -125,6 +125,11 @@ public:
     std::map<TimerId, int> timers;                  // timer → interval
     bool clipboardWorks = true;
     std::vector<uint8_t> clipboard;                 // last bitmap copied (bottom-up BGRA)
+    // The clipboard's forms (SetClipboardItems), and the files a file manager would have put
+    // there; setting the forms empties the files, as a new content replaces the old.
+    std::vector<ClipboardItem> clipboardItems;
+    std::vector<std::string> clipboardFiles;
+    int clipboardSets = 0;                          // SetClipboardItems calls that worked
     int clipboardWidth = 0, clipboardHeight = 0;
     double secondsSinceMidnight = 10 * 3600 + 0.53;
     double monotonicSeconds = 1000.0;
@@ -229,6 +234,12 @@ public:
     void StartTimer(int window, TimerId timer, int intervalMs) override;
     bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                int height) override;
+    bool SetClipboardItems(const std::vector<ClipboardItem>& items) override;
+    bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) override;
+    std::vector<std::string> ClipboardFiles() override { return clipboardFiles; }
+    bool ClipboardOffers(const std::string& type, const std::string& extension) override;
+    // The bytes of a form on the clipboard; empty when there is none of that type.
+    std::vector<uint8_t> ClipboardForm(const std::string& type) const;
     double SecondsSinceMidnight() override { return secondsSinceMidnight; }
     double MonotonicSeconds() override { return monotonicSeconds += tick; }
     std::string DateText() override { return dateText; }

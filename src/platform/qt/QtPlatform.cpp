@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -376,9 +378,24 @@ struct QtPlatform::Window {
     MousePoint mouse;
 };
 
-QtPlatform::QtPlatform(EventSink& sink) : sink_(sink) { gQt = this; }
+QtPlatform::QtPlatform(EventSink& sink) : sink_(sink) {
+    gQt = this;
+    // Whatever changes the clipboard (this editor, another one, any program) is told to the
+    // editor, which greys or shows "Coller".
+    if (QClipboard* clipboard = qApp ? QGuiApplication::clipboard() : nullptr) {
+        // Queued: a change the editor makes itself is told after the command that made it.
+        clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] {
+            if (!gQt) return;
+            PlatformEvent e;
+            e.kind = EventKind::ClipboardChange;
+            e.window = kMainWindow;
+            gQt->Deliver(e);
+        }, Qt::QueuedConnection);
+    }
+}
 
 QtPlatform::~QtPlatform() {
+    QObject::disconnect(clipboardWatch_);
     for (auto& [id, cursor] : cursors_) delete cursor;
     delete main_;   // owns every other window and the attached menu bar
     for (auto& [id, bar] : bars_) delete bar.data();   // bars never attached
@@ -912,6 +929,54 @@ bool QtPlatform::CopyBitmapToClipboard(int, const uint8_t* pixels, int width, in
     if (!clipboard || width <= 0 || height <= 0) return false;
     clipboard->setImage(ImageFromBottomUp(pixels, width, height));
     return true;
+}
+
+bool QtPlatform::SetClipboardItems(const std::vector<ClipboardItem>& items) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || items.empty()) return false;
+    auto* data = new QMimeData;
+    for (const ClipboardItem& item : items) {
+        const QByteArray bytes(reinterpret_cast<const char*>(item.bytes.data()), qsizetype(item.bytes.size()));
+        data->setData(Q(item.type), bytes);
+        // Programs that ask for a picture in any format (BMP, JPEG ...) get one made from it.
+        if (item.type == "image/png") {
+            QImage image;
+            if (image.loadFromData(bytes, "PNG")) data->setImageData(image);
+        }
+    }
+    clipboard->setMimeData(data);   // the clipboard owns it from here
+    return true;
+}
+
+bool QtPlatform::ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat(Q(type))) return false;
+    const QByteArray found = data->data(Q(type));
+    bytes.assign(found.begin(), found.end());
+    return true;
+}
+
+std::vector<std::string> QtPlatform::ClipboardFiles() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(S(url.toLocalFile()));
+    return files;
+}
+
+bool QtPlatform::ClipboardOffers(const std::string& type, const std::string& extension) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data) return false;
+    if (data->hasFormat(Q(type))) return true;
+    if (!data->hasUrls()) return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(Q(extension), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 double QtPlatform::SecondsSinceMidnight() {
