@@ -64,3 +64,10 @@ void CutCommand();
 void PasteCommand();
 void DuplicateCommand();
 
+
+// --- The clipboard's drawing -------------------------------------------------------------------
+// The drawing on the clipboard: our own type (the bytes of a drawing file), else the first
+// drawing file ("*.Ent", any case) that a file manager copied; read and checked exactly as a
+// file is. Returns "" and fills `part` (empty when there is nothing to paste), or the refusal
+// to show, followed by where the drawing came from.
+std::string ClipboardDrawing(DrawingRecords& part);

@@ -41,8 +41,9 @@ TEST_F(QtSmokeTest, StartsWithItsWindowsAndMenu) {
     for (int id = 2; id <= 5; ++id) EXPECT_EQ(platform.TopLevel(id)->parentWidget(), main);
 
     auto* bar = static_cast<QMainWindow*>(main)->menuBar();
-    ASSERT_EQ(bar->actions().size(), 5);
+    ASSERT_EQ(bar->actions().size(), 6);
     EXPECT_EQ(bar->actions()[0]->text(), "&Fichier");
+    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("&Édition"));
     ASSERT_NE(platform.Action(100), nullptr);
     EXPECT_TRUE(platform.Action(100)->isChecked());
     EXPECT_EQ(platform.Action(320)->text(), QString::fromUtf8("Déplacer la vue (0,0)"));
@@ -61,6 +62,7 @@ TEST_F(QtSmokeTest, EachMenuOfTheBarHasAnAccessKeyOfItsOwn) {
                            << at->second.toStdString() << " and " << menu->text().toStdString();
     }
     EXPECT_EQ(owners[QKeySequence(Qt::ALT | Qt::Key_F)], "&Fichier");
+    EXPECT_EQ(owners.size(), 5u);   // every menu of the bar but "Duplication" has one
 }
 
 TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
