@@ -1,6 +1,8 @@
 // The real Qt windows under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -76,13 +78,19 @@ TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
     for (int id = 1; id <= 5; ++id) EXPECT_FALSE(platform.WindowExists(id)) << id;
 }
 
+// ClipboardQtTest.cpp: an editor of the clipboard's round trip, run by that test.
+int RunClipboardRole(const char* role);
+
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started again by the clipboard's test as one of its two editors, on its X server.
+    const char* role = std::getenv("TRESSALOR_CLIPBOARD_ROLE");
+    if (!role) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The user's own settings (recent files, the dialogs' history) and data folder are never
     // read or written by a test run.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    if (role) return RunClipboardRole(role);
     ::testing::InitGoogleTest(&argc, argv);
     ResetEditorStateBeforeEachTest();
     return RUN_ALL_TESTS();
