@@ -19,6 +19,7 @@
 #include "shell/EditCommands.h"
 #include "shell/Keys.h"
 #include "shell/MenuCommands.h"
+#include "shell/PatternCommand.h"
 #include "shell/Windows.h"
 #include "state/Settings.h"
 #include "state/Windows.h"
@@ -575,4 +576,27 @@ TEST_F(EditCommandsTest, TheMenuSitsBetweenFichierAndDuplicationWithItsKeys) {
     Menu(kItemAnnuler);
     EXPECT_TRUE(Enabled(kItemRetablir));
     EXPECT_FALSE(Enabled(kItemCopier));
+}
+
+TEST_F(EditCommandsTest, AnInsertedPatternIsPlacedAndDroppedLikeAPaste) {
+    MakeDrawing({{-5000, -5000}, {-4900, -5000}}, {{1, 2}});
+    UnsavedChanges = true;   // nothing is replaced: no question
+    ResetUndoHistory();
+    fake.patternInsert = true;
+    fake.patternAnswers.push_back({0, PatternPages()[0].fields});   // the default plait
+    Put(0, 0);
+    Menu(kItemNouveauMotif);
+    ASSERT_TRUE(Placement.active);
+    EXPECT_EQ(Tables.lineCount, 1);
+    const int32_t patternLines = Placement.part.lineCount;
+    Move(0, 0);
+    Click(0, 0);
+    EXPECT_FALSE(Placement.active);
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(Tables.lineCount, 1 + patternLines);
+    EXPECT_EQ(Tables.P[1].x, -5000);   // the drawing kept
+    EXPECT_EQ(int32_t(Marked().size()), Tables.pointCount - 2);
+    EXPECT_EQ(UndoHistory.snapshotCount, 1);
+    Win_1_KeyDown('Z', kCtrlBit);
+    EXPECT_EQ(Tables.lineCount, 1);
 }

@@ -97,6 +97,8 @@ struct PatternPage {
     std::string title;
     std::vector<FormField> fields;
 };
+// How the pattern dialog was left: "Annuler" (or closed), "Nouveau dessin", "Insérer".
+enum class PatternAnswer { Cancel, NewDrawing, Insert };
 // The preview of page `page` with these values: fills `picture` for a picture of
 // width × height pixels and returns "", or returns the refusal to show instead.
 using PatternPreview = std::function<std::string(int page, const std::vector<FormField>& fields,
@@ -257,10 +259,11 @@ public:
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
     // The dialog of ready-made patterns: the list of pages, the chosen page's fields and its
-    // preview, redrawn at every change, with "Nouveau dessin" and "Annuler". On "Nouveau
-    // dessin" the answer is true, `page` is the chosen page and the pages hold what was set.
-    virtual bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
-                               int& page, const PatternPreview& preview) = 0;
+    // preview, redrawn at every change, with "Nouveau dessin", "Insérer" and "Annuler". On
+    // either of the first two, `page` is the chosen page and the pages hold what was set.
+    virtual PatternAnswer PatternDialog(int owner, const std::string& title,
+                                        std::vector<PatternPage>& pages, int& page,
+                                        const PatternPreview& preview) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that

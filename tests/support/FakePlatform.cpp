@@ -348,21 +348,21 @@ bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormFie
     return true;
 }
 
-bool FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
+PatternAnswer FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
                                  int& page, const PatternPreview& preview) {
     formTitles.push_back(title);
     patternPagesShown = pages;
     patternPageShown = page;
-    if (patternAnswers.empty()) return false;
+    if (patternAnswers.empty()) return PatternAnswer::Cancel;
     auto [answerPage, fields] = std::move(patternAnswers.front());
     patternAnswers.pop_front();
-    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return false;
+    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return PatternAnswer::Cancel;
     RibbonPicture picture;
     patternPreviewRefusal = preview(answerPage, fields, 320, 240, picture);
     patternPreviewPaths = picture.paths.size();
     page = answerPage;
     pages[size_t(page)].fields = std::move(fields);
-    return true;
+    return patternInsert ? PatternAnswer::Insert : PatternAnswer::NewDrawing;
 }
 
 // --- Drawing --------------------------------------------------------------------------------

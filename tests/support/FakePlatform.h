@@ -112,6 +112,7 @@ public:
     // The pattern dialog: each answer a page and its fields ("Nouveau dessin" after the preview
     // of those values), none left: "Annuler". What the last dialog offered and previewed.
     std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
+    bool patternInsert = false;            // the answers are "Insérer", not "Nouveau dessin"
     std::vector<PatternPage> patternPagesShown;
     int patternPageShown = -1;   // the page the dialog opened on
     std::string patternPreviewRefusal;
@@ -207,7 +208,7 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
-    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+    PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;

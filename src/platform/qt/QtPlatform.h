@@ -93,7 +93,7 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
-    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+    PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
