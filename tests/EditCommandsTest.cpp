@@ -24,12 +24,14 @@
 #include "state/Settings.h"
 #include "state/Windows.h"
 #include "support/EditorFixture.h"
+#include "support/GeneratedDrawings.h"
 #include "support/ScratchFolder.h"
 #include "tools/Lines.h"
 #include "tools/Marks.h"
 #include "tools/Placement.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
+#include "view/KnotView.h"
 #include "view/View.h"
 
 namespace {
@@ -599,4 +601,33 @@ TEST_F(EditCommandsTest, AnInsertedPatternIsPlacedAndDroppedLikeAPaste) {
     EXPECT_EQ(UndoHistory.snapshotCount, 1);
     Win_1_KeyDown('Z', kCtrlBit);
     EXPECT_EQ(Tables.lineCount, 1);
+}
+
+TEST_F(EditCommandsTest, TheKnotViewFollowsEachCommand) {
+    MakeLattice(8, 6, 40);   // 280 × 200 from (0, 0)
+    ViewTransform.offsetX = -140;
+    ViewTransform.offsetY = -100;
+    Menu(kItemVueTressee);
+    ASSERT_TRUE(KnotView.on);
+    Zone(-10, -10, 50, 50);   // a corner of the lattice: 4 points
+    Menu(kItemCopier);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"Retourner horizontalement", [] { Menu(kItemRetournerH); }},
+        {"flèche", [] { Win_1_KeyDown(kKeyDown, 0); }},
+        {"Coller", [this] { PasteAt(400, 100); }},
+        {"Supprimer", [] { Menu(kItemSupprimer); }},
+        {"Annuler", [] { Menu(kItemAnnuler); }},
+        {"Rétablir", [] { Menu(kItemRetablir); }},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.run();
+        EXPECT_GT(KnotView.last.pixelsPainted, 0);
+        const std::vector<uint8_t> followed = KnotView.layer;
+        RepaintWholeKnotLayer();
+        EXPECT_TRUE(followed == KnotView.layer) << "the knot shown is not the knot of the drawing";
+    }
 }

@@ -278,6 +278,7 @@ void MovePointUp(int, int) {
         }
         Tools.ZoneAddsToMarks = false;
         Tools.ZoneBefore = {};
+        RedrawMainWindow();   // the marks and the zone that holds them
     }
 }
 
