@@ -1,6 +1,6 @@
 // EditBench.cpp: the "Édition" commands on square lattices of about 1k, 10k and 100k lines:
-// a copy of every point (the drawing's bytes and the ribbon pictures built for the
-// clipboard; the fake platform keeps the bytes and encodes no picture), a drop of a pasted
+// a copy of every point (the drawing's bytes; the ribbon pictures are made only when a
+// program asks, measured apart: built, the fake platform encoding nothing), a drop of a pasted
 // lattice half a cell off another, so that every line of it crosses the lattice's lines (the
 // two lattices hold a fifth of the size each; the cuts bring the drawing to about the size), a
 // quarter turn of every point, the deletion of every second point, and a drop of 10k lines
@@ -83,6 +83,21 @@ void BM_CopyEveryPoint(benchmark::State& state) {
     state.counters["lines"] = Tables.lineCount;
 }
 
+// What a program asking the clipboard for the PNG of that copy costs: the knot's ribbons.
+void BM_CopiedPictureAsked(benchmark::State& state) {
+    FakePlatform& fake = Desktop();
+    MakeLatticeOfLines(int32_t(state.range(0)), kSpacing);
+    MarkAll();
+    std::vector<uint8_t> png;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Win_1_MenuEvent(kItemCopier);
+        state.ResumeTiming();
+        fake.ClipboardBytes("image/png", png);
+    }
+    state.counters["lines"] = Tables.lineCount;
+}
+
 // A lattice of `lines` lines, and on the clipboard the same lattice; the drop puts it half a
 // cell off, every line crossing lines of the other.
 void DropCrossing(benchmark::State& state, int32_t lines) {
@@ -156,6 +171,7 @@ void BM_DeleteEverySecondPoint(benchmark::State& state) {
 
 #define EDIT_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_CopyEveryPoint) EDIT_SIZES;
+BENCHMARK(BM_CopiedPictureAsked) EDIT_SIZES;
 BENCHMARK(BM_PasteDropWithIntersections) EDIT_SIZES;
 BENCHMARK(BM_RotateEveryPoint) EDIT_SIZES;
 BENCHMARK(BM_DeleteEverySecondPoint) EDIT_SIZES;

@@ -341,14 +341,18 @@ TEST_F(EditCommandsTest, CopyPutsTheMarkedPartAsADrawingAndAsPictures) {
     SetLineKind(Tables.L[1], LineKind::Passage);
     Zone(-10, -10, 110, 10);   // points 1 and 2, so the first line only
     Win_1_KeyDown('C', kCtrlBit);
-    ASSERT_EQ(fake.clipboardItems.size(), 3u);
-    EXPECT_EQ(fake.clipboardItems[0].type, kOurType);
-    EXPECT_EQ(fake.clipboardItems[1].type, "image/svg+xml");
-    EXPECT_EQ(fake.clipboardItems[2].type, "image/png");
-    // The pictures are the part's ribbons: one line, so one band.
+    EXPECT_EQ(fake.ClipboardTypes(), (std::vector<std::string>{kOurType, "image/svg+xml", "image/png"}));
+    // The pictures are made when a program asks for them: the part's ribbons, one line.
+    EXPECT_TRUE(fake.pictureService.written.empty());
+    for (const char* type : {"image/png", "image/svg+xml"}) {
+        std::vector<uint8_t> picture;
+        EXPECT_TRUE(fake.ClipboardBytes(type, picture)) << type;
+    }
     ASSERT_EQ(fake.pictureService.written.size(), 2u);
-    EXPECT_TRUE(fake.pictureService.written[0].ribbon);
+    EXPECT_EQ(fake.pictureService.written[0].format, PictureFormat::Png);
     EXPECT_FALSE(fake.pictureService.written[0].picture.paths.empty());
+    EXPECT_EQ(fake.pictureService.written[1].picture.paths.size(),
+              fake.pictureService.written[0].picture.paths.size());
     RefreshEditMenu();
 
     DrawingRecords part;
@@ -364,8 +368,7 @@ TEST_F(EditCommandsTest, CopyPutsTheMarkedPartAsADrawingAndAsPictures) {
     // Points alone: the drawing, and no picture of nothing.
     Zone(-160, -160, -140, -140);
     Win_1_KeyDown('C', kCtrlBit);
-    ASSERT_EQ(fake.clipboardItems.size(), 1u);
-    EXPECT_EQ(fake.clipboardItems[0].type, kOurType);
+    EXPECT_EQ(fake.ClipboardTypes(), (std::vector<std::string>{kOurType}));
 }
 
 TEST_F(EditCommandsTest, ARefusedClipboardCutsNothing) {

@@ -175,6 +175,13 @@ struct ClipboardItem {
     std::vector<uint8_t> bytes;
 };
 
+// A form made only when a program asks the clipboard for it: the pictures of a copy, which
+// take longer to make than the copy itself. `make` fills the bytes, false when it cannot.
+struct ClipboardLaterItem {
+    std::string type;
+    std::function<bool(std::vector<uint8_t>& bytes)> make;
+};
+
 // What receives the platform's events, one at a time: given to the platform when it starts.
 class EventSink {
 public:
@@ -304,9 +311,11 @@ public:
     // Puts a copy of a 32-bit bottom-up bitmap on the clipboard; false when that failed.
     virtual bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                        int height) = 0;
-    // Puts these forms of one content on the clipboard together, in place of what it held;
+    // Puts these forms of one content on the clipboard together, in place of what it held,
+    // the later ones made when first asked for (on the interface thread, between events);
     // false when that failed. Another program then finds each of them by its type.
-    virtual bool SetClipboardItems(const std::vector<ClipboardItem>& items) = 0;
+    virtual bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                   std::vector<ClipboardLaterItem> later) = 0;
     // The clipboard's bytes of that type; false when it holds none.
     virtual bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) = 0;
     // The local files the clipboard names (files copied in a file manager), in their order.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Knotwork.h"
 #include "render/RibbonRender.h"
 #include "shell/Keys.h"
 #include "shell/Texts.h"
@@ -242,17 +245,28 @@ bool CopyCommand() {
     const DrawingRecords part = MarkedPart();
     std::vector<ClipboardItem> items;
     items.push_back({kDrawingType, DrawingBytesOf(part)});
-    // The knot of the part as a picture, for drawing and office programs; a part without a
-    // line of some length has none.
-    RibbonPicture picture;
-    if (RibbonPictureOfDrawing(part, kClipboardPictureSide, LoadRibbonStyle(), picture)) {
+    // The knot of the part as a picture, for drawing and office programs, made only when one
+    // asks for it (a second at 100k lines), in the ribbon style of the copy's time; a part
+    // without a line of some length has none.
+    std::vector<ClipboardLaterItem> later;
+    if (DrawingFits(DrawingView{part.P.data(), part.L.data(), part.pointCount, part.lineCount})) {
+        auto picture = std::make_shared<std::optional<RibbonPicture>>();
+        auto shared = std::make_shared<const DrawingRecords>(part);
+        const RibbonStyle style = LoadRibbonStyle();
         for (const auto& [format, type] : {std::pair{PictureFormat::Svg, "image/svg+xml"},
                                            std::pair{PictureFormat::Png, "image/png"}}) {
-            ClipboardItem item{type, {}};
-            if (Plat().Pictures().EncodeRibbon(format, picture, item.bytes)) items.push_back(std::move(item));
+            later.push_back({type, [format, picture, shared, style](std::vector<uint8_t>& bytes) {
+                                 if (!picture->has_value()) {
+                                     RibbonPicture made;
+                                     if (!RibbonPictureOfDrawing(*shared, kClipboardPictureSide, style, made))
+                                         return false;
+                                     *picture = std::move(made);
+                                 }
+                                 return Plat().Pictures().EncodeRibbon(format, **picture, bytes);
+                             }});
         }
     }
-    if (!Plat().SetClipboardItems(items)) {
+    if (!Plat().SetClipboardItems(items, std::move(later))) {
         Plat().MessageBox(ShellTexts::kClipboardFailed, ShellTexts::kEditCaption, MessageButtons::Ok);
         return false;
     }

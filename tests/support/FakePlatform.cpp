@@ -540,9 +540,11 @@ bool FakePlatform::FinishRenderJob(double seconds) {
     return true;
 }
 
-bool FakePlatform::SetClipboardItems(const std::vector<ClipboardItem>& items) {
+bool FakePlatform::SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                     std::vector<ClipboardLaterItem> later) {
     if (!clipboardWorks || items.empty()) return false;
     clipboardItems = items;
+    clipboardLater = std::move(later);
     clipboardFiles.clear();
     ++clipboardSets;
     return true;
@@ -554,12 +556,17 @@ bool FakePlatform::ClipboardBytes(const std::string& type, std::vector<uint8_t>&
         bytes = item.bytes;
         return true;
     }
+    for (const ClipboardLaterItem& item : clipboardLater) {
+        if (item.type != type) continue;
+        bytes.clear();
+        return item.make && item.make(bytes);
+    }
     return false;
 }
 
 bool FakePlatform::ClipboardOffers(const std::string& type, const std::string& extension) {
-    for (const ClipboardItem& item : clipboardItems)
-        if (item.type == type) return true;
+    for (const std::string& offered : ClipboardTypes())
+        if (offered == type) return true;
     for (const std::string& file : clipboardFiles) {
         if (file.size() < extension.size()) continue;
         std::string end = file.substr(file.size() - extension.size());
@@ -571,8 +578,9 @@ bool FakePlatform::ClipboardOffers(const std::string& type, const std::string& e
     return false;
 }
 
-std::vector<uint8_t> FakePlatform::ClipboardForm(const std::string& type) const {
-    for (const ClipboardItem& item : clipboardItems)
-        if (item.type == type) return item.bytes;
-    return {};
+std::vector<std::string> FakePlatform::ClipboardTypes() const {
+    std::vector<std::string> types;
+    for (const ClipboardItem& item : clipboardItems) types.push_back(item.type);
+    for (const ClipboardLaterItem& item : clipboardLater) types.push_back(item.type);
+    return types;
 }

@@ -129,6 +129,7 @@ public:
     // The clipboard's forms (SetClipboardItems), and the files a file manager would have put
     // there; setting the forms empties the files, as a new content replaces the old.
     std::vector<ClipboardItem> clipboardItems;
+    std::vector<ClipboardLaterItem> clipboardLater;   // made when ClipboardBytes asks
     std::vector<std::string> clipboardFiles;
     int clipboardSets = 0;                          // SetClipboardItems calls that worked
     int clipboardWidth = 0, clipboardHeight = 0;
@@ -235,12 +236,13 @@ public:
     void StartTimer(int window, TimerId timer, int intervalMs) override;
     bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                int height) override;
-    bool SetClipboardItems(const std::vector<ClipboardItem>& items) override;
+    bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                           std::vector<ClipboardLaterItem> later) override;
     bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) override;
     std::vector<std::string> ClipboardFiles() override { return clipboardFiles; }
     bool ClipboardOffers(const std::string& type, const std::string& extension) override;
-    // The bytes of a form on the clipboard; empty when there is none of that type.
-    std::vector<uint8_t> ClipboardForm(const std::string& type) const;
+    // The types the clipboard offers, those made later last.
+    std::vector<std::string> ClipboardTypes() const;
     double SecondsSinceMidnight() override { return secondsSinceMidnight; }
     double MonotonicSeconds() override { return monotonicSeconds += tick; }
     std::string DateText() override { return dateText; }

@@ -931,18 +931,52 @@ bool QtPlatform::CopyBitmapToClipboard(int, const uint8_t* pixels, int width, in
     return true;
 }
 
-bool QtPlatform::SetClipboardItems(const std::vector<ClipboardItem>& items) {
+namespace {
+
+// The clipboard's content: the forms given at once, and those made when a program first asks
+// for them (retrieveData), each made once.
+class EditorMimeData : public QMimeData {
+public:
+    explicit EditorMimeData(std::vector<ClipboardLaterItem> later) : later_(std::move(later)) {}
+    QStringList formats() const override {
+        QStringList list = QMimeData::formats();
+        for (const ClipboardLaterItem& item : later_) list << QString::fromStdString(item.type);
+        return list;
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override {
+        for (const ClipboardLaterItem& item : later_) {
+            if (QString::fromStdString(item.type) != type) continue;
+            auto made = made_.find(item.type);
+            if (made == made_.end()) {
+                std::vector<uint8_t> bytes;
+                QByteArray data;
+                if (item.make && item.make(bytes))
+                    data = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+                made = made_.emplace(item.type, data).first;
+            }
+            return made->second;
+        }
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::vector<ClipboardLaterItem> later_;
+    mutable std::map<std::string, QByteArray> made_;
+};
+
+}  // namespace
+
+bool QtPlatform::SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                   std::vector<ClipboardLaterItem> later) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard || items.empty()) return false;
-    auto* data = new QMimeData;
+    auto* data = new EditorMimeData(std::move(later));
     for (const ClipboardItem& item : items) {
         const QByteArray bytes(reinterpret_cast<const char*>(item.bytes.data()), qsizetype(item.bytes.size()));
         data->setData(Q(item.type), bytes);
-        // Programs that ask for a picture in any format (BMP, JPEG ...) get one made from it.
-        if (item.type == "image/png") {
-            QImage image;
-            if (image.loadFromData(bytes, "PNG")) data->setImageData(image);
-        }
     }
     clipboard->setMimeData(data);   // the clipboard owns it from here
     return true;

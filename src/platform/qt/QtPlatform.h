@@ -118,7 +118,8 @@ public:
     void SetButtonPicture(ButtonId button, PictureId picture) override;
     void SetButtonVisible(ButtonId button, bool visible) override;
     void StartTimer(int window, TimerId timer, int intervalMs) override;
-    bool SetClipboardItems(const std::vector<ClipboardItem>& items) override;
+    bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                           std::vector<ClipboardLaterItem> later) override;
     bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) override;
     std::vector<std::string> ClipboardFiles() override;
     bool ClipboardOffers(const std::string& type, const std::string& extension) override;
