@@ -253,9 +253,10 @@ bool CopyCommand() {
         auto picture = std::make_shared<std::optional<RibbonPicture>>();
         auto shared = std::make_shared<const DrawingRecords>(part);
         const RibbonStyle style = LoadRibbonStyle();
-        for (const auto& [format, type] : {std::pair{PictureFormat::Svg, "image/svg+xml"},
-                                           std::pair{PictureFormat::Png, "image/png"}}) {
-            later.push_back({type, [format, picture, shared, style](std::vector<uint8_t>& bytes) {
+        for (const auto& form : {std::pair{PictureFormat::Svg, "image/svg+xml"},
+                                 std::pair{PictureFormat::Png, "image/png"}}) {
+            const PictureFormat format = form.first;
+            later.push_back({form.second, [format, picture, shared, style](std::vector<uint8_t>& bytes) {
                                  if (!picture->has_value()) {
                                      RibbonPicture made;
                                      if (!RibbonPictureOfDrawing(*shared, kClipboardPictureSide, style, made))
