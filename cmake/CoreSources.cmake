@@ -30,6 +30,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
+  src/shell/EditCommands.cpp
   src/shell/EditorState.cpp
   src/shell/Events.cpp
   src/shell/FileCommands.cpp
@@ -51,9 +52,11 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Fusion.cpp
   src/tools/Grid.cpp
   src/tools/LineKinds.cpp
+  src/tools/Marks.cpp
   src/tools/Lines.cpp
   src/tools/Mouse.cpp
   src/tools/Overlay.cpp
+  src/tools/Placement.cpp
   src/tools/Snapping.cpp
   src/tools/Tools.cpp
   src/view/Canvas.cpp

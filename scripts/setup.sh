@@ -4,7 +4,7 @@
 # and of the AppStream metadata, and gio, which tells the MIME type of a file.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang xvfb
   shared-mime-info desktop-file-utils appstream libglib2.0-bin"
 
 missing_packages() {

@@ -102,7 +102,7 @@ TEST_F(FileMenuTest, TheFileMenuCarriesItsShortcutsAndTheRecentFiles) {
     EXPECT_TRUE(fake.messages.empty());
 
     // "Ajuster la vue" ends "Fenêtres".
-    const MenuId windows = fake.menus[bar][3].submenu;
+    const MenuId windows = fake.menus[bar][4].submenu;
     EXPECT_EQ("Ajuster la vue", fake.Entries(windows).back());
     EXPECT_EQ(kItemFitView, fake.menus[windows].back().item);
     // The main window's keys that are menu items show beside them.

@@ -140,9 +140,9 @@ TEST_F(StartupTest, MenuTextsAndStartMarks) {
         EXPECT_EQ(fake.ItemChecked(i.item), i.checked);
     }
     const auto& bar = fake.menus[fake.menuBars[1]];
-    ASSERT_EQ(bar.size(), 5u);
-    const char* titles[] = {"&Fichier", "Duplication", "&Outils", "Fe&nêtres", "&Rendu"};
-    for (size_t k = 0; k < 5; ++k) EXPECT_EQ(bar[k].text, titles[k]);
+    ASSERT_EQ(bar.size(), 6u);
+    const char* titles[] = {"&Fichier", "&Édition", "Duplication", "&Outils", "Fe&nêtres", "&Rendu"};
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(bar[k].text, titles[k]);
     const auto& duplication = fake.menus[Windows.duplicationMenu];
     ASSERT_EQ(duplication.size(), 3u);
     EXPECT_EQ(duplication[1].text, "Miroir");

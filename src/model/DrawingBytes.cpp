@@ -6,6 +6,7 @@
 #include "model/DrawingBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -150,19 +151,8 @@ std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
         // let ParseDrawing say what it says of every file.
         std::vector<uint8_t> bytes;
         std::string refusal = ReadDrawingBytes(path, bytes);
-        ParsedDrawing parsed;
-        if (refusal.empty()) refusal = ParseDrawing(bytes.data(), bytes.size(), parsed);
         if (!refusal.empty()) return refusal;
-        out.lineCount = parsed.lineCount;
-        out.pointCount = parsed.pointCount;
-        out.L.assign(size_t(parsed.lineCount) + 1, LineRecord{});
-        out.P.assign(size_t(parsed.pointCount) + 1, PointRecord{});
-        if (parsed.lineCount > 0)
-            std::memcpy(&out.L[1], parsed.lineBytes, size_t(parsed.lineCount) * sizeof(LineRecord));
-        if (parsed.pointCount > 0)
-            std::memcpy(&out.P[1], parsed.pointBytes,
-                        size_t(parsed.pointCount) * sizeof(PointRecord));
-        return "";
+        return DrawingOfBytes(bytes.data(), bytes.size(), out);
     }
     // A sound header and all its records in the file: they are read straight into their
     // tables (a large drawing takes its memory once, not twice), then checked there as
@@ -185,4 +175,32 @@ std::string ReadDrawingFile(const std::string& path, DrawingRecords& out) {
         return refusal;
     out = std::move(read);
     return "";
+}
+
+std::string DrawingOfBytes(const uint8_t* bytes, size_t size, DrawingRecords& out) {
+    ParsedDrawing parsed;
+    std::string refusal = ParseDrawing(bytes, size, parsed);
+    if (!refusal.empty()) return refusal;
+    out.lineCount = parsed.lineCount;
+    out.pointCount = parsed.pointCount;
+    out.L.assign(size_t(parsed.lineCount) + 1, LineRecord{});
+    out.P.assign(size_t(parsed.pointCount) + 1, PointRecord{});
+    if (parsed.lineCount > 0)
+        std::memcpy(&out.L[1], parsed.lineBytes, size_t(parsed.lineCount) * sizeof(LineRecord));
+    if (parsed.pointCount > 0)
+        std::memcpy(&out.P[1], parsed.pointBytes, size_t(parsed.pointCount) * sizeof(PointRecord));
+    return "";
+}
+
+std::vector<uint8_t> DrawingBytesOf(const DrawingRecords& d) {
+    static_assert(std::endian::native == std::endian::little,
+                  "records are written as they lie in memory: little-endian only");
+    const size_t lineBytes = size_t(d.lineCount) * sizeof(LineRecord);
+    const size_t pointBytes = size_t(d.pointCount) * sizeof(PointRecord);
+    std::vector<uint8_t> bytes(kHeaderBytes + lineBytes + pointBytes);
+    const int32_t header[4] = {d.lineCount, kLineRecordSize, d.pointCount, kPointRecordSize};
+    std::memcpy(bytes.data(), header, kHeaderBytes);
+    if (lineBytes > 0) std::memcpy(bytes.data() + kHeaderBytes, &d.L[1], lineBytes);
+    if (pointBytes > 0) std::memcpy(bytes.data() + kHeaderBytes + lineBytes, &d.P[1], pointBytes);
+    return bytes;
 }

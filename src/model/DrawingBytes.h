@@ -39,6 +39,13 @@ struct DrawingRecords {
 // or returns the refusal text and leaves `out` alone.
 std::string ParseDrawing(const uint8_t* bytes, size_t size, ParsedDrawing& out);
 
+// The same check of bytes from elsewhere (the clipboard), the drawing copied into records of
+// its own. Returns the empty text or the refusal text, `out` then untouched.
+std::string DrawingOfBytes(const uint8_t* bytes, size_t size, DrawingRecords& out);
+// The bytes of a drawing file holding these records (header, lines, points), as a save
+// writes them.
+std::vector<uint8_t> DrawingBytesOf(const DrawingRecords& drawing);
+
 // The bytes of the file at `path` that a drawing can use: the header and at most the records
 // it announces, so a header that promises more than the file holds costs nothing. Only a
 // regular file is read: a folder, a FIFO or a device is refused without being opened, since

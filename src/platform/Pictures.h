@@ -89,6 +89,10 @@ public:
     // or PDF (one page of width × height points). False when the file could not be written.
     virtual bool WriteRibbon(const std::string& path, PictureFormat format,
                              const RibbonPicture& picture) = 0;
+    // The bytes of the file WriteRibbon would write in that format, without a file (what the
+    // clipboard takes). False when they could not be made.
+    virtual bool EncodeRibbon(PictureFormat format, const RibbonPicture& picture,
+                              std::vector<uint8_t>& bytes) = 0;
     // Paints a ribbon picture on its background colour into `pixels` (resized to 4 × width ×
     // height, 32-bit bottom-up). `keepGoing` is asked now and then with the share done, in
     // percent; when it says no, painting stops, `pixels` is left as it was and the answer is

@@ -97,6 +97,8 @@ struct PatternPage {
     std::string title;
     std::vector<FormField> fields;
 };
+// How the pattern dialog was left: "Annuler" (or closed), "Nouveau dessin", "Insérer".
+enum class PatternAnswer { Cancel, NewDrawing, Insert };
 // The preview of page `page` with these values: fills `picture` for a picture of
 // width × height pixels and returns "", or returns the refusal to show instead.
 using PatternPreview = std::function<std::string(int page, const std::vector<FormField>& fields,
@@ -147,6 +149,7 @@ enum class EventKind {
     LostFocus,
     Close,        // cancel: set it to keep the window
     Timer,        // timer
+    ClipboardChange,   // the clipboard's content changed (ours or another program's)
     ButtonDown,   // picture button events: control, button, x, y in the button
     ButtonMove,
     ButtonUp,
@@ -164,6 +167,19 @@ struct PlatformEvent {
     int key = 0;
     int item = 0;
     bool* cancel = nullptr;       // close events: set *cancel = true to keep the window
+};
+
+// One form of what the clipboard holds: a MIME type and its bytes.
+struct ClipboardItem {
+    std::string type;              // "application/x-tressalor", "image/svg+xml", "image/png"
+    std::vector<uint8_t> bytes;
+};
+
+// A form made only when a program asks the clipboard for it: the pictures of a copy, which
+// take longer to make than the copy itself. `make` fills the bytes, false when it cannot.
+struct ClipboardLaterItem {
+    std::string type;
+    std::function<bool(std::vector<uint8_t>& bytes)> make;
 };
 
 // What receives the platform's events, one at a time: given to the platform when it starts.
@@ -250,10 +266,11 @@ public:
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
     // The dialog of ready-made patterns: the list of pages, the chosen page's fields and its
-    // preview, redrawn at every change, with "Nouveau dessin" and "Annuler". On "Nouveau
-    // dessin" the answer is true, `page` is the chosen page and the pages hold what was set.
-    virtual bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
-                               int& page, const PatternPreview& preview) = 0;
+    // preview, redrawn at every change, with "Nouveau dessin", "Insérer" and "Annuler". On
+    // either of the first two, `page` is the chosen page and the pages hold what was set.
+    virtual PatternAnswer PatternDialog(int owner, const std::string& title,
+                                        std::vector<PatternPage>& pages, int& page,
+                                        const PatternPreview& preview) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that
@@ -294,6 +311,18 @@ public:
     // Puts a copy of a 32-bit bottom-up bitmap on the clipboard; false when that failed.
     virtual bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                        int height) = 0;
+    // Puts these forms of one content on the clipboard together, in place of what it held,
+    // the later ones made when first asked for (on the interface thread, between events);
+    // false when that failed. Another program then finds each of them by its type.
+    virtual bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                   std::vector<ClipboardLaterItem> later) = 0;
+    // The clipboard's bytes of that type; false when it holds none.
+    virtual bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) = 0;
+    // The local files the clipboard names (files copied in a file manager), in their order.
+    virtual std::vector<std::string> ClipboardFiles() = 0;
+    // Whether the clipboard holds that type, or names a local file whose name ends with
+    // `extension` (letters in either case), without reading either.
+    virtual bool ClipboardOffers(const std::string& type, const std::string& extension) = 0;
     virtual double SecondsSinceMidnight() = 0;      // with its fractional part
     virtual double MonotonicSeconds() = 0;          // for intervals
     virtual std::string DateText() = 0;             // the short date, e.g. 15/12/2026

@@ -16,6 +16,9 @@ public:
     bool WriteRibbon(const std::string&, PictureFormat, const RibbonPicture&) override {
         return false;
     }
+    bool EncodeRibbon(PictureFormat, const RibbonPicture&, std::vector<uint8_t>&) override {
+        return false;
+    }
     bool PaintRibbon(const RibbonPicture&, std::vector<uint8_t>&,
                      const std::function<bool(double)>&) override {
         return false;

@@ -92,3 +92,32 @@ RibbonPicture CurrentRibbonPicture() {
     BuildRibbon(strands, CurrentRenderFrame(), CurrentRibbonStyle(), RenderControl{}, picture);
     return picture;
 }
+
+bool RibbonPictureOfDrawing(const DrawingRecords& records, int32_t longestSide,
+                            const RibbonStyle& style, RibbonPicture& picture) {
+    RenderDrawing drawing = DrawingOfRecords(records);
+    NormaliseDrawing(drawing);
+    SimplifyDrawing(drawing);
+    if (!DrawingFits(drawing.View())) return false;
+    // The picture takes the shape of the points' box, a fifth of the longer side at least.
+    double x1 = drawing.P[1].x, x2 = x1, y1 = drawing.P[1].y, y2 = y1;
+    for (int32_t k = 2; k <= drawing.pointCount; ++k) {
+        x1 = std::min(x1, drawing.P[size_t(k)].x);
+        x2 = std::max(x2, drawing.P[size_t(k)].x);
+        y1 = std::min(y1, drawing.P[size_t(k)].y);
+        y2 = std::max(y2, drawing.P[size_t(k)].y);
+    }
+    const double w = x2 - x1, h = y2 - y1;
+    const double shortSide = std::clamp(std::min(w, h) / std::max(w, h), 0.2, 1.0);
+    const int32_t other = std::max(1, Nearest(longestSide * shortSide));
+    const IntSize size = w >= h ? IntSize{longestSide, other} : IntSize{other, longestSide};
+    RenderFrame frame;
+    if (!FitPicture(drawing.View(), size, frame)) return false;
+    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+    StrandTable strands;
+    strands.pieces = geometry.segments.data();
+    strands.count = geometry.segmentCount;
+    strands.lines = geometry.drawing.lineCount;
+    picture = BuildRibbon(strands, frame, style);
+    return true;
+}

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "model/DrawingBytes.h"
 #include "render/Ribbon.h"
 
 // The style in the settings, each value absent or unreadable taken from RibbonStyle's
@@ -26,3 +27,9 @@ void SaveRibbonStyle(const RibbonStyle& style);
 RibbonStyle CurrentRibbonStyle();
 // The ribbon picture of SegmentTable at the current mapping, in CurrentRibbonStyle.
 RibbonPicture CurrentRibbonPicture();
+
+// The ribbons of a drawing of its own (a copied part), in `style`, on a picture whose longer
+// side is `longestSide` pixels and whose shape follows the drawing's box. False, `picture`
+// untouched, when the drawing has nothing to draw.
+bool RibbonPictureOfDrawing(const DrawingRecords& drawing, int32_t longestSide,
+                            const RibbonStyle& style, RibbonPicture& picture);

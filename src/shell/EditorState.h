@@ -23,6 +23,7 @@
 #include "panel/Panel.h"
 #include "panel/Toolbox.h"
 #include "render/Render.h"
+#include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/MenuCommands.h"
 #include "shell/PictureCommands.h"
@@ -32,6 +33,7 @@
 #include "state/Settings.h"
 #include "state/Windows.h"
 #include "tools/Duplication.h"
+#include "tools/Placement.h"
 #include "tools/Snapping.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
@@ -74,6 +76,7 @@ void VisitEditorState(Visit&& visit) {
     visit(Tools);              // the current tool, its marks, the points it holds, a drag
     visit(Snap);               // the last snapped position and what it snapped to
     visit(EditBatchIndex);     // the index an edit batch keeps while it runs (none between events)
+    visit(Placement);          // a pasted part following the mouse until a click drops it
 
     // panel/: the side windows
     visit(Panel);              // the tool parameter window's rows and sliders
@@ -84,6 +87,8 @@ void VisitEditorState(Visit&& visit) {
     visit(PictureCommands);    // the last picture's folder
     visit(RecentFiles);        // the paths the "Fichiers récents" submenu shows
     visit(MenuCommands);       // the end of the program already asked about unsaved changes
+    visit(EditCommands);       // the dialogs' last angle, factor and centre; what the
+                               // clipboard offers; the "Édition" items' enabled states
     visit(Recovery);           // this editor's recovery copy: its name, lock file and writer thread
 }
 

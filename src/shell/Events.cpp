@@ -2,6 +2,7 @@
 #include "shell/Events.h"
 
 #include "model/DrawingFile.h"
+#include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
 #include "shell/Keys.h"
@@ -54,6 +55,7 @@ void Route(const PlatformEvent& e) {
             else if (e.timer == TimerId::FenetreRenduTimer) FenetreRenduTimer_Timer();
             else if (e.timer == TimerId::RecoveryTimer) RecoveryTimer_Timer();
             return;
+        case EventKind::ClipboardChange: ClipboardChanged(); return;
         default: break;
     }
     switch (e.window) {
@@ -82,6 +84,10 @@ void Route(const PlatformEvent& e) {
                     break;
                 default: break;
             }
+            // The "Édition" items follow what a click, a key or a command changed.
+            if (e.kind == EventKind::MouseDown || e.kind == EventKind::MouseUp ||
+                e.kind == EventKind::KeyDown || e.kind == EventKind::MenuItem)
+                RefreshEditMenu();
             break;
         case kToolboxWindow:
             switch (e.kind) {

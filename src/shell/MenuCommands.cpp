@@ -4,7 +4,7 @@
 //   CloseMainWindow | duplication modes → Clear/SetDuplicationMarks | "Autre valeur..." →
 //   Win_2_MouseUp on the duplication button | window items | FitViewToDrawing | recent files →
 //   OpenRecentFile | fusion | render (nothing to draw: a message instead) | knot view and
-//   the graph over it.
+//   the graph over it | "Édition" → EditMenuCommand.
 #include "shell/MenuCommands.h"
 
 #include <cmath>
@@ -13,6 +13,7 @@
 
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
+#include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "shell/KnotterImport.h"
@@ -185,6 +186,8 @@ void Win_1_MenuEvent(int item) {
         default:
             if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)
                 OpenRecentFile(item - kItemRecentFirst);
+            else if (EditMenuCommand(item))
+                break;
             else
                 PictureMenuCommand(item);   // the tool items only show the current tool
             break;

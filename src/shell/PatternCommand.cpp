@@ -2,7 +2,7 @@
 //
 // NewPatternCommand → PatternPages → PatternDialog (PreviewPattern at every change:
 // PatternValuesOfFields → BuildPattern → the ribbon of the knot, fitted to the preview) →
-// PatternValuesOfFields → OfferToSave → SnapshotBeforeChange → ReplaceDrawing → StopRenderJob →
+// PatternValuesOfFields → "Insérer": BeginPlacement | "Nouveau dessin": OfferToSave → SnapshotBeforeChange → ReplaceDrawing → StopRenderJob →
 // unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing.
 #include "shell/PatternCommand.h"
@@ -18,6 +18,7 @@
 #include "render/Ribbon.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
+#include "tools/Placement.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
 #include "view/View.h"
@@ -129,7 +130,9 @@ void NewPatternCommand() {
     std::vector<PatternPage> pages = PatternPages();
     int page = 0;
     RestoreKeptValues(pages, page);
-    if (!Plat().PatternDialog(kMainWindow, ShellTexts::kNewPatternTitle, pages, page, PreviewPattern)) return;
+    const PatternAnswer answer =
+        Plat().PatternDialog(kMainWindow, ShellTexts::kNewPatternTitle, pages, page, PreviewPattern);
+    if (answer == PatternAnswer::Cancel) return;
     PatternValues values;
     const std::string refusal = PatternValuesOfFields(page, pages[size_t(page)].fields, values);
     if (!refusal.empty()) {
@@ -137,6 +140,12 @@ void NewPatternCommand() {
         return;
     }
     KeepValues(pages, page);   // accepted values: the dialog opens on them next time
+    if (answer == PatternAnswer::Insert) {
+        // Into the drawing as it is: the pattern follows the mouse until a click drops it,
+        // joined as a pasted part is (tools/Placement.h).
+        BeginPlacement(RecordsOfPattern(BuildPattern(values)));
+        return;
+    }
     if (!OfferToSave(ShellTexts::kSaveNow)) return;
     const DrawingRecords r = RecordsOfPattern(BuildPattern(values));
     SnapshotBeforeChange();

@@ -13,7 +13,8 @@
 #include "platform/Platform.h"
 
 // The menu command: the dialog; on "Nouveau dessin" asks about unsaved changes, then the
-// pattern replaces the drawing in one undo step, unnamed.
+// pattern replaces the drawing in one undo step, unnamed; on "Insérer" the pattern follows the
+// mouse and a click drops it into the drawing, as "Coller" does.
 void NewPatternCommand();
 // The dialog's pages: one per pattern, a field per parameter with its default.
 std::vector<PatternPage> PatternPages();

@@ -144,4 +144,29 @@ inline constexpr const char* kRecoveryUnnamed = "(dessin sans nom)";
 inline constexpr const char* kRecoveryReopen = "\r\n\r\nLe rouvrir ?";
 inline constexpr const char* kCloseAnyway = "\r\n\r\nFermer quand même et perdre le dessin ?";
 
+// "Édition": the selection, the clipboard, the transforms (EditCommands.cpp).
+inline constexpr const char* kMenuEdition = "&Édition";
+inline constexpr const char* kAnnuler = "Annuler";
+inline constexpr const char* kRetablir = "Rétablir";
+inline constexpr const char* kCouper = "Couper";
+inline constexpr const char* kCopier = "Copier";
+inline constexpr const char* kColler = "Coller";
+inline constexpr const char* kDupliquer = "Dupliquer";
+inline constexpr const char* kSupprimer = "Supprimer";
+inline constexpr const char* kToutSelectionner = "Tout sélectionner";
+inline constexpr const char* kRetournerH = "Retourner horizontalement";
+inline constexpr const char* kRetournerV = "Retourner verticalement";
+inline constexpr const char* kFairePivoter = "Faire pivoter...";
+inline constexpr const char* kMettreALEchelle = "Mettre à l'échelle...";
+inline constexpr const char* kRotateTitle = "Faire pivoter la sélection";
+inline constexpr const char* kScaleTitle = "Mettre la sélection à l'échelle";
+inline constexpr const char* kAngleLabel = "Angle (degrés, sens inverse des aiguilles d'une montre)";
+inline constexpr const char* kFactorLabel = "Facteur";
+inline constexpr const char* kCentreLabel = "Centre";
+inline constexpr const char* kCentreChoices[] = {"Centre de la sélection", "Centre de duplication"};
+inline constexpr const char* kEditCaption = "Édition";
+// Follows a refusal of the drawing on the clipboard, where a file's path would.
+inline constexpr const char* kClipboardSource = "(presse-papiers)";
+inline constexpr const char* kClipboardFailed = "Le presse-papiers n'a pas accepté la copie.";
+
 }  // namespace ShellTexts

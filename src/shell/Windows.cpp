@@ -3,6 +3,7 @@
 
 #include "common/Numbers.h"
 #include "render/Render.h"
+#include "shell/EditCommands.h"
 #include "shell/RecentFiles.h"
 #include "state/Resources.h"
 #include "state/Settings.h"
@@ -90,6 +91,8 @@ void BuildMenu() {
                       {kItemSauverSous, "Ctrl+Shift+S"},
                       {kItemQuitter, "Ctrl+Q"}};
     for (const auto& s : kShortcuts) p.SetMenuShortcut(s.item, s.keys);
+
+    AppendEditMenu(bar);
 
     const MenuId duplication = p.CreatePopupMenu();
     Windows.duplicationMenu = duplication;

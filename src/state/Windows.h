@@ -35,6 +35,12 @@ constexpr int kItemRenduRuban = 501, kItemEnregistrerImage = 502, kItemImprimer 
 constexpr int kItemVueTressee = 510;           // "Vue tressée": knot under the graph (key T)
 constexpr int kItemMasquerGraphe = 511;        // "Masquer le graphe" over the knot view (key G)
 
+// "Édition": the selection and the clipboard (shell/EditCommands).
+constexpr int kItemAnnuler = 600, kItemRetablir = 601, kItemCouper = 602, kItemCopier = 603,
+              kItemColler = 604, kItemDupliquer = 605, kItemSupprimer = 606,
+              kItemToutSelectionner = 607, kItemRetournerH = 608, kItemRetournerV = 609,
+              kItemFairePivoter = 610, kItemMettreALEchelle = 611;
+
 // --- State -----------------------------------------------------------------------------------
 struct WindowsState {
     MenuId menuBar = 0;                // set by BuildMenu

@@ -5,7 +5,8 @@
 // ComputeDuplicatedPositions → CreatePointsAtDuplicatedPositions → EndUndoStep →
 // RedrawMainWindow.
 // The handlers read the mouse position from the platform, not from their x and y, and
-// ignore the shift state. `button` is the button pressed or released (1 left, 2 right), or
+// ignore the shift state but for the move tool's zone (Shift adds to the marks). While a
+// pasted part follows the mouse (tools/Placement.h) the events are its own. `button` is the button pressed or released (1 left, 2 right), or
 // for a move the set of buttons held (bit 0 left, bit 1 right).
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "tools/Fusion.h"
 #include "tools/LineKinds.h"
 #include "tools/Lines.h"
+#include "tools/Placement.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
 #include "view/Redraw.h"
@@ -73,7 +75,7 @@ void FollowWithSnappedCursor() {
 
 // --- Tool 1, create point -------------------------------------------------------------------
 
-void CreatePointDown(int button) {
+void CreatePointDown(int button, int) {
     if (button != kLeftButton) return;
     const WorldPosition w = WorldOfMouse();
     const SnapResult s = SnapCursor(w.x, w.y);
@@ -89,7 +91,7 @@ void CreatePointDown(int button) {
     RedrawMainWindow();
 }
 
-void CreatePointMove(int) { FollowWithSnappedCursor(); }
+void CreatePointMove(int, int) { FollowWithSnappedCursor(); }
 
 // --- Tool 2, move point ---------------------------------------------------------------------
 
@@ -148,15 +150,19 @@ void DragGroupBy(double dx, double dy) {
     }
 }
 
-void MovePointDown(int button) {
+void MovePointDown(int button, int shift) {
     if (button == kRightButton && LivePoint(Tools.CarriedPoint) > 0) {
         CancelGesture();   // a right click while carrying puts the point back
         return;
     }
     if (button == kRightButton) {
-        // A new zone begins here; it exists once the mouse has moved.
+        // A new zone begins here; it exists once the mouse has moved. With Shift it adds its
+        // points to those marked already.
         Tools.CursorPosition = WorldOfMouse();
         const MousePoint m = Mouse();
+        Tools.ZoneAddsToMarks = (shift & kShiftBit) != 0;
+        Tools.ZoneBefore = Tools.ZoneAddsToMarks && ZoneExists() ? Tools.SelectionZone
+                                                                 : ToolState::ScreenZone{};
         Tools.SelectionZone = {m.x, m.y, m.x, m.y};
         return;
     }
@@ -188,7 +194,7 @@ void MovePointDown(int button) {
     RedrawMainWindow();
 }
 
-void MovePointMove(int buttons) {
+void MovePointMove(int buttons, int) {
     if (buttons == kRightButton) {
         Tools.CursorPosition = WorldOfMouse();
         const MousePoint m = Mouse();
@@ -222,7 +228,7 @@ void MovePointMove(int buttons) {
     RedrawMainWindow();
 }
 
-void MovePointUp(int) {
+void MovePointUp(int, int) {
     if (Tools.GroupDragActive) {
         if (Tools.GroupDragStepTaken) {   // inside the step the drag took
             for (const int32_t k : Tools.GroupDragPoints) {
@@ -248,30 +254,44 @@ void MovePointUp(int) {
     } else if (ZoneExists()) {
         const ActionStep step = BeginUndoStep();   // none when the marks stay as they were
         const OrderedZone w = WorldZone();
+        const bool adding = Tools.ZoneAddsToMarks;
         for (int32_t k = 1; k <= Tables.pointCount; ++k) {
             PointRecord& p = Tables.P[k];
             if (InWorldZone(p, w)) {
                 p.moveOriginX = p.x;
                 p.moveOriginY = p.y;
                 p.pointFlags |= 1;
-            } else {
+            } else if (!adding) {
                 p.pointFlags &= ~1;
             }
         }
         EndUndoStep(step);
+        // Added to an earlier zone: the zone shown holds both, so that a drag moves them all.
+        const auto& before = Tools.ZoneBefore;
+        if (adding && before.corner1X != before.corner2X && before.corner1Y != before.corner2Y) {
+            const OrderedZone z = Ordered();
+            auto& zone = Tools.SelectionZone;
+            zone.corner1X = std::min({z.x1, before.corner1X, before.corner2X});
+            zone.corner1Y = std::min({z.y1, before.corner1Y, before.corner2Y});
+            zone.corner2X = std::max({z.x2, before.corner1X, before.corner2X});
+            zone.corner2Y = std::max({z.y2, before.corner1Y, before.corner2Y});
+        }
+        Tools.ZoneAddsToMarks = false;
+        Tools.ZoneBefore = {};
+        RedrawMainWindow();   // the marks and the zone that holds them
     }
 }
 
 // --- Tool 3, fuse points in a zone ----------------------------------------------------------
 
-void FusePointsDown(int button) {
+void FusePointsDown(int button, int) {
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
     Tools.SelectionZone = {m.x, m.y, m.x, m.y};
     RedrawMainWindow();
 }
 
-void FusePointsMove(int buttons) {
+void FusePointsMove(int buttons, int) {
     Tools.CursorPosition = WorldOfMouse();
     if (HeldLeft(buttons)) {
         const MousePoint m = Mouse();
@@ -281,7 +301,7 @@ void FusePointsMove(int buttons) {
     RedrawMainWindow();
 }
 
-void FusePointsUp(int button) {
+void FusePointsUp(int button, int) {
     if (button != kLeftButton) return;
     const ActionStep step = BeginUndoStep();   // none when nothing was fused
     const MousePoint m = Mouse();
@@ -313,7 +333,7 @@ void DeleteNearMouse() {
     DeletePointsNear(m.x, m.y);
 }
 
-void DeletePointsDown(int button) {
+void DeletePointsDown(int button, int) {
     if (button != kLeftButton) return;
     Tools.DeleteStepTaken = false;
     DeleteNearMouse();
@@ -321,23 +341,23 @@ void DeletePointsDown(int button) {
     RedrawMainWindow();
 }
 
-void DeletePointsMove(int buttons) {
+void DeletePointsMove(int buttons, int) {
     if (HeldLeft(buttons)) DeleteNearMouse();
     Tools.CursorPosition = WorldOfMouse();
     RedrawMainWindow();
 }
 
-void DeletePointsUp(int) { Tools.DeleteStepTaken = false; }
+void DeletePointsUp(int, int) { Tools.DeleteStepTaken = false; }
 
 // --- Tool 5, move the view ------------------------------------------------------------------
 
-void MoveViewDown(int button) {
+void MoveViewDown(int button, int) {
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
     StartViewDrag(m.x, m.y);
 }
 
-void MoveViewMove(int buttons) {
+void MoveViewMove(int buttons, int) {
     Tools.CursorPosition = WorldOfMouse();
     if (buttons == kLeftButton) {
         const MousePoint m = Mouse();
@@ -345,20 +365,20 @@ void MoveViewMove(int buttons) {
     }
 }
 
-void MoveViewUp(int button) {
+void MoveViewUp(int button, int) {
     if (button == kLeftButton) RedrawMainWindow();   // takes the offset label away
 }
 
 // --- Tool 6, zoom ---------------------------------------------------------------------------
 
-void ZoomUp(int button) {
+void ZoomUp(int button, int) {
     const MousePoint m = Mouse();
     ZoomAt(m.x, m.y, button);
 }
 
 // --- Tool 7, create line --------------------------------------------------------------------
 
-void CreateLineDown(int button) {
+void CreateLineDown(int button, int) {
     if (button == kRightButton) {
         CancelGesture();
         return;
@@ -386,7 +406,7 @@ void CreateLineDown(int button) {
 // --- Tool 8, place the duplication centre ---------------------------------------------------
 
 // The centre snaps as the point tool does, so that it can sit exactly on a grid point.
-void DuplicationCentreDown(int button) {
+void DuplicationCentreDown(int button, int) {
     if (button != kLeftButton) return;
     const WorldPosition w = WorldOfMouse();
     const SnapResult s = SnapCursor(w.x, w.y);
@@ -394,7 +414,7 @@ void DuplicationCentreDown(int button) {
     RedrawMainWindow();
 }
 
-void DuplicationCentreMove(int buttons) {
+void DuplicationCentreMove(int buttons, int) {
     const WorldPosition w = WorldOfMouse();
     const SnapResult s = SnapCursor(w.x, w.y);
     Tools.CursorPosition = {s.x, s.y};
@@ -405,7 +425,7 @@ void DuplicationCentreMove(int buttons) {
 
 // --- Tool 9, line kind -----------------------------------------------------------------------
 
-void LineKindDown(int button) {
+void LineKindDown(int button, int) {
     if (button != kLeftButton && button != kRightButton) return;
     const WorldPosition w = WorldOfMouse();
     const double reach = kLinePickPixels * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
@@ -441,7 +461,7 @@ namespace {
 
 // --- The table of tools ---------------------------------------------------------------------
 
-using Handler = void (*)(int button);
+using Handler = void (*)(int button, int shift);
 struct ToolHandlers {
     Handler down, move, up;   // nullptr: the event does nothing with this tool
 };
@@ -468,21 +488,34 @@ const ToolHandlers* CurrentHandlers() {
 
 }  // namespace
 
-void Win_1_MouseDown(int button, int, double, double) {
+void Win_1_MouseDown(int button, int shift, double, double) {
+    Placement.releaseAfterDrop = false;
+    if (Placement.active) {   // a pasted part follows the mouse: the press is for it
+        PlacementMouseDown(button);
+        return;
+    }
     const ToolHandlers* h = CurrentHandlers();
-    if (h && h->down) h->down(button);
+    if (h && h->down) h->down(button, shift);
 }
 
-void Win_1_MouseMove(int button, int, double, double) {
+void Win_1_MouseMove(int button, int shift, double, double) {
     Tools.CursorMarkShown = true;
     const uint64_t redraws = MainPicture.redraws;
+    if (Placement.active) {
+        FollowPlacement();
+        return;
+    }
     const ToolHandlers* h = CurrentHandlers();
-    if (h && h->move) h->move(button);
+    if (h && h->move) h->move(button, shift);
     // Points shown near the pointer go with it, whatever the tool does with the move.
     if (MainPicture.followsPointer && MainPicture.redraws == redraws) RedrawMainWindow();
 }
 
-void Win_1_MouseUp(int button, int, double, double) {
+void Win_1_MouseUp(int button, int shift, double, double) {
+    if (Placement.releaseAfterDrop || Placement.active) {   // the drop's own release
+        Placement.releaseAfterDrop = false;
+        return;
+    }
     const ToolHandlers* h = CurrentHandlers();
-    if (h && h->up) h->up(button);
+    if (h && h->up) h->up(button, shift);
 }

@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "state/Settings.h"
 #include "tools/Duplication.h"
+#include "tools/Placement.h"
 #include "tools/Tools.h"
 #include "view/Canvas.h"
 #include "view/Redraw.h"
@@ -138,6 +139,10 @@ void CreateLineOverlay() {
 }  // namespace
 
 void DrawToolOverlay() {
+    if (Placement.active) {   // the part being placed, instead of the tool's marks
+        DrawPlacementOverlay();
+        return;
+    }
     switch (Tools.CurrentTool) {
         case kToolCreatePoint: CreatePointOverlay(); break;
         case kToolMovePoint: MovePointOverlay(); break;

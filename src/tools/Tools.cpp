@@ -8,6 +8,7 @@
 #include "model/Texts.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "tools/Placement.h"
 #include "tools/Snapping.h"
 #include "tools/Texts.h"
 #include "view/Redraw.h"
@@ -33,11 +34,14 @@ int32_t NearestPointWithin(double x, double y, double limit) {
 
 void ResetTransientToolState() {
     Tools.FirstPointCount = 0;
+    CancelPlacement();
     HideCursorMarkUntilMouseMoves();
     Tools.SelectionZone = {};
     ForgetPointReferences();
     // A gesture that goes on after an undo (a delete drag) takes a step of its own again.
     Tools.CarryStepTaken = Tools.GroupDragStepTaken = Tools.DeleteStepTaken = false;
+    Tools.ZoneAddsToMarks = false;
+    Tools.ZoneBefore = {};
 }
 
 void HideCursorMarkUntilMouseMoves() { Tools.CursorMarkShown = false; }

@@ -45,10 +45,16 @@ struct ToolState {
                                       // CursorPosition: cleared with the drawing it was
                                       // snapped on (ResetTransientToolState), set again by
                                       // the next mouse move in the main window
-    struct {
+    struct ScreenZone {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
-    } SelectionZone;                  // tools 2 and 3; cleared by undo and a click outside;
-                                      // a right press of tool 2 starts it afresh
+    };
+    ScreenZone SelectionZone;         // tools 2 and 3; cleared by undo and a click outside;
+                                      // a right press of tool 2 starts it afresh; the edit
+                                      // commands set it around the marked points
+    bool ZoneAddsToMarks = false;     // Shift held at the right press that began the zone:
+                                      // its points are added to the marks
+    ScreenZone ZoneBefore;            // the zone shown when that press began (its release
+                                      // shows both)
     // Point numbers: dropped (ForgetPointReferences) whenever points are removed or the
     // drawing is replaced.
     int32_t CarriedPoint = 0;         // point following the mouse with tool 2, 0 none

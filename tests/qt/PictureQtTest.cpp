@@ -432,8 +432,9 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
     fields[1].colour = Rgb(1, 2, 3);
     fields[2].kind = FormFieldKind::Check;
     fields[2].label = "Par brin";
-    for (bool accept : {false, true}) {
-        SCOPED_TRACE(accept);
+    for (const PatternAnswer answer : {PatternAnswer::Cancel, PatternAnswer::NewDrawing, PatternAnswer::Insert}) {
+        SCOPED_TRACE(int(answer));
+        const bool accept = answer != PatternAnswer::Cancel;
         std::vector<FormField> edited = fields;
         QString special;
         QTimer::singleShot(0, [&] {
@@ -509,12 +510,13 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
         picture.height = height;
         return {};
     };
-    for (bool accept : {false, true}) {
-        SCOPED_TRACE(accept);
+    for (const PatternAnswer answer : {PatternAnswer::Cancel, PatternAnswer::NewDrawing, PatternAnswer::Insert}) {
+        SCOPED_TRACE(int(answer));
+        const bool accept = answer != PatternAnswer::Cancel;
         previews.clear();
         std::vector<PatternPage> pages = PatternPages();
         int page = 0;
-        bool greyed = false, shownPicture = false, namesWhole = false;
+        bool greyed = false, insertGreyed = false, shownPicture = false, namesWhole = false;
         QString refusal;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -527,23 +529,27 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
                 refusal = label->text();
                 auto* create = dialog->findChild<QPushButton*>("newDrawing");
                 greyed = !create->isEnabled();
+                insertGreyed = !dialog->findChild<QPushButton*>("insert")->isEnabled();
                 columns->setValue(9);
                 auto* list = dialog->findChild<QListWidget*>("patterns");
                 namesWhole = list->sizeHintForColumn(0) <= list->viewport()->width();
                 list->setCurrentRow(1);
                 dialog->findChild<QDoubleSpinBox*>("Rosace/Branches")->setValue(5);
-                if (accept) {
+                if (answer == PatternAnswer::NewDrawing) {
                     create->click();
+                } else if (answer == PatternAnswer::Insert) {
+                    dialog->findChild<QPushButton*>("insert")->click();
                 } else {
                     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
                 }
             }
         });
-        EXPECT_EQ(platform.PatternDialog(0, "Nouveau motif", pages, page, preview), accept);
+        EXPECT_EQ(platform.PatternDialog(0, "Nouveau motif", pages, page, preview), answer);
         EXPECT_TRUE(shownPicture);
         EXPECT_TRUE(namesWhole) << "every pattern's name readable in the list";
         EXPECT_EQ(refusal, "Trop de colonnes.");
         EXPECT_TRUE(greyed);
+        EXPECT_TRUE(insertGreyed);
         const std::vector<std::pair<int, double>> expected = {{0, 6}, {0, 13}, {0, 9}, {1, 8}, {1, 5}};
         EXPECT_EQ(previews, expected);
         EXPECT_EQ(page, accept ? 1 : 0);

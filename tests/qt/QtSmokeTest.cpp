@@ -1,6 +1,8 @@
 // The real Qt windows under the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -41,8 +43,9 @@ TEST_F(QtSmokeTest, StartsWithItsWindowsAndMenu) {
     for (int id = 2; id <= 5; ++id) EXPECT_EQ(platform.TopLevel(id)->parentWidget(), main);
 
     auto* bar = static_cast<QMainWindow*>(main)->menuBar();
-    ASSERT_EQ(bar->actions().size(), 5);
+    ASSERT_EQ(bar->actions().size(), 6);
     EXPECT_EQ(bar->actions()[0]->text(), "&Fichier");
+    EXPECT_EQ(bar->actions()[1]->text(), QString::fromUtf8("&Édition"));
     ASSERT_NE(platform.Action(100), nullptr);
     EXPECT_TRUE(platform.Action(100)->isChecked());
     EXPECT_EQ(platform.Action(320)->text(), QString::fromUtf8("Déplacer la vue (0,0)"));
@@ -61,6 +64,7 @@ TEST_F(QtSmokeTest, EachMenuOfTheBarHasAnAccessKeyOfItsOwn) {
                            << at->second.toStdString() << " and " << menu->text().toStdString();
     }
     EXPECT_EQ(owners[QKeySequence(Qt::ALT | Qt::Key_F)], "&Fichier");
+    EXPECT_EQ(owners.size(), 5u);   // every menu of the bar but "Duplication" has one
 }
 
 TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
@@ -74,13 +78,19 @@ TEST_F(QtSmokeTest, CloseBoxesHideSideWindowsAndTheMainOneEndsTheLoop) {
     for (int id = 1; id <= 5; ++id) EXPECT_FALSE(platform.WindowExists(id)) << id;
 }
 
+// ClipboardQtTest.cpp: an editor of the clipboard's round trip, run by that test.
+int RunClipboardRole(const char* role);
+
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started again by the clipboard's test as one of its two editors, on its X server.
+    const char* role = std::getenv("TRESSALOR_CLIPBOARD_ROLE");
+    if (!role) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The user's own settings (recent files, the dialogs' history) and data folder are never
     // read or written by a test run.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    if (role) return RunClipboardRole(role);
     ::testing::InitGoogleTest(&argc, argv);
     ResetEditorStateBeforeEachTest();
     return RUN_ALL_TESTS();

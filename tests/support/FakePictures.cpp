@@ -55,3 +55,11 @@ PrintOutcome FakePictures::Print(const PrintJob& job) {
     printed.push_back(std::move(p));
     return printAnswer;
 }
+
+bool FakePictures::EncodeRibbon(PictureFormat format, const RibbonPicture& picture,
+                                std::vector<uint8_t>& bytes) {
+    if (!WriteRibbon("", format, picture)) return false;
+    const char* name = format == PictureFormat::Png ? "PNG" : format == PictureFormat::Svg ? "SVG" : "PDF";
+    bytes.assign(name, name + 3);
+    return true;
+}

@@ -43,6 +43,10 @@ public:
                   int32_t height) override;
     bool WriteRibbon(const std::string& path, PictureFormat format,
                      const RibbonPicture& picture) override;
+    // Records the picture as written to the path "" and answers its format's name ("PNG",
+    // "SVG", "PDF") as the bytes.
+    bool EncodeRibbon(PictureFormat format, const RibbonPicture& picture,
+                      std::vector<uint8_t>& bytes) override;
     bool PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
                      const std::function<bool(double percent)>& keepGoing) override;
     PrintOutcome Print(const PrintJob& job) override;

@@ -1,5 +1,7 @@
 #include "support/FakePlatform.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -346,21 +348,21 @@ bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormFie
     return true;
 }
 
-bool FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
+PatternAnswer FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
                                  int& page, const PatternPreview& preview) {
     formTitles.push_back(title);
     patternPagesShown = pages;
     patternPageShown = page;
-    if (patternAnswers.empty()) return false;
+    if (patternAnswers.empty()) return PatternAnswer::Cancel;
     auto [answerPage, fields] = std::move(patternAnswers.front());
     patternAnswers.pop_front();
-    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return false;
+    if (answerPage < 0 || size_t(answerPage) >= pages.size()) return PatternAnswer::Cancel;
     RibbonPicture picture;
     patternPreviewRefusal = preview(answerPage, fields, 320, 240, picture);
     patternPreviewPaths = picture.paths.size();
     page = answerPage;
     pages[size_t(page)].fields = std::move(fields);
-    return true;
+    return patternInsert ? PatternAnswer::Insert : PatternAnswer::NewDrawing;
 }
 
 // --- Drawing --------------------------------------------------------------------------------
@@ -536,4 +538,49 @@ bool FakePlatform::FinishRenderJob(double seconds) {
         TickTimer(TimerId::FenetreRenduTimer);
     }
     return true;
+}
+
+bool FakePlatform::SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                     std::vector<ClipboardLaterItem> later) {
+    if (!clipboardWorks || items.empty()) return false;
+    clipboardItems = items;
+    clipboardLater = std::move(later);
+    clipboardFiles.clear();
+    ++clipboardSets;
+    return true;
+}
+
+bool FakePlatform::ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) {
+    for (const ClipboardItem& item : clipboardItems) {
+        if (item.type != type) continue;
+        bytes = item.bytes;
+        return true;
+    }
+    for (const ClipboardLaterItem& item : clipboardLater) {
+        if (item.type != type) continue;
+        bytes.clear();
+        return item.make && item.make(bytes);
+    }
+    return false;
+}
+
+bool FakePlatform::ClipboardOffers(const std::string& type, const std::string& extension) {
+    for (const std::string& offered : ClipboardTypes())
+        if (offered == type) return true;
+    for (const std::string& file : clipboardFiles) {
+        if (file.size() < extension.size()) continue;
+        std::string end = file.substr(file.size() - extension.size());
+        for (char& c : end) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::string wanted = extension;
+        for (char& c : wanted) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (end == wanted) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> FakePlatform::ClipboardTypes() const {
+    std::vector<std::string> types;
+    for (const ClipboardItem& item : clipboardItems) types.push_back(item.type);
+    for (const ClipboardLaterItem& item : clipboardLater) types.push_back(item.type);
+    return types;
 }

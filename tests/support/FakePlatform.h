@@ -112,6 +112,7 @@ public:
     // The pattern dialog: each answer a page and its fields ("Nouveau dessin" after the preview
     // of those values), none left: "Annuler". What the last dialog offered and previewed.
     std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
+    bool patternInsert = false;            // the answers are "Insérer", not "Nouveau dessin"
     std::vector<PatternPage> patternPagesShown;
     int patternPageShown = -1;   // the page the dialog opened on
     std::string patternPreviewRefusal;
@@ -125,6 +126,12 @@ public:
     std::map<TimerId, int> timers;                  // timer → interval
     bool clipboardWorks = true;
     std::vector<uint8_t> clipboard;                 // last bitmap copied (bottom-up BGRA)
+    // The clipboard's forms (SetClipboardItems), and the files a file manager would have put
+    // there; setting the forms empties the files, as a new content replaces the old.
+    std::vector<ClipboardItem> clipboardItems;
+    std::vector<ClipboardLaterItem> clipboardLater;   // made when ClipboardBytes asks
+    std::vector<std::string> clipboardFiles;
+    int clipboardSets = 0;                          // SetClipboardItems calls that worked
     int clipboardWidth = 0, clipboardHeight = 0;
     double secondsSinceMidnight = 10 * 3600 + 0.53;
     double monotonicSeconds = 1000.0;
@@ -202,7 +209,7 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
-    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+    PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -229,6 +236,13 @@ public:
     void StartTimer(int window, TimerId timer, int intervalMs) override;
     bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                int height) override;
+    bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                           std::vector<ClipboardLaterItem> later) override;
+    bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) override;
+    std::vector<std::string> ClipboardFiles() override { return clipboardFiles; }
+    bool ClipboardOffers(const std::string& type, const std::string& extension) override;
+    // The types the clipboard offers, those made later last.
+    std::vector<std::string> ClipboardTypes() const;
     double SecondsSinceMidnight() override { return secondsSinceMidnight; }
     double MonotonicSeconds() override { return monotonicSeconds += tick; }
     std::string DateText() override { return dateText; }

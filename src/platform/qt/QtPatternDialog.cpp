@@ -1,7 +1,7 @@
 // QtPatternDialog.cpp: the pattern dialog of the Qt platform: a QListWidget of the pages, a
 // QStackedWidget of their forms (QDoubleSpinBox, QComboBox, QCheckBox), the preview in a
 // QLabel (the ribbon picture painted by RibbonImage) or the refusal in its place, and the
-// buttons "Nouveau dessin" and "Annuler".
+// buttons "Nouveau dessin", "Insérer" and "Annuler".
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -27,8 +27,9 @@ constexpr int kPreviewWidth = 480, kPreviewHeight = 360;
 
 }  // namespace
 
-bool QtPlatform::PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
-                               int& page, const PatternPreview& preview) {
+PatternAnswer QtPlatform::PatternDialog(int owner, const std::string& title,
+                                        std::vector<PatternPage>& pages, int& page,
+                                        const PatternPreview& preview) {
     QDialog dialog(TopLevel(owner));
     dialog.setObjectName("patternDialog");
     dialog.setWindowTitle(Q(title));
@@ -43,6 +44,13 @@ bool QtPlatform::PatternDialog(int owner, const std::string& title, std::vector<
     auto* buttons = new QDialogButtonBox(&dialog);
     QPushButton* create = buttons->addButton(QString::fromUtf8("Nouveau dessin"), QDialogButtonBox::AcceptRole);
     create->setObjectName("newDrawing");
+    QPushButton* insert = buttons->addButton(QString::fromUtf8("Insérer"), QDialogButtonBox::ActionRole);
+    insert->setObjectName("insert");
+    bool inserting = false;
+    QObject::connect(insert, &QPushButton::clicked, &dialog, [&] {
+        inserting = true;
+        dialog.accept();
+    });
     buttons->addButton(QDialogButtonBox::Cancel);
 
     // The editors of every page, field by field.
@@ -66,6 +74,7 @@ bool QtPlatform::PatternDialog(int owner, const std::string& title, std::vector<
         RibbonPicture ribbon;
         const std::string refusal = preview(p, read(size_t(p)), kPreviewWidth, kPreviewHeight, ribbon);
         create->setEnabled(refusal.empty());
+        insert->setEnabled(refusal.empty());
         if (!refusal.empty()) {
             picture->setPixmap(QPixmap());
             picture->setText(Q(refusal));
@@ -131,9 +140,9 @@ bool QtPlatform::PatternDialog(int owner, const std::string& title, std::vector<
     layout->addWidget(buttons);
     list->setCurrentRow(page >= 0 && size_t(page) < pages.size() ? page : 0);
 
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return PatternAnswer::Cancel;
     page = list->currentRow();
-    if (page < 0) return false;
+    if (page < 0) return PatternAnswer::Cancel;
     pages[size_t(page)].fields = read(size_t(page));
-    return true;
+    return inserting ? PatternAnswer::Insert : PatternAnswer::NewDrawing;
 }

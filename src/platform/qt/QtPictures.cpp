@@ -1,6 +1,7 @@
 #include "platform/qt/QtPictures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -57,19 +58,15 @@ bool WriteImage(const QImage& image, const std::string& path) {
 // QSvgGenerator gives the document's width and height in millimetres of its resolution; a
 // picture of W × H pixels says width="W" height="H", as its PNG is. This device passes the
 // generator's text on to the file with that one change made in the <svg> element.
+// It writes into another device: a file, or the clipboard's buffer.
 class SvgFile : public QIODevice {
 public:
-    SvgFile(const QString& path, int width, int height)
-        : file_(path), width_(width), height_(height) {}
-    bool Open() {
-        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        return open(QIODevice::WriteOnly);
-    }
+    SvgFile(QIODevice& out, int width, int height) : file_(out), width_(width), height_(height) {}
+    bool Open() { return open(QIODevice::WriteOnly); }
     bool Finish() {
         if (!head_.isEmpty()) Pass(head_);
         head_.clear();
-        file_.close();
-        return ok_ && file_.error() == QFileDevice::NoError;
+        return ok_;
     }
 
 protected:
@@ -106,15 +103,15 @@ private:
         if (file_.write(bytes) != bytes.size()) ok_ = false;
     }
 
-    QFile file_;
+    QIODevice& file_;
     int width_, height_;
     QByteArray head_;
     bool done_ = false;
     bool ok_ = true;
 };
 
-bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
-    SvgFile file(Q(path), picture.width, picture.height);
+bool WriteSvgTo(QIODevice& out, const RibbonPicture& picture) {
+    SvgFile file(out, picture.width, picture.height);
     if (!file.Open()) return false;
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
@@ -133,6 +130,14 @@ bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
     DrawRibbon(painter, picture);
     painter.end();
     return file.Finish();
+}
+
+bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
+    QFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool written = WriteSvgTo(file, picture);
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 bool WritePdf(const std::string& path, const RibbonPicture& picture) {
@@ -240,6 +245,23 @@ bool QtPictures::WriteRibbon(const std::string& path, PictureFormat format,
             return ReplaceFile(path, [&](const std::string& part) { return WritePdf(part, picture); });
     }
     return false;
+}
+
+bool QtPictures::EncodeRibbon(PictureFormat format, const RibbonPicture& picture,
+                              std::vector<uint8_t>& bytes) {
+    if (picture.width <= 0 || picture.height <= 0) return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool made = false;
+    switch (format) {
+        case PictureFormat::Png: made = RibbonImage(picture, picture.transparent).save(&buffer, "PNG"); break;
+        case PictureFormat::Svg: made = WriteSvgTo(buffer, picture); break;
+        case PictureFormat::Pdf: made = false; break;   // no program asks the clipboard for it
+    }
+    if (!made) return false;
+    const QByteArray& data = buffer.data();
+    bytes.assign(data.begin(), data.end());
+    return true;
 }
 
 bool QtPictures::PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,

@@ -5,6 +5,7 @@
 //     on a QImage (window bitmaps and PNG files), a QSvgGenerator (SVG files: one <path>
 //     element per path, the document's width and height in pixels) or a QPdfWriter (one page
 //     of width × height points);
+//   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
 //   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
 // Everything but printing works without an application object, so the command line's render
@@ -24,6 +25,8 @@ public:
                   int32_t height) override;
     bool WriteRibbon(const std::string& path, PictureFormat format,
                      const RibbonPicture& picture) override;
+    bool EncodeRibbon(PictureFormat format, const RibbonPicture& picture,
+                      std::vector<uint8_t>& bytes) override;
     bool PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
                      const std::function<bool(double percent)>& keepGoing) override;
     PrintOutcome Print(const PrintJob& job) override;

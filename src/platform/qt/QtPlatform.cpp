@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +33,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QTreeView>
+#include <QUrl>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -376,9 +378,24 @@ struct QtPlatform::Window {
     MousePoint mouse;
 };
 
-QtPlatform::QtPlatform(EventSink& sink) : sink_(sink) { gQt = this; }
+QtPlatform::QtPlatform(EventSink& sink) : sink_(sink) {
+    gQt = this;
+    // Whatever changes the clipboard (this editor, another one, any program) is told to the
+    // editor, which greys or shows "Coller".
+    if (QClipboard* clipboard = qApp ? QGuiApplication::clipboard() : nullptr) {
+        // Queued: a change the editor makes itself is told after the command that made it.
+        clipboardWatch_ = QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] {
+            if (!gQt) return;
+            PlatformEvent e;
+            e.kind = EventKind::ClipboardChange;
+            e.window = kMainWindow;
+            gQt->Deliver(e);
+        }, Qt::QueuedConnection);
+    }
+}
 
 QtPlatform::~QtPlatform() {
+    QObject::disconnect(clipboardWatch_);
     for (auto& [id, cursor] : cursors_) delete cursor;
     delete main_;   // owns every other window and the attached menu bar
     for (auto& [id, bar] : bars_) delete bar.data();   // bars never attached
@@ -912,6 +929,88 @@ bool QtPlatform::CopyBitmapToClipboard(int, const uint8_t* pixels, int width, in
     if (!clipboard || width <= 0 || height <= 0) return false;
     clipboard->setImage(ImageFromBottomUp(pixels, width, height));
     return true;
+}
+
+namespace {
+
+// The clipboard's content: the forms given at once, and those made when a program first asks
+// for them (retrieveData), each made once.
+class EditorMimeData : public QMimeData {
+public:
+    explicit EditorMimeData(std::vector<ClipboardLaterItem> later) : later_(std::move(later)) {}
+    QStringList formats() const override {
+        QStringList list = QMimeData::formats();
+        for (const ClipboardLaterItem& item : later_) list << QString::fromStdString(item.type);
+        return list;
+    }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType preferred) const override {
+        for (const ClipboardLaterItem& item : later_) {
+            if (QString::fromStdString(item.type) != type) continue;
+            auto made = made_.find(item.type);
+            if (made == made_.end()) {
+                std::vector<uint8_t> bytes;
+                QByteArray data;
+                if (item.make && item.make(bytes))
+                    data = QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+                made = made_.emplace(item.type, data).first;
+            }
+            return made->second;
+        }
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::vector<ClipboardLaterItem> later_;
+    mutable std::map<std::string, QByteArray> made_;
+};
+
+}  // namespace
+
+bool QtPlatform::SetClipboardItems(const std::vector<ClipboardItem>& items,
+                                   std::vector<ClipboardLaterItem> later) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || items.empty()) return false;
+    auto* data = new EditorMimeData(std::move(later));
+    for (const ClipboardItem& item : items) {
+        const QByteArray bytes(reinterpret_cast<const char*>(item.bytes.data()), qsizetype(item.bytes.size()));
+        data->setData(Q(item.type), bytes);
+    }
+    clipboard->setMimeData(data);   // the clipboard owns it from here
+    return true;
+}
+
+bool QtPlatform::ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat(Q(type))) return false;
+    const QByteArray found = data->data(Q(type));
+    bytes.assign(found.begin(), found.end());
+    return true;
+}
+
+std::vector<std::string> QtPlatform::ClipboardFiles() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(S(url.toLocalFile()));
+    return files;
+}
+
+bool QtPlatform::ClipboardOffers(const std::string& type, const std::string& extension) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data) return false;
+    if (data->hasFormat(Q(type))) return true;
+    if (!data->hasUrls()) return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && url.toLocalFile().endsWith(Q(extension), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 double QtPlatform::SecondsSinceMidnight() {

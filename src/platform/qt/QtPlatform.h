@@ -13,7 +13,8 @@
 //     never the desktop's) with the file type filters (patterns matched whatever the case of
 //     the extension) and icons and types told from the names alone, so that listing a folder
 //     never reads its files, with French types, sizes and dates and columns as wide as what
-//     they show; QTimer, QClipboard, QCursor, the primary screen, /proc/meminfo;
+//     they show; QTimer, QClipboard (several types of one content at once, the files a file
+//     manager copied, its changes told as events), QCursor, the primary screen, /proc/meminfo;
 //   - events: turned into PlatformEvent values and handed to the sink given at construction
 //     (none for a window that is gone);
 //   - pictures (QtPictures), form dialogs with QColorDialog for colours, and the settings in
@@ -92,7 +93,7 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
-    bool PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
+    PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -117,6 +118,11 @@ public:
     void SetButtonPicture(ButtonId button, PictureId picture) override;
     void SetButtonVisible(ButtonId button, bool visible) override;
     void StartTimer(int window, TimerId timer, int intervalMs) override;
+    bool SetClipboardItems(const std::vector<ClipboardItem>& items,
+                           std::vector<ClipboardLaterItem> later) override;
+    bool ClipboardBytes(const std::string& type, std::vector<uint8_t>& bytes) override;
+    std::vector<std::string> ClipboardFiles() override;
+    bool ClipboardOffers(const std::string& type, const std::string& extension) override;
     bool CopyBitmapToClipboard(int window, const uint8_t* pixels, int width,
                                int height) override;
     double SecondsSinceMidnight() override;
@@ -159,4 +165,5 @@ private:
     IntSize screenOverride_{};
     QtPictures pictureService_;
     EventSink& sink_;
+    QMetaObject::Connection clipboardWatch_;   // the clipboard's changes, told as events
 };
