@@ -306,7 +306,7 @@ TEST_F(EditCommandsTest, ScaleAboutEitherCentre) {
         Menu(kItemMettreALEchelle);
         EXPECT_EQ(Tables.P[2].x, c.expectX);
         EXPECT_EQ(Tables.P[2].y, c.expectY);
-        EXPECT_EQ(Tables.P[2].moveOriginX, c.expectX);   // a later drag starts from here
+        EXPECT_EQ(double(Tables.P[2].moveOriginX), c.expectX);   // a later drag starts from here
     }
 }
 
