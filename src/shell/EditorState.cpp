@@ -7,7 +7,7 @@ void ResetEditorState() {
     VisitEditorState([](auto& state) {
         using T = std::remove_reference_t<decltype(state)>;
         if constexpr (std::is_same_v<T, DrawingTables>) {
-            AllocateTables();   // 32 MB kept allocated: every record zeroed, the counts 0
+            AllocateTables();   // fresh zero pages at full capacity, the counts 0
             state.revision = T{}.revision;
         } else {
             MakeFresh(state);

@@ -53,8 +53,8 @@ void VisitEditorState(Visit&& visit) {
     visit(Windows);            // the menus' handles, the side windows' measured sizes
 
     // model/: the drawing
-    visit(Tables);             // points and lines, their counts, the revision (32 MB, kept
-                               // allocated: a reset zeroes them)
+    visit(Tables);             // points and lines, their counts, the revision (full capacity
+                               // in zero pages: a reset maps fresh ones, AllocateTables)
     visit(UndoHistory);        // the snapshots, the redo list, the memory budget, document ids
     visit(CurrentFileName);    // the drawing's file, empty when unnamed
     visit(UnsavedChanges);     // quitting or opening asks first
