@@ -21,7 +21,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "state/Settings.h"
-#include "shell/EditorState.h"
+#include "FreshState.h"
 #include "support/FakePlatform.h"
 #include "support/GeneratedDrawings.h"
 #include "tools/Fusion.h"
@@ -39,7 +39,7 @@ FakePlatform& Desktop() {
     static FakePlatform fake;
     SetPlatform(&fake);
     static bool ready = [] {
-        ResetEditorState();
+        ResetEditorStateForBench();
         fake.screen = {1920, 1080};
         fake.CreateWindow(1, 0, "Tressalor", 0);
         fake.CreateWindow(4, 1, "Infos", 0);

@@ -1,0 +1,5 @@
+#include "FreshState.h"
+
+#include "shell/EditorState.h"
+
+void ResetEditorStateForBench() { ResetEditorState(); }
