@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // QApplication takes the user's locale for the C library too; under a French one printf
+    // would write "2,5" and strtod stop at the comma, while the editor's numbers (the
+    // information window, the settings) are written and read with "." (common/Numbers.h).
+    std::setlocale(LC_NUMERIC, "C");
     app.setApplicationName("Tressalor");
     app.setQuitOnLastWindowClosed(false);   // the editor's own loop decides when to stop
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
