@@ -16,10 +16,10 @@
 #include "model/Undo.h"
 #include "shell/EditCommands.h"
 #include "shell/MenuCommands.h"
-#include "shell/EditorState.h"
 #include "shell/Startup.h"
 #include "state/Settings.h"
 #include "state/Windows.h"
+#include "BenchDesktop.h"
 #include "support/FakePlatform.h"
 #include "support/GeneratedDrawings.h"
 #include "tools/Marks.h"
@@ -33,22 +33,13 @@ namespace {
 constexpr double kSpacing = 20;
 
 FakePlatform& Desktop() {
-    static FakePlatform fake;
-    SetPlatform(&fake);
-    static bool ready = [] {
-        ResetEditorState();
-        fake.screen = {1920, 1080};
-        fake.CreateWindow(1, 0, "Tressalor", 0);
-        fake.CreateWindow(4, 1, "Infos", 0);
-        fake.CreateWindow(2, 1, "Outils", 0);
-        fake.CreateWindow(3, 1, "Parametres d'outils", 0);
-        fake.CreateWindow(5, 1, "Fenêtre de rendu", 0);
-        fake.SetVisible(1, true);
+    FakePlatform& fake = BenchDesktop();
+    static bool sized = [&fake] {
         fake.SetClientSize(1, 1280, 800);
         EnsureCanvasSize();
         return true;
     }();
-    (void)ready;
+    (void)sized;
     ResetUndoHistory();
     Tools = ToolState{};
     Tools.CurrentTool = kToolMovePoint;

@@ -21,7 +21,7 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "state/Settings.h"
-#include "FreshState.h"
+#include "BenchDesktop.h"
 #include "support/FakePlatform.h"
 #include "support/GeneratedDrawings.h"
 #include "tools/Fusion.h"
@@ -35,23 +35,7 @@ namespace {
 constexpr double kSpacing = 20;
 
 // Every benchmark starts from the start-up state on its own fake platform, 1920 × 1080.
-FakePlatform& Desktop() {
-    static FakePlatform fake;
-    SetPlatform(&fake);
-    static bool ready = [] {
-        ResetEditorStateForBench();
-        fake.screen = {1920, 1080};
-        fake.CreateWindow(1, 0, "Tressalor", 0);
-        fake.CreateWindow(4, 1, "Infos", 0);
-        fake.CreateWindow(2, 1, "Outils", 0);
-        fake.CreateWindow(3, 1, "Parametres d'outils", 0);
-        fake.CreateWindow(5, 1, "Fenêtre de rendu", 0);
-        fake.SetVisible(1, true);
-        return true;
-    }();
-    (void)ready;
-    return fake;
-}
+FakePlatform& Desktop() { return BenchDesktop(); }
 
 // A copy of the tables' used records, to put a drawing back between runs.
 struct SavedDrawing {

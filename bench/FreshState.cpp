@@ -1,5 +1,0 @@
-#include "FreshState.h"
-
-#include "shell/EditorState.h"
-
-void ResetEditorStateForBench() { ResetEditorState(); }
