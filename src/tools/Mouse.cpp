@@ -39,11 +39,6 @@ WorldPosition WorldOfMouse() {
 
 bool HeldLeft(int buttons) { return (buttons & kLeftButton) != 0; }
 
-bool ZoneExists() {
-    const auto& z = Tools.SelectionZone;
-    return z.corner1X != z.corner2X && z.corner1Y != z.corner2Y;
-}
-
 struct OrderedZone {
     double x1, y1, x2, y2;   // x1 ≤ x2, y1 ≤ y2
 };
@@ -161,14 +156,14 @@ void MovePointDown(int button, int shift) {
         Tools.CursorPosition = WorldOfMouse();
         const MousePoint m = Mouse();
         Tools.ZoneAddsToMarks = (shift & kShiftBit) != 0;
-        Tools.ZoneBefore = Tools.ZoneAddsToMarks && ZoneExists() ? Tools.SelectionZone
+        Tools.ZoneBefore = Tools.ZoneAddsToMarks && Tools.SelectionZone.HasArea() ? Tools.SelectionZone
                                                                  : ToolState::ScreenZone{};
         Tools.SelectionZone = {m.x, m.y, m.x, m.y};
         return;
     }
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
-    if (ZoneExists()) {
+    if (Tools.SelectionZone.HasArea()) {
         if (MouseInZone(m)) {
             BeginGroupDrag(m);
         } else {
@@ -251,7 +246,7 @@ void MovePointUp(int, int) {
         z.corner2X += dx;
         z.corner2Y += dy;
         RedrawMainWindow();
-    } else if (ZoneExists()) {
+    } else if (Tools.SelectionZone.HasArea()) {
         const ActionStep step = BeginUndoStep();   // none when the marks stay as they were
         const OrderedZone w = WorldZone();
         const bool adding = Tools.ZoneAddsToMarks;
