@@ -72,6 +72,9 @@ inline constexpr const char* kOutlineColourLabel = "Couleur du contour";
 inline constexpr const char* kBackgroundLabel = "Couleur du fond";
 inline constexpr const char* kTransparentLabel = "Fond transparent dans les fichiers";
 inline constexpr const char* kStrandColoursLabel = "Une couleur par brin";
+inline constexpr const char* kTipsLabel = "Pointes";
+inline constexpr const char* kPointedTips = "pointues";
+inline constexpr const char* kRoundTips = "arrondies";
 
 // Window items: text with and without check mark.
 inline constexpr const char* kBoiteAOutils = "Boîte à outils";

@@ -149,6 +149,50 @@ TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
     }
 }
 
+// The same outline in the SVG as in the PNG, for both shapes of tip, with a thick outline whose
+// joins show: drawn back by QSvgRenderer, the SVG differs from the PNG only along the edges
+// (anti-aliasing), never in a block of 3 × 3 pixels (a bevelled corner where the PNG is mitred
+// would make one).
+TEST_F(PictureQtTest, SvgAndPngShowTheSameOutlineForBothTips) {
+    for (const char* file : {"square.Ent", "triangle.Ent", "lone-line.Ent"})
+        for (const char* tips : {"pointed", "round"}) {
+            SCOPED_TRACE(std::string(file) + " " + tips);
+            const std::string svg = Path("t.svg"), png = Path("t.png");
+            const std::vector<std::string> style = {"--size", "600x600", "--band-width", "36",
+                                                    "--outline", "9", "--tips", tips};
+            std::vector<std::string> args = {Sample(file), svg};
+            args.insert(args.end(), style.begin(), style.end());
+            ASSERT_EQ(Render(args), 0);
+            args[1] = png;
+            args.insert(args.end(), {"--style", "ribbon"});
+            ASSERT_EQ(Render(args), 0);
+            const QImage ribbon = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(ribbon.isNull());
+            QSvgRenderer renderer(QString::fromStdString(svg));
+            ASSERT_TRUE(renderer.isValid());
+            QImage drawn(ribbon.size(), QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+            painter.end();
+            std::vector<uint8_t> differs(size_t(drawn.width() * drawn.height()), 0);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differs[size_t(y * drawn.width() + x)] =
+                        !Near(drawn.pixel(x, y), QColor(ribbon.pixel(x, y)), 64);
+            int blocks = 0;
+            for (int y = 1; y + 1 < drawn.height(); ++y)
+                for (int x = 1; x + 1 < drawn.width(); ++x) {
+                    bool all = true;
+                    for (int dy = -1; dy <= 1 && all; ++dy)
+                        for (int dx = -1; dx <= 1 && all; ++dx)
+                            all = differs[size_t((y + dy) * drawn.width() + x + dx)] != 0;
+                    blocks += all;
+                }
+            EXPECT_EQ(blocks, 0);
+        }
+}
+
 // Walking away from every crossing along the strand that passes under, the pixels show the
 // band above, then the background of the gap, then the band below again.
 TEST_F(PictureQtTest, EveryCrossingOfTheSquareAndTheTriangleShowsItsGap) {
