@@ -463,6 +463,83 @@ TEST_F(QtPreferencesTest, SettingsAreTheUsersQSettings) {
     EXPECT_TRUE(settings.fileName().startsWith(QString::fromStdString(folder)));
 }
 
+// The CRC of a PNG chunk (type and data).
+uint32_t ChunkCrc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string BigEndian(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// Picture files for the background: read with their pixels top row first (blue, green, red,
+// opacity); a file that is no picture refused; a PNG whose header says 20,000 × 20,000 refused
+// from its header alone (its data would not even decode); an SVG of that size drawn smaller.
+TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
+    QImage small(3, 2, QImage::Format_ARGB32);
+    small.fill(QColor(10, 20, 30));
+    small.setPixelColor(0, 0, QColor(200, 100, 50));
+    const std::string png = folder + "/petite.png";
+    ASSERT_TRUE(small.save(QString::fromStdString(png)));
+    PictureFile read = platform.ReadPictureFile(png, 1000);
+    ASSERT_EQ(read.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    EXPECT_EQ(read.fileWidth, 3);
+    ASSERT_EQ(read.pixels.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(read.pixels.begin(), read.pixels.begin() + 8),
+              (std::vector<uint8_t>{50, 100, 200, 255, 30, 20, 10, 255}));
+    EXPECT_EQ(platform.ReadPictureFile(png, 5).outcome, PictureFileOutcome::TooLarge);
+
+    const std::string text = folder + "/texte.png";
+    {
+        QFile f(QString::fromStdString(text));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ceci n'est pas une image");
+    }
+    EXPECT_EQ(platform.ReadPictureFile(text, 1000).outcome, PictureFileOutcome::Unreadable);
+    EXPECT_EQ(platform.ReadPictureFile(folder + "/absente.jpg", 1000).outcome,
+              PictureFileOutcome::Unreadable);
+
+    // The signature, a header of 20,000 × 20,000 RGBA pixels, a few bytes of data, the end.
+    std::string ihdr = "IHDR" + BigEndian(20000) + BigEndian(20000) + std::string("\x08\x06\x00\x00\x00", 5);
+    std::string huge = "\x89PNG\r\n\x1a\n";
+    huge += BigEndian(13) + ihdr + BigEndian(ChunkCrc(ihdr));
+    const std::string idat = "IDAT" + std::string(16, '\0');   // what the header is read up to
+    huge += BigEndian(16) + idat + BigEndian(ChunkCrc(idat));
+    huge += BigEndian(0) + "IEND" + BigEndian(ChunkCrc("IEND"));
+    const std::string hugePng = folder + "/immense.png";
+    {
+        QFile f(QString::fromStdString(hugePng));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(huge.data(), qint64(huge.size()));
+    }
+    const PictureFile refused = platform.ReadPictureFile(hugePng, 4096 * 4096);
+    EXPECT_EQ(refused.outcome, PictureFileOutcome::TooLarge);
+    EXPECT_EQ(refused.fileWidth, 20000);
+    EXPECT_TRUE(refused.pixels.empty());
+
+    const std::string svg = folder + "/immense.svg";
+    {
+        QFile f(QString::fromStdString(svg));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='20000'>"
+                "<rect width='20000' height='10000' fill='#ff0000'/></svg>");
+    }
+    const PictureFile scaled = platform.ReadPictureFile(svg, 1000 * 1000);
+    ASSERT_EQ(scaled.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(scaled.fileWidth, 20000);
+    EXPECT_EQ(scaled.fileHeight, 20000);
+    EXPECT_LE(int64_t(scaled.width) * scaled.height, 1000 * 1000);
+    EXPECT_GE(scaled.width, 990);
+    EXPECT_EQ(scaled.pixels[2], 255);   // the top left pixel is the red half
+}
+
 TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
     std::vector<FormField> fields(3);
     fields[0].label = "Largeur";
