@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -541,7 +542,7 @@ TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
 }
 
 TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
-    std::vector<FormField> fields(3);
+    std::vector<FormField> fields(4);
     fields[0].label = "Largeur";
     fields[0].number = 0;
     fields[0].minimum = 0;
@@ -553,11 +554,17 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
     fields[1].colour = Rgb(1, 2, 3);
     fields[2].kind = FormFieldKind::Check;
     fields[2].label = "Par brin";
+    fields[3].kind = FormFieldKind::Slider;
+    fields[3].label = "Opacité";
+    fields[3].minimum = 0;
+    fields[3].maximum = 100;
+    fields[3].number = 40;
     for (const PatternAnswer answer : {PatternAnswer::Cancel, PatternAnswer::NewDrawing, PatternAnswer::Insert}) {
         SCOPED_TRACE(int(answer));
         const bool accept = answer != PatternAnswer::Cancel;
         std::vector<FormField> edited = fields;
         QString special;
+        int sliderShown = -1, sliderRange = -1;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QDialog*>(w);
@@ -566,6 +573,10 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
                 special = spin->specialValueText();
                 spin->setValue(7.5);
                 dialog->findChild<QCheckBox*>()->setChecked(true);
+                auto* slider = dialog->findChild<QSlider*>();
+                sliderShown = slider->value();
+                sliderRange = slider->maximum() - slider->minimum();
+                slider->setValue(65);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
             }
@@ -575,6 +586,9 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
         EXPECT_EQ(edited[0].number, accept ? 7.5 : 0);
         EXPECT_EQ(edited[1].colour, Rgb(1, 2, 3));
         EXPECT_EQ(edited[2].checked, accept);
+        EXPECT_EQ(sliderShown, 40);
+        EXPECT_EQ(sliderRange, 100);
+        EXPECT_EQ(edited[3].number, accept ? 65 : 40);
     }
 }
 
