@@ -4,6 +4,7 @@
 // it (the render and the exports draw from the knot alone, never from the window).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -108,8 +109,9 @@ TEST_F(BackgroundTest, OpacityAndHidingShowThroughToTheBlackWindow) {
     EXPECT_EQ(At(12.5, 22.5), 0u);
 }
 
-// With the view tool, Ctrl and a drag move the picture under the drawing (the view stays);
-// without Ctrl the drag moves the view. The picture's new place is remembered.
+// With the view tool, Ctrl and a drag move the picture under the drawing (the view stays), and
+// with Shift too scale it about the press; without Ctrl the drag moves the view. The picture's
+// new place is remembered.
 TEST_F(BackgroundTest, TheViewToolWithCtrlDragsThePicture) {
     SetCurrentFileName("/dessins/noeud.Ent");
     SyncBackgroundWithDrawing();
@@ -138,9 +140,26 @@ TEST_F(BackgroundTest, TheViewToolWithCtrlDragsThePicture) {
     EXPECT_EQ(remembered.x, 20);
     EXPECT_EQ(remembered.y, 15);
 
+    // Ctrl and Shift: to the right doubles it every 200 pixels, about the press. Pressed on
+    // the picture's corner (20, 15), the corner stays.
+    const double cornerX = WorldToScreenX(20), cornerY = WorldToScreenY(15);
+    drag(kCtrlBit | kShiftBit, cornerX, cornerY, cornerX + 200, cornerY + 37);
+    EXPECT_DOUBLE_EQ(Background.placement.scale, 10);
+    EXPECT_NEAR(Background.placement.x, 20, 1e-9);
+    EXPECT_NEAR(Background.placement.y, 15, 1e-9);
+    // Pressed 200 units right of the corner and moved 100 pixels left: 1/√2 as large,
+    // the corner drawn in towards that point.
+    drag(kCtrlBit | kShiftBit, cornerX + 400, cornerY, cornerX + 300, cornerY);
+    const double shrunk = 220 - 200 / std::sqrt(2.0);
+    EXPECT_NEAR(Background.placement.scale, 10 / std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(Background.placement.x, shrunk, 1e-9);
+    EXPECT_NEAR(Background.placement.y, 15, 1e-9);
+    ASSERT_TRUE(RememberedBackground("/dessins/noeud.Ent", remembered));
+    EXPECT_NEAR(remembered.scale, 10 / std::sqrt(2.0), 1e-9);
+
     drag(0, 300, 300, 320, 290);
     EXPECT_NE(ViewTransform.offsetX, offsetX);
-    EXPECT_DOUBLE_EQ(Background.placement.x, 20);
+    EXPECT_NEAR(Background.placement.x, shrunk, 1e-9);
 }
 
 // "Image de fond...": the file, then the dialog's opacity (a slider, in percent), place and

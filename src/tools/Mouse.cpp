@@ -353,11 +353,12 @@ void DeletePointsUp(int, int) { Tools.DeleteStepTaken = false; }
 // --- Tool 5, move the view ------------------------------------------------------------------
 
 // With Ctrl held the press takes the background picture instead of the view: the drag moves it
-// under the drawing, and its new place is remembered when the button is released.
+// under the drawing (with Shift too, scales it about the press), and its new place is
+// remembered when the button is released.
 void MoveViewDown(int button, int shift) {
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
-    if ((shift & kCtrlBit) && BackgroundShown()) StartBackgroundDrag(m.x, m.y);
+    if ((shift & kCtrlBit) && BackgroundShown()) StartBackgroundDrag(m.x, m.y, shift & kShiftBit);
     else StartViewDrag(m.x, m.y);
 }
 

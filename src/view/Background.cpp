@@ -138,9 +138,11 @@ void DrawBackground() {
 // Dragging
 // ---------------------------------------------------------------------------------------------
 
-void StartBackgroundDrag(double mouseX, double mouseY) {
+void StartBackgroundDrag(double mouseX, double mouseY, bool scaling) {
     if (!BackgroundShown()) return;
     BackgroundDrag.active = true;
+    BackgroundDrag.scaling = scaling;
+    BackgroundDrag.startScale = Background.placement.scale;
     BackgroundDrag.startMouseX = mouseX;
     BackgroundDrag.startMouseY = mouseY;
     BackgroundDrag.startX = Background.placement.x;
@@ -149,6 +151,18 @@ void StartBackgroundDrag(double mouseX, double mouseY) {
 
 void DragBackgroundTo(double mouseX, double mouseY) {
     if (!BackgroundDrag.active || !(ViewTransform.zoom > 0)) return;
+    const BackgroundDragState& d = BackgroundDrag;
+    if (d.scaling) {
+        const double factor = std::exp2(std::clamp((mouseX - d.startMouseX) / kBackgroundDoublingDrag, -20.0, 20.0));
+        // The drawing point under the press keeps its place on the picture.
+        const double ax = ScreenToWorldX(d.startMouseX), ay = ScreenToWorldY(d.startMouseY);
+        const double scale = std::clamp(d.startScale * factor, 1e-6, 1e6);
+        Background.placement.scale = scale;
+        Background.placement.x = ax - (ax - d.startX) / d.startScale * scale;
+        Background.placement.y = ay - (ay - d.startY) / d.startScale * scale;
+        RedrawMainWindow();
+        return;
+    }
     Background.placement.x = BackgroundDrag.startX + (mouseX - BackgroundDrag.startMouseX) / ViewTransform.zoom;
     Background.placement.y = BackgroundDrag.startY + (mouseY - BackgroundDrag.startMouseY) / ViewTransform.zoom;
     RedrawMainWindow();

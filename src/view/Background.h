@@ -45,9 +45,15 @@ struct BackgroundState {
 
 struct BackgroundDragState {   // only while the picture is dragged (view tool with Ctrl)
     bool active = false;
+    bool scaling = false;                      // Shift too: the drag scales the picture
     double startMouseX = 0, startMouseY = 0;   // pixels
     double startX = 0, startY = 0;             // drawing units: the picture's corner then
+    double startScale = 1;                     // and its scale
 };
+
+// A drag that scales doubles the picture for every this many pixels to the right (halves it to
+// the left).
+constexpr double kBackgroundDoublingDrag = 200;
 
 extern BackgroundState Background;
 extern BackgroundDragState BackgroundDrag;
@@ -66,7 +72,9 @@ void BackgroundScreenRect(double& x, double& y, double& width, double& height);
 void DrawBackground();
 
 // --- Dragging it (the view tool with Ctrl held) ------------------------------------------
-void StartBackgroundDrag(double mouseX, double mouseY);
+// A drag moves the picture with the pointer; a `scaling` one (Shift too) scales it about the
+// point where it started, which stays under the pointer's start.
+void StartBackgroundDrag(double mouseX, double mouseY, bool scaling = false);
 void DragBackgroundTo(double mouseX, double mouseY);   // redraws
 void EndBackgroundDrag();                              // remembers the new place
 
