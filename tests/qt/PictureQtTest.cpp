@@ -480,7 +480,8 @@ std::string BigEndian(uint32_t v) {
 
 // Picture files for the background: read with their pixels top row first (blue, green, red,
 // opacity); a file that is no picture refused; a PNG whose header says 20,000 × 20,000 refused
-// from its header alone (its data would not even decode); an SVG of that size drawn smaller.
+// from its header alone (its data would not even decode); a JPEG and an SVG larger than asked
+// for read smaller.
 TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
     QImage small(3, 2, QImage::Format_ARGB32);
     small.fill(QColor(10, 20, 30));
@@ -524,6 +525,18 @@ TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
     EXPECT_EQ(refused.outcome, PictureFileOutcome::TooLarge);
     EXPECT_EQ(refused.fileWidth, 20000);
     EXPECT_TRUE(refused.pixels.empty());
+
+    // A photograph larger than asked for, as JPEG: decoded at the smaller size.
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    photo.fill(QColor(0, 0, 200));
+    const std::string jpeg = folder + "/photo.jpg";
+    ASSERT_TRUE(photo.save(QString::fromStdString(jpeg), "JPEG"));
+    const PictureFile smaller = platform.ReadPictureFile(jpeg, 100 * 100);
+    ASSERT_EQ(smaller.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(smaller.fileWidth, 1200);
+    EXPECT_LE(int64_t(smaller.width) * smaller.height, 100 * 100);
+    EXPECT_GE(smaller.width, 100);
+    EXPECT_NEAR(smaller.pixels[0], 200, 8);   // blue
 
     const std::string svg = folder + "/immense.svg";
     {

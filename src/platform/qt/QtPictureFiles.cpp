@@ -34,7 +34,8 @@ PictureFile QtPlatform::ReadPictureFile(const std::string& path, int64_t largest
     out.fileHeight = size.height();
     const int64_t pixels = int64_t(size.width()) * int64_t(size.height());
     if (largestPixels < 1) largestPixels = 1;
-    if (pixels > largestPixels) {
+    const bool scaled = pixels > largestPixels;
+    if (scaled) {
         if (!ReadsScaled(reader.format())) {
             out.outcome = PictureFileOutcome::TooLarge;
             return out;
@@ -43,12 +44,19 @@ PictureFile QtPlatform::ReadPictureFile(const std::string& path, int64_t largest
         reader.setScaledSize(QSize(std::max(1, int(std::floor(size.width() * factor))),
                                    std::max(1, int(std::floor(size.height() * factor)))));
     }
-    // What the reader may allocate, in megabytes: the picture asked for, with room to spare.
+    // What the reader may allocate, in megabytes: the picture asked for, with room to spare;
+    // a scaled read decodes at a size between the file's and the one asked for (libjpeg
+    // divides by 1, 2, 4 or 8), up to four times as large.
+    const int64_t bytes = 4 * largestPixels / (1 << 20) + 16;
     const int limit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(int(std::min<int64_t>(4 * largestPixels / (1 << 20) + 16, 1024)));
+    QImageReader::setAllocationLimit(int(std::min<int64_t>(scaled ? 4 * bytes : bytes, 1024)));
     QImage image = reader.read();
     QImageReader::setAllocationLimit(limit);
-    if (image.isNull() || int64_t(image.width()) * image.height() > largestPixels) return out;
+    if (image.isNull() || int64_t(image.width()) * image.height() > largestPixels) {
+        // A scaled read that needed more than that is a picture too large all the same.
+        if (scaled) out.outcome = PictureFileOutcome::TooLarge;
+        return out;
+    }
     image = image.convertToFormat(QImage::Format_ARGB32);
     out.width = image.width();
     out.height = image.height();
