@@ -12,6 +12,7 @@
 
 #include "model/DrawingFile.h"
 #include "shell/BackgroundCommands.h"
+#include "shell/Events.h"
 #include "shell/FileCommands.h"
 #include "shell/MenuCommands.h"
 #include "shell/Texts.h"
@@ -225,6 +226,36 @@ TEST_F(BackgroundTest, TheCommandAndTheSettingsKeepThePictureOfEachDrawing) {
                                                "/dessins/z.Ent\t/p.png\t0\t0"};
     for (const char* drawing : {"/dessins/x.Ent", "/dessins/y.Ent", "/dessins/z.Ent"})
         EXPECT_FALSE(RememberedBackground(drawing, copy)) << drawing;
+}
+
+// Through the editor's event routing: "Ouvrir" brings the picture remembered for the opened
+// drawing, and Ctrl+Z, which brings back the unnamed drawing before it, takes it away.
+TEST_F(BackgroundTest, OpeningAndUndoingAnOpeningFollowTheDrawingsFile) {
+    const std::string folder = FreshFolder("background-open");
+    MakeDrawing({{0, 0}, {100, 0}}, {{1, 2}});
+    const std::string drawing = folder + "/noeud.Ent";
+    ASSERT_TRUE(SaveDrawing(drawing).done);
+    MakeDrawing({{0, 0}, {50, 50}}, {{1, 2}});
+    fake.preferences["background/pictures"] = {drawing + "\t/photos/manuscrit.png\t1\t2\t3\t0.25\t0"};
+    auto route = [](EventKind kind, int item, int key = 0, int shift = 0) {
+        PlatformEvent e;
+        e.kind = kind;
+        e.window = kMainWindow;
+        e.item = item;
+        e.key = key;
+        e.shift = shift;
+        EditorEvents().Handle(e);
+    };
+    fake.dialogAnswers = {drawing};
+    route(EventKind::MenuItem, kItemOuvrir);
+    ASSERT_EQ(CurrentFileName, drawing);
+    ASSERT_TRUE(HasBackground());
+    EXPECT_EQ(Background.placement.scale, 3);
+    EXPECT_DOUBLE_EQ(Background.placement.opacity, 0.25);
+    route(EventKind::KeyDown, 0, 'Z', kCtrlBit);
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_FALSE(HasBackground());
+    EXPECT_FALSE(fake.FindItem(kItemMasquerImageFond)->enabled);
 }
 
 // A picture that cannot be read, or one too large, is refused with its message; the picture
