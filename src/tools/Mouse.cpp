@@ -24,6 +24,7 @@
 #include "tools/Placement.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
+#include "view/Background.h"
 #include "view/Redraw.h"
 #include "tools/Snapping.h"
 #include "view/View.h"
@@ -346,22 +347,29 @@ void DeletePointsUp(int, int) { Tools.DeleteStepTaken = false; }
 
 // --- Tool 5, move the view ------------------------------------------------------------------
 
-void MoveViewDown(int button, int) {
+// With Ctrl held the press takes the background picture instead of the view: the drag moves it
+// under the drawing (with Shift too, scales it about the press), and its new place is
+// remembered when the button is released.
+void MoveViewDown(int button, int shift) {
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
-    StartViewDrag(m.x, m.y);
+    if ((shift & kCtrlBit) && BackgroundShown()) StartBackgroundDrag(m.x, m.y, shift & kShiftBit);
+    else StartViewDrag(m.x, m.y);
 }
 
 void MoveViewMove(int buttons, int) {
     Tools.CursorPosition = WorldOfMouse();
     if (buttons == kLeftButton) {
         const MousePoint m = Mouse();
-        DragViewTo(m.x, m.y);
+        if (BackgroundDrag.active) DragBackgroundTo(m.x, m.y);
+        else DragViewTo(m.x, m.y);
     }
 }
 
 void MoveViewUp(int button, int) {
-    if (button == kLeftButton) RedrawMainWindow();   // takes the offset label away
+    if (button != kLeftButton) return;
+    EndBackgroundDrag();
+    RedrawMainWindow();   // takes the offset label away
 }
 
 // --- Tool 6, zoom ---------------------------------------------------------------------------
