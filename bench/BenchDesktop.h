@@ -1,8 +1,5 @@
 // BenchDesktop.h: the editor at its start state on a fake desktop, for the benchmarks that run
-// its handlers.
-//
-// A header of its own, so that a benchmark that includes tools/Lines.h need not include the
-// map of the state, whose render/Render.h names another `LineEnds`.
+// its handlers, shared by the tools' and the edit commands' benchmarks.
 #pragma once
 
 class FakePlatform;

@@ -75,7 +75,7 @@ std::vector<uint8_t> FileImage(int32_t nL, int32_t nP) {
 }
 
 // Both tables as bytes, the records above the counts included (a refused load touches none).
-std::vector<uint8_t> TableBytes() {
+std::vector<uint8_t> FirstRecordsBytes() {
     std::vector<uint8_t> bytes(8 + 10 * 256 + 10 * 64);
     std::memcpy(&bytes[0], &Tables.lineCount, 4);
     std::memcpy(&bytes[4], &Tables.pointCount, 4);
@@ -98,7 +98,7 @@ TEST_F(DrawingFileTest, RoundTripKeepsEveryByteOfEveryRecord) {
         auto* bytes = reinterpret_cast<uint8_t*>(&Tables.L[i]);
         for (size_t b = 8; b < 256; ++b) bytes[b] = uint8_t(noise());
     }
-    const std::vector<uint8_t> before = TableBytes();
+    const std::vector<uint8_t> before = FirstRecordsBytes();
     const std::string path = PathOf("dessin.Ent");
 
     ASSERT_TRUE(SaveDrawing(path));
@@ -114,7 +114,7 @@ TEST_F(DrawingFileTest, RoundTripKeepsEveryByteOfEveryRecord) {
 
     MakeDrawing({{9, 9}}, {});
     ASSERT_TRUE(LoadDrawing(path));
-    EXPECT_EQ(TableBytes(), before);
+    EXPECT_EQ(FirstRecordsBytes(), before);
 }
 
 TEST_F(DrawingFileTest, EmptyDrawingIsASixteenByteFile) {
@@ -177,7 +177,7 @@ TEST_F(DrawingFileTest, RefusedFilesLeaveTheTablesAlone) {
         SCOPED_TRACE(c.name);
         MakeDrawing({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
         RemoveLineRecord(4);   // a cleared record above the count must stay cleared too
-        const std::vector<uint8_t> before = TableBytes();
+        const std::vector<uint8_t> before = FirstRecordsBytes();
         const std::string path = PathOf("mauvais.Ent");
         WriteFile(path, c.bytes);
         fake.messages.clear();
@@ -189,7 +189,7 @@ TEST_F(DrawingFileTest, RefusedFilesLeaveTheTablesAlone) {
         EXPECT_TRUE(fake.messages.empty());
         EXPECT_FALSE(OpenDrawingFile(path, /*snapshotFirst=*/true));
         EXPECT_EQ(UndoHistory.snapshotCount, 0);
-        EXPECT_EQ(TableBytes(), before);
+        EXPECT_EQ(FirstRecordsBytes(), before);
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, c.message + path);
         EXPECT_EQ(fake.messages[0].caption, "");
@@ -203,7 +203,7 @@ TEST_F(DrawingFileTest, UnreadableOrSpecialFileIsRefused) {
     const std::string fifo = PathOf("tube.Ent");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     MakeDrawing({{0, 0}, {10, 0}}, {{1, 2}});
-    const std::vector<uint8_t> before = TableBytes();
+    const std::vector<uint8_t> before = FirstRecordsBytes();
     const struct {
         std::string path;
         const char* message;
@@ -220,7 +220,7 @@ TEST_F(DrawingFileTest, UnreadableOrSpecialFileIsRefused) {
         EXPECT_FALSE(OpenDrawingAtStart(c.path));   // the command line's drawing
         fake.dialogAnswers = {c.path};
         OpenCommand();                               // a name typed in the dialog
-        EXPECT_EQ(TableBytes(), before);
+        EXPECT_EQ(FirstRecordsBytes(), before);
         ASSERT_EQ(fake.messages.size(), c.path == PathOf("absent.Ent") ? 1u : 2u);
         for (const auto& m : fake.messages) EXPECT_EQ(m.text, c.message + c.path);
     }

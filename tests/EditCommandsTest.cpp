@@ -95,7 +95,7 @@ std::vector<int32_t> Marked() {
 }
 
 // The bytes of the drawing as a file would hold them.
-std::vector<uint8_t> TableBytes() {
+std::vector<uint8_t> DrawingFileBytes() {
     DrawingRecords d;
     d.lineCount = Tables.lineCount;
     d.pointCount = Tables.pointCount;
@@ -215,18 +215,18 @@ TEST_F(EditCommandsTest, EachCommandTakesOneStepWithMarksAndNoneWithout) {
             EXPECT_EQ(Enabled(kItemCouper), marked);
             EXPECT_EQ(Enabled(kItemRetournerH), marked);
             fake.formAnswers = {answer};
-            const std::vector<uint8_t> before = TableBytes();
+            const std::vector<uint8_t> before = DrawingFileBytes();
             c.run();
-            const bool changed = TableBytes() != before;
+            const bool changed = DrawingFileBytes() != before;
             EXPECT_EQ(changed, marked && c.changes);
             EXPECT_EQ(UndoHistory.snapshotCount, changed ? 1 : 0);
             EXPECT_TRUE(fake.messages.empty());
             if (!changed) continue;
-            const std::vector<uint8_t> after = TableBytes();
+            const std::vector<uint8_t> after = DrawingFileBytes();
             Win_1_KeyDown('Z', kCtrlBit);
-            EXPECT_EQ(TableBytes(), before);
+            EXPECT_EQ(DrawingFileBytes(), before);
             Menu(kItemRetablir);
-            EXPECT_EQ(TableBytes(), after);
+            EXPECT_EQ(DrawingFileBytes(), after);
         }
     }
 }
@@ -254,9 +254,9 @@ TEST_F(EditCommandsTest, DeleteRemovesTheMarkedPointsAndTheirLinesKeepingTheOthe
 TEST_F(EditCommandsTest, QuarterTurnsAndFlipsAreExactOnTheGrid) {
     MakeDrawing({{0, 0}, {50, 0}, {50, 150}, {-100, 50}}, {{1, 2}, {2, 3}, {3, 4}});
     Win_1_KeyDown('A', kCtrlBit);
-    const std::vector<uint8_t> start = TableBytes();
+    const std::vector<uint8_t> start = DrawingFileBytes();
     Menu(kItemFairePivoter);   // no answer scripted: the dialog is cancelled
-    EXPECT_EQ(TableBytes(), start);
+    EXPECT_EQ(DrawingFileBytes(), start);
     std::vector<FormField> answer(2);
     answer[0].number = 90;
     answer[1].kind = FormFieldKind::Choice;
@@ -271,7 +271,7 @@ TEST_F(EditCommandsTest, QuarterTurnsAndFlipsAreExactOnTheGrid) {
             EXPECT_EQ(Tables.P[2].y, 0);
         }
     }
-    EXPECT_EQ(TableBytes(), start);
+    EXPECT_EQ(DrawingFileBytes(), start);
     EXPECT_EQ(UndoHistory.snapshotCount, 1 + 4);   // Ctrl+A, then a step a turn
     ASSERT_EQ(fake.formTitles.size(), 5u);
     EXPECT_EQ(fake.formTitles.back(), "Faire pivoter la sélection");
@@ -282,7 +282,7 @@ TEST_F(EditCommandsTest, QuarterTurnsAndFlipsAreExactOnTheGrid) {
     Menu(kItemRetournerH);
     Menu(kItemRetournerV);
     Menu(kItemRetournerV);
-    EXPECT_EQ(TableBytes(), start);
+    EXPECT_EQ(DrawingFileBytes(), start);
 }
 
 TEST_F(EditCommandsTest, ScaleAboutEitherCentre) {
@@ -375,9 +375,9 @@ TEST_F(EditCommandsTest, ARefusedClipboardCutsNothing) {
     MakeCorner();
     Win_1_KeyDown('A', kCtrlBit);
     fake.clipboardWorks = false;
-    const std::vector<uint8_t> before = TableBytes();
+    const std::vector<uint8_t> before = DrawingFileBytes();
     Win_1_KeyDown('X', kCtrlBit);
-    EXPECT_EQ(TableBytes(), before);
+    EXPECT_EQ(DrawingFileBytes(), before);
     ASSERT_EQ(fake.messages.size(), 1u);
     EXPECT_EQ(fake.messages[0].text, "Le presse-papiers n'a pas accepté la copie.");
 }
@@ -386,7 +386,7 @@ TEST_F(EditCommandsTest, PasteThenCancelLeavesTheDrawingAndTakesNoStep) {
     MakeCorner();
     Zone(-10, -10, 110, 110);
     Menu(kItemCopier);
-    const std::vector<uint8_t> before = TableBytes();
+    const std::vector<uint8_t> before = DrawingFileBytes();
     const int32_t steps = UndoHistory.snapshotCount;
     const std::function<void()> cancels[] = {
         [] { Win_1_KeyDown(kKeyEscape, 0); },
@@ -399,7 +399,7 @@ TEST_F(EditCommandsTest, PasteThenCancelLeavesTheDrawingAndTakesNoStep) {
         Move(250, 220);
         cancel();
         EXPECT_FALSE(Placement.active);
-        EXPECT_EQ(TableBytes(), before);   // the marks too
+        EXPECT_EQ(DrawingFileBytes(), before);   // the marks too
         EXPECT_EQ(UndoHistory.snapshotCount, steps);
     }
 }
@@ -521,10 +521,10 @@ TEST_F(EditCommandsTest, AMalformedClipboardIsRefusedLikeAMalformedFile) {
         MakeCorner();
         fake.messages.clear();
         fake.clipboardItems = {{kOurType, c.bytes}};
-        const std::vector<uint8_t> before = TableBytes();
+        const std::vector<uint8_t> before = DrawingFileBytes();
         Win_1_KeyDown('V', kCtrlBit);
         EXPECT_FALSE(Placement.active);
-        EXPECT_EQ(TableBytes(), before);
+        EXPECT_EQ(DrawingFileBytes(), before);
         ASSERT_EQ(fake.messages.size(), 1u);
         EXPECT_EQ(fake.messages[0].text, c.refusal + "(presse-papiers)");
     }

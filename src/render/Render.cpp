@@ -20,14 +20,14 @@ void ResetRenderState() { Render = RenderState{}; }
 
 RenderDrawing TakeRenderCopy() { return CopyDrawing(LiveTables()); }
 
-std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy) {
-    std::vector<LineEnds> ends(size_t(std::max(0, copy.lineCount)) + 1);
+std::vector<LineEndPair> TakeLineEnds(const RenderDrawing& copy) {
+    std::vector<LineEndPair> ends(size_t(std::max(0, copy.lineCount)) + 1);
     for (int32_t i = 1; i <= copy.lineCount; ++i)
         ends[size_t(i)] = {copy.L[size_t(i)].startPoint, copy.L[size_t(i)].endPoint};
     return ends;
 }
 
-bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+bool StoreLinkFields(const std::vector<LineEndPair>& taken, const RenderDrawing& rendered,
                      int32_t upTo) {
     // The same drawing: the same counts, the same point numbers at the ends of every line and
     // the same coordinates to the last bit (SimplifyDrawing changes no point). Anything else (a
@@ -176,7 +176,7 @@ void StartRender(RenderLook look) {
     // was.
     auto copy = std::make_unique<RenderDrawing>(TakeRenderCopy());
     NormaliseDrawing(*copy);
-    std::vector<LineEnds> taken = TakeLineEnds(*copy);
+    std::vector<LineEndPair> taken = TakeLineEnds(*copy);
     SimplifyDrawing(*copy);
     RenderFrame frame;
     if (!FitPicture(copy->View(), Plat().ScreenSize(), frame)) return;

@@ -45,7 +45,7 @@ constexpr int kRenderTimerMs = 1000;
 constexpr int kRenderJobTimerMs = 100;
 
 // The start and end point numbers of lines 1..lineCount of a copy (slot 0 unused).
-using LineEnds = std::array<int32_t, 2>;
+using LineEndPair = std::array<int32_t, 2>;
 
 struct RenderState {
     uint8_t RenderActive = 0;       // 255 from a render's start until its window is closed or
@@ -72,7 +72,7 @@ struct RenderState {
     int32_t SegmentCount = 0;
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
     RenderLook look = RenderLook::Simple;   // of the render shown (StartRender)
-    std::vector<LineEnds> takenEnds;   // the line ends of the drawing the job's render copied
+    std::vector<LineEndPair> takenEnds;   // the line ends of the drawing the job's render copied
                                        // (StartRender), for StoreLinkFields
     bool linksStored = false;       // the job's link fields have been dealt with
     uint64_t holdJobsAtCheck = 0;   // tests: every job started waits at this check (RenderJob)
@@ -128,9 +128,9 @@ void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byt
 RenderFrame CurrentRenderFrame();
 // A copy of the lines and points of the tables, as they are.
 RenderDrawing TakeRenderCopy();
-std::vector<LineEnds> TakeLineEnds(const RenderDrawing& copy);
+std::vector<LineEndPair> TakeLineEnds(const RenderDrawing& copy);
 // Writes the link fields of lines 1..upTo of `rendered` (a copy taken with the line ends
 // `taken`, then simplified and linked) into the lines of `Tables.L` they came from, when the
 // tables still hold the drawing the copy was taken from; returns whether it did.
-bool StoreLinkFields(const std::vector<LineEnds>& taken, const RenderDrawing& rendered,
+bool StoreLinkFields(const std::vector<LineEndPair>& taken, const RenderDrawing& rendered,
                      int32_t upTo);

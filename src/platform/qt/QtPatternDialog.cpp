@@ -17,11 +17,11 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/qt/QtPlatform.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 constexpr int kPreviewWidth = 480, kPreviewHeight = 360;
 

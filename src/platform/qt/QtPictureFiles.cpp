@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool ReadsScaled(const QByteArray& format) {
     return format == "jpeg" || format == "jpg" || format == "svg" || format == "svgz";

@@ -1,4 +1,5 @@
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,8 +21,6 @@
 
 namespace {
 
-QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 QPainterPath PathOf(const RibbonPicture& picture, const RibbonPath& path) {
     QPainterPath q;

@@ -1,4 +1,5 @@
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,9 +44,6 @@ namespace {
 
 QtPlatform* gQt = nullptr;
 
-QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 // The editor writes "\r\n" line breaks; Qt shows "\n".
 QString Lines(const std::string& s) { return Q(s).replace("\r\n", "\n"); }
 

@@ -17,12 +17,10 @@
 #include <memory>
 
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
-Colour FromQColor(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
 
 // A button that shows a colour and changes it with the colour dialog.
 class ColourButton : public QPushButton {
