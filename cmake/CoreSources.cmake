@@ -26,6 +26,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Links.cpp
   src/render/Render.cpp
   src/render/RenderJob.cpp
+  src/render/Relief.cpp
   src/render/Ribbon.cpp
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
