@@ -213,6 +213,23 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
         }
         for (int k = 0; k < cubics; ++k) {
             const PicturePoint* c = points + 3 * k;
+            if (k > 0 && !samples.empty()) {
+                // The two cubics of a corner may meet at an angle: the band turns there on the
+                // spot, its sections fanning round the corner point so that its outer side
+                // follows the arc the ribbon draws there.
+                const PicturePoint in = tangentAt(c - 3, 1), out = tangentAt(c, 0);
+                const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
+                const int fan = int(std::ceil(std::fabs(turn) / kLargestTurn));
+                const CentreSample corner = samples.back();
+                const double a0 = std::atan2(in.y, in.x);
+                for (int q = 1; q <= fan && std::isfinite(turn); ++q) {
+                    CentreSample s = corner;
+                    const double a = a0 + turn * q / fan;
+                    s.dx = std::cos(a);
+                    s.dy = std::sin(a);
+                    samples.push_back(s);
+                }
+            }
             const int n = StepsOf(c, longestStep);
             for (int i = 0; i <= n; ++i) {
                 const double t = double(i) / n;
@@ -412,24 +429,51 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
     if (strands.count <= 0) return ReliefOutcome::Empty;
     if (!KeepGoing(control)) return ReliefOutcome::Stopped;
 
-    // The box of the centre lines: the control points of their cubics hold them.
-    const RenderFrame unit{0, 0, 1, 0, 0};
+    // The ribbon's automatic band, measured at a scale where its floor of one pixel is nothing:
+    // the box of the pieces' ends and corners sets that scale.
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int32_t i = 1; i <= strands.count; ++i) {
-        PicturePoint points[7];
-        const int cubics = PieceCubics(strands.pieces[i], unit, points);
-        for (int c = 0; c < 1 + 3 * cubics; ++c) {
-            minX = std::min(minX, points[c].x);
-            maxX = std::max(maxX, points[c].x);
-            minY = std::min(minY, points[c].y);
-            maxY = std::max(maxY, points[c].y);
+        const StrandSegment& g = strands.pieces[i];
+        for (const double x : {g.x0, g.x1, g.cx}) minX = std::min(minX, x), maxX = std::max(maxX, x);
+        for (const double y : {g.y0, g.y1, g.cy}) minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    const double roughSide = std::max(maxX - minX, maxY - minY);
+    if (!(roughSide > 0) || !std::isfinite(roughSide)) return ReliefOutcome::Refused;
+    const RenderFrame fine{0, 0, 1000 / roughSide, 0, 0};
+    const double autoWidth = AutomaticBandWidth(strands, fine) / fine.scale;   // drawing units
+
+    // The centre lines of every strand first: their box, widened by the band, is the knot's.
+    const std::vector<KnotStrand> knot = TraceStrands(strands);
+    const std::vector<int32_t> crossing = RealCrossings(strands, relief.crossings);
+    if (!KeepGoing(control)) return ReliefOutcome::Stopped;
+    struct StrandLine {
+        std::vector<CentreSample> samples;
+        std::vector<CrossingEvent> events;
+        bool closed = false;
+    };
+    std::vector<StrandLine> lines(knot.size());
+    const double longestStep = kLongestStep * autoWidth;
+    size_t sampled = 0, checked = 0;
+    minX = minY = INFINITY;
+    maxX = maxY = -INFINITY;
+    for (size_t i = 0; i < knot.size(); ++i) {
+        StrandLine& line = lines[i];
+        CentreLine(strands, knot[i], crossing, longestStep, line.samples, line.events);
+        line.closed = knot[i].closed && line.samples.size() > 2;
+        for (const CentreSample& s : line.samples) {
+            minX = std::min(minX, s.x);
+            maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y);
+            maxY = std::max(maxY, s.y);
+        }
+        sampled += line.samples.size();
+        if (sampled - checked >= kSamplesBetweenChecks) {
+            checked = sampled;
+            if (!KeepGoing(control)) return ReliefOutcome::Stopped;
         }
     }
     const double side = std::max(maxX - minX, maxY - minY);
     if (!(side > 0) || !std::isfinite(side)) return ReliefOutcome::Refused;
-    // The ribbon's automatic band, measured at a scale where its floor of one pixel is nothing.
-    const RenderFrame fine{0, 0, 1000 / side, 0, 0};
-    const double autoWidth = AutomaticBandWidth(strands, fine) / fine.scale;   // drawing units
     double k;   // mm per drawing unit
     double widthUnits;
     if (p.bandWidthMm > 0) {
@@ -452,25 +496,18 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
     relief.lowZ = bed + halfThickness;
     relief.highZ = relief.lowZ + ReliefHeightStep(p);
 
-    const std::vector<KnotStrand> knot = TraceStrands(strands);
-    const std::vector<int32_t> crossing = RealCrossings(strands, relief.crossings);
-    if (!KeepGoing(control)) return ReliefOutcome::Stopped;
-
-    std::vector<CentreSample> samples;
-    std::vector<CrossingEvent> events;
     std::vector<double> z;
-    size_t sampled = 0, checked = 0;
     float boxMin[2] = {INFINITY, INFINITY}, boxMax[2] = {-INFINITY, -INFINITY};
-    const double longestStep = kLongestStep * widthUnits;
+    sampled = checked = 0;
     for (size_t i = 0; i < knot.size(); ++i) {
-        const KnotStrand& strand = knot[i];
-        CentreLine(strands, strand, crossing, longestStep, samples, events);
-        const bool closed = strand.closed && samples.size() > 2;
+        StrandLine& line = lines[i];
+        const std::vector<CentreSample>& samples = line.samples;
+        const bool closed = line.closed;
         if (samples.size() < 2) continue;
         const double total = closed ? samples.back().s + std::hypot(samples.front().x - samples.back().x,
                                                                     samples.front().y - samples.back().y)
                                     : 0;
-        Heights(samples, events, closed, total, kFlatWidths * widthUnits, relief.lowZ, relief.highZ, z);
+        Heights(samples, line.events, closed, total, kFlatWidths * widthUnits, relief.lowZ, relief.highZ, z);
         ModelSolid solid;
         solid.name = "cordon " + std::to_string(relief.cords + 1);
         solid.colour = p.strandColours ? kStrandPalette[i % kStrandPaletteSize] : p.colour;
@@ -483,6 +520,7 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
         relief.model.solids.push_back(std::move(solid));
         ++relief.cords;
         sampled += samples.size();
+        line = StrandLine{};   // its memory back before the next
         if (sampled - checked >= kSamplesBetweenChecks || i + 1 == knot.size()) {
             checked = sampled;
             if (!KeepGoing(control)) return ReliefOutcome::Stopped;
