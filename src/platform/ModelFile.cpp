@@ -27,18 +27,27 @@ aiColor4D ColourOf(Colour c) {
                      float((c >> 16) & 0xff) / 255.0f, 1.0f);
 }
 
-// The solids as a scene: mesh i under node i, with material i. The scene owns what it holds.
-std::unique_ptr<aiScene> SceneOf(const SolidModel& model) {
+// The solids as a scene: mesh i with material i, every mesh on the root node (which spares the
+// exporter's flattening of a node tree). The scene owns what it holds. `separate`: each
+// triangle with vertices of its own carrying its normal, as STL wants them (an exporter handed
+// shared vertices would average their normals into wrong facet normals); otherwise the
+// vertices stay shared.
+std::unique_ptr<aiScene> SceneOf(const SolidModel& model, bool separate) {
     auto scene = std::make_unique<aiScene>();
-    scene->mFlags |= AI_SCENE_FLAGS_NON_VERBOSE_FORMAT;   // vertices shared between triangles
+    if (!separate) scene->mFlags |= AI_SCENE_FLAGS_NON_VERBOSE_FORMAT;
     const unsigned count = unsigned(model.solids.size());
     scene->mRootNode = new aiNode("relief");
     scene->mNumMeshes = count;
     scene->mMeshes = new aiMesh*[count];
     scene->mNumMaterials = count;
     scene->mMaterials = new aiMaterial*[count];
-    scene->mRootNode->mNumChildren = count;
-    scene->mRootNode->mChildren = new aiNode*[count];
+    if (!separate) {
+        scene->mRootNode->mNumChildren = count;
+        scene->mRootNode->mChildren = new aiNode*[count];
+    } else {
+        scene->mRootNode->mNumMeshes = count;
+        scene->mRootNode->mMeshes = new unsigned[count];
+    }
     for (unsigned i = 0; i < count; ++i) {
         const ModelSolid& solid = model.solids[i];
         aiMesh* mesh = new aiMesh;
@@ -46,22 +55,40 @@ std::unique_ptr<aiScene> SceneOf(const SolidModel& model) {
         mesh->mName = solid.name;
         mesh->mMaterialIndex = i;
         mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
-        const unsigned vertices = unsigned(solid.VertexCount());
-        mesh->mNumVertices = vertices;
-        mesh->mVertices = new aiVector3D[vertices];
-        for (unsigned v = 0; v < vertices; ++v)
-            mesh->mVertices[v] = aiVector3D(solid.positions[3 * v], solid.positions[3 * v + 1],
-                                            solid.positions[3 * v + 2]);
         const unsigned faces = unsigned(solid.TriangleCount());
         mesh->mNumFaces = faces;
         mesh->mFaces = new aiFace[faces];
-        // One block of indices for all faces would spare an allocation each, but aiFace frees
-        // its own: each face gets its three.
-        for (unsigned f = 0; f < faces; ++f) {
-            aiFace& face = mesh->mFaces[f];
-            face.mNumIndices = 3;
-            face.mIndices = new unsigned[3]{solid.triangles[3 * f], solid.triangles[3 * f + 1],
-                                            solid.triangles[3 * f + 2]};
+        auto at = [&solid](uint32_t v) {
+            return aiVector3D(solid.positions[3 * v], solid.positions[3 * v + 1], solid.positions[3 * v + 2]);
+        };
+        if (separate) {
+            mesh->mNumVertices = 3 * faces;
+            mesh->mVertices = new aiVector3D[3 * faces];
+            mesh->mNormals = new aiVector3D[3 * faces];
+            for (unsigned f = 0; f < faces; ++f) {
+                const aiVector3D a = at(solid.triangles[3 * f]), b = at(solid.triangles[3 * f + 1]),
+                                 c = at(solid.triangles[3 * f + 2]);
+                aiVector3D normal = (b - a) ^ (c - a);
+                normal.NormalizeSafe();
+                mesh->mVertices[3 * f] = a;
+                mesh->mVertices[3 * f + 1] = b;
+                mesh->mVertices[3 * f + 2] = c;
+                mesh->mNormals[3 * f] = mesh->mNormals[3 * f + 1] = mesh->mNormals[3 * f + 2] = normal;
+                aiFace& face = mesh->mFaces[f];
+                face.mNumIndices = 3;
+                face.mIndices = new unsigned[3]{3 * f, 3 * f + 1, 3 * f + 2};
+            }
+        } else {
+            const unsigned vertices = unsigned(solid.VertexCount());
+            mesh->mNumVertices = vertices;
+            mesh->mVertices = new aiVector3D[vertices];
+            for (unsigned v = 0; v < vertices; ++v) mesh->mVertices[v] = at(v);
+            for (unsigned f = 0; f < faces; ++f) {
+                aiFace& face = mesh->mFaces[f];
+                face.mNumIndices = 3;
+                face.mIndices = new unsigned[3]{solid.triangles[3 * f], solid.triangles[3 * f + 1],
+                                                solid.triangles[3 * f + 2]};
+            }
         }
         aiMaterial* material = new aiMaterial;
         const aiString name(solid.name);
@@ -70,17 +97,21 @@ std::unique_ptr<aiScene> SceneOf(const SolidModel& model) {
         material->AddProperty(&colour, 1, AI_MATKEY_COLOR_DIFFUSE);
         material->AddProperty(&colour, 1, AI_MATKEY_BASE_COLOR);
         scene->mMaterials[i] = material;
-        aiNode* node = new aiNode(solid.name);
-        node->mParent = scene->mRootNode;
-        node->mNumMeshes = 1;
-        node->mMeshes = new unsigned[1]{i};
-        scene->mRootNode->mChildren[i] = node;
+        if (separate) {
+            scene->mRootNode->mMeshes[i] = i;
+        } else {
+            aiNode* node = new aiNode(solid.name);
+            node->mParent = scene->mRootNode;
+            node->mNumMeshes = 1;
+            node->mMeshes = new unsigned[1]{i};
+            scene->mRootNode->mChildren[i] = node;
+        }
     }
     return scene;
 }
 
 std::string WriteWithAssimp(const std::string& path, const char* formatId, const SolidModel& model) {
-    const std::unique_ptr<aiScene> scene = SceneOf(model);
+    const std::unique_ptr<aiScene> scene = SceneOf(model, std::string(formatId) == "stlb");
     Assimp::Exporter exporter;
     if (exporter.Export(scene.get(), formatId, path) != aiReturn_SUCCESS)
         return exporter.GetErrorString();
