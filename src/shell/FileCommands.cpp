@@ -7,6 +7,7 @@
 // SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo:
 // SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
+#include "shell/ReliefCommand.h"
 #include "shell/FileCommands.h"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(drawing);
     StopRenderJob();   // its picture is of the drawing that went
+    StopReliefJob();
     UnsavedChanges = false;
     BeginNewDocument();
     SetCurrentFileName(path);
