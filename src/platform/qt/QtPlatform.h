@@ -32,6 +32,7 @@
 
 #include "platform/Platform.h"
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/QtReliefWindow.h"
 
 class QMainWindow;
 class QMenu;
@@ -39,7 +40,6 @@ class QMenuBar;
 class QAction;
 class QTimer;
 class ClientArea;
-class ReliefWindow;
 class PictureButton;
 
 class QtPlatform : public Platform {

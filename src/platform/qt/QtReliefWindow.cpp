@@ -118,7 +118,7 @@ void ReliefView::paintGL() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (vertices_.empty()) return;
     const double ratio = double(std::max(1, width())) / double(std::max(1, height()));
-    const double distance = 3.2 * radius_ / zoom_;
+    const double distance = 2.5 * radius_ / zoom_;
     const double nearPlane = std::max(distance - 2 * radius_, distance * 0.01), farPlane = distance + 2 * radius_;
     const double top = nearPlane * 0.32;   // about 35° of view
     glMatrixMode(GL_PROJECTION);
