@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +22,13 @@ namespace {
 constexpr int kTickMs = 100;
 constexpr int kSettleMs = 250;
 constexpr float kBackground[3] = {0.17f, 0.18f, 0.2f};
+
+// Whether the desktop gives OpenGL contexts: a platform without them (Qt's offscreen one) would
+// fail, and fail badly, to show the view.
+bool OpenGLAvailable() {
+    QOpenGLContext context;
+    return context.create();
+}
 
 }  // namespace
 
@@ -169,8 +177,17 @@ ReliefWindow::ReliefWindow(QWidget* owner, const std::string& title,
     : QWidget(owner, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QHBoxLayout(this);
-    view_ = new ReliefView(this);
-    layout->addWidget(view_, 1);
+    if (OpenGLAvailable()) {
+        view_ = new ReliefView(this);
+        layout->addWidget(view_, 1);
+    } else {
+        // Not even a hidden view: any OpenGL widget in the window makes Qt compose it with
+        // OpenGL. The window says why there is no picture.
+        auto* none = new QLabel(QString::fromUtf8("Aperçu 3D indisponible : pas d'OpenGL sur cet écran."), this);
+        none->setMinimumSize(480, 400);
+        none->setAlignment(Qt::AlignCenter);
+        layout->addWidget(none, 1);
+    }
     auto* side = new QVBoxLayout;
     form_ = new QWidget(this);
     new QFormLayout(form_);

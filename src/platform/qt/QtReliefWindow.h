@@ -48,9 +48,13 @@ public:
     ReliefWindow(QWidget* owner, const std::string& title, const std::vector<FormField>& fields,
                  ReliefWindowHooks hooks);
     void Reset(const std::string& title, const std::vector<FormField>& fields, ReliefWindowHooks hooks);
-    void SetModel(const SolidModel* model) { view_->SetModel(model); }
+    void SetModel(const SolidModel* model) {
+        triangles_ = model ? model->TriangleCount() : 0;
+        if (view_) view_->SetModel(model);
+    }
+    size_t TriangleCount() const { return triangles_; }   // of the model on show
     void SetStatus(const std::string& text);
-    ReliefView* View() const { return view_; }
+    ReliefView* View() const { return view_; }   // null where the desktop has no OpenGL
     // Closes without telling the editor (its own request).
     void CloseQuietly();
 
@@ -66,6 +70,7 @@ private:
     std::vector<QDoubleSpinBox*> boxes_;
     QWidget* form_ = nullptr;
     ReliefView* view_ = nullptr;
+    size_t triangles_ = 0;
     QLabel* status_ = nullptr;
     QTimer* tick_ = nullptr;
     QTimer* settle_ = nullptr;      // a burst of edits makes one change
