@@ -42,7 +42,8 @@ void AddParts(const aiMesh* mesh, SolidModel& model) {
         for (unsigned k = 1; k < mesh->mFaces[f].mNumIndices; ++k)
             parent[size_t(Find(parent, int(mesh->mFaces[f].mIndices[k])))] = Find(parent, int(mesh->mFaces[f].mIndices[0]));
     std::vector<int> partOf(mesh->mNumVertices, -1);
-    std::vector<std::vector<uint32_t>> local;
+    // A vertex belongs to one part only: one table of its number there does for all parts.
+    std::vector<uint32_t> number(mesh->mNumVertices, UINT32_MAX);
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
         const aiFace& face = mesh->mFaces[f];
         if (face.mNumIndices != 3) continue;
@@ -51,11 +52,9 @@ void AddParts(const aiMesh* mesh, SolidModel& model) {
             partOf[size_t(root)] = int(model.solids.size());
             model.solids.emplace_back();
             model.solids.back().colour = kStrandPalette[model.solids.size() % kStrandPaletteSize];
-            local.emplace_back(mesh->mNumVertices, UINT32_MAX);
         }
         const size_t part = size_t(partOf[size_t(root)]);
         ModelSolid& solid = model.solids[part];
-        std::vector<uint32_t>& number = local[part - (model.solids.size() - local.size())];
         for (unsigned k = 0; k < 3; ++k) {
             const unsigned v = face.mIndices[k];
             if (number[v] == UINT32_MAX) {
