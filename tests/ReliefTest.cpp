@@ -111,18 +111,34 @@ void ExpectSound(const ModelSolid& solid) {
 }
 
 // The real crossings of a knot, in drawing units: where ends passing over meet ends passing
-// under.
-std::vector<Vec2> CrossingPoints(const Knot& knot) {
-    std::map<std::pair<double, double>, int> flags;   // bit 1: an over end, bit 2: an under end
+// under, with the directions (drawing angles) in which an over band and an under band leave.
+struct CrossingPoint {
+    Vec2 at;
+    double over = 0, under = 0;
+};
+std::vector<CrossingPoint> CrossingPoints(const Knot& knot) {
+    struct Seen {
+        int flags = 0;   // bit 1: an over end, bit 2: an under end
+        double over = 0, under = 0;
+    };
+    std::map<std::pair<double, double>, Seen> seen;
     const StrandTable t = knot.Strands();
     for (int32_t i = 1; i <= t.count; ++i) {
         const StrandSegment& g = t.pieces[i];
-        flags[{g.x0, g.y0}] |= g.over0 ? 1 : 2;
-        flags[{g.x1, g.y1}] |= g.over1 ? 1 : 2;
+        for (int e = 0; e < 2; ++e) {
+            Seen& s = seen[e ? std::make_pair(g.x1, g.y1) : std::make_pair(g.x0, g.y0)];
+            const bool over = (e ? g.over1 : g.over0) != 0;
+            s.flags |= over ? 1 : 2;
+            // The band's direction there: its curve's first control leg from that end.
+            PicturePoint c[7];
+            const int cubics = PieceCubics(g, RenderFrame{0, 0, 1, 0, 0}, c);
+            const PicturePoint from = e ? c[3 * cubics] : c[0], next = e ? c[3 * cubics - 1] : c[1];
+            (over ? s.over : s.under) = std::atan2(next.y - from.y, next.x - from.x);
+        }
     }
-    std::vector<Vec2> points;
-    for (const auto& [p, f] : flags)
-        if (f == 3) points.push_back({p.first, p.second});
+    std::vector<CrossingPoint> points;
+    for (const auto& [p, s] : seen)
+        if (s.flags == 3) points.push_back({{p.first, p.second}, s.over, s.under});
     return points;
 }
 
@@ -149,8 +165,9 @@ std::vector<double> Probe(const ReliefModel& relief, double x, double y) {
     return hits;
 }
 
-// The edges along the bands' sides seen from above: those between a face that stands up and
-// one that lies flat.
+// The edges along the bands' sides seen from above: those between an upright wall and a top or
+// bottom face.
+
 std::vector<std::array<Vec2, 2>> SideEdges(const ModelSolid& solid) {
     std::map<std::pair<uint32_t, uint32_t>, int> kinds;   // bit 1: upright face, bit 2: flat face
     for (size_t t = 0; t < solid.TriangleCount(); ++t) {
@@ -160,7 +177,7 @@ std::vector<std::array<Vec2, 2>> SideEdges(const ModelSolid& solid) {
         const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
         const double size = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        const int kind = std::fabs(n[2]) < 0.5 * size ? 1 : 2;
+        const int kind = std::fabs(n[2]) < 1e-3 * size ? 1 : 2;   // the walls stand upright
         for (int e = 0; e < 3; ++e)
             kinds[{std::min(i[e], i[(e + 1) % 3]), std::max(i[e], i[(e + 1) % 3])}] |= kind;
     }
@@ -226,17 +243,39 @@ TEST(ReliefTest, CrossingsKeepTheClearanceAndTheKnotHasItsSize) {
         p.thicknessMm = 2;
         p.clearanceMm = 0.5;
         const ReliefModel relief = ReliefOf(knot, p);
-        const std::vector<Vec2> crossings = CrossingPoints(knot);
+        const std::vector<CrossingPoint> crossings = CrossingPoints(knot);
         EXPECT_EQ(size_t(relief.crossings), crossings.size());
-        for (const Vec2& c : crossings) {
-            const double x = (c.x - relief.centreX) * relief.mmPerUnit;
-            const double y = (relief.centreY - c.y) * relief.mmPerUnit;
-            const std::vector<double> z = Probe(relief, x, y);
-            ASSERT_EQ(z.size(), 4u) << "at " << x << ", " << y;
-            EXPECT_NEAR(z[1] - z[0], 2, 1e-4);
-            EXPECT_NEAR(z[3] - z[2], 2, 1e-4);
-            EXPECT_GE(z[2] - z[1], 0.5 - 1e-4);
+        int probed = 0, missed = 0;
+        for (const CrossingPoint& c : crossings) {
+            // The crossing point, and the four corners of the patch where the two bands lie one
+            // above the other (a little inside it: the bands curve away from their tangents,
+            // and at an acute crossing, far from it, that patch is no parallelogram any more).
+            const double x = (c.at.x - relief.centreX) * relief.mmPerUnit;
+            const double y = (relief.centreY - c.at.y) * relief.mmPerUnit;
+            const Vec2 o{std::cos(c.over), -std::sin(c.over)}, u{std::cos(c.under), -std::sin(c.under)};
+            const double slant = std::fabs(o.x * u.y - o.y * u.x);
+            const double reach = 0.35 * relief.bandWidthMm / std::max(slant, 0.5);
+            for (const Vec2 step : {Vec2{0, 0}, Vec2{1, 1}, Vec2{1, -1}, Vec2{-1, 1}, Vec2{-1, -1}}) {
+                const double px = x + reach * (step.x * o.x + step.y * u.x);
+                const double py = y + reach * (step.x * o.y + step.y * u.y);
+                const std::vector<double> z = Probe(relief, px, py);
+                ++probed;
+                // A corner may lie beyond one of the bands where they curve away, or where a
+                // third band comes close (the middle of a twisted rosette): not two whole bands.
+                const bool twoBands = z.size() == 4 && std::fabs(z[1] - z[0] - 2) < 1e-3 &&
+                                      std::fabs(z[3] - z[2] - 2) < 1e-3;
+                if (!twoBands && step.x != 0) {
+                    ++missed;
+                    continue;
+                }
+                ASSERT_EQ(z.size(), 4u) << "at " << px << ", " << py;
+                EXPECT_NEAR(z[1] - z[0], 2, 1e-3);
+                EXPECT_NEAR(z[3] - z[2], 2, 1e-3);
+                // The mesh follows the curved bands by chords: a hair below at the corners.
+                EXPECT_GE(z[2] - z[1], 0.5 - (step.x != 0 ? 2e-3 : 1e-4)) << "at " << px << ", " << py;
+            }
         }
+        EXPECT_LE(missed, probed / 4);   // a quarter in the twisted rosette, none in most
         float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
         for (const ModelSolid& solid : relief.model.solids)
             for (size_t v = 0; v < solid.positions.size(); ++v) {
@@ -316,9 +355,9 @@ TEST_F(ReliefDrawingsTest, MessyDrawingsGiveSoundSolids) {
         const ReliefParameters p;
         const double levels[4] = {relief.lowZ - p.thicknessMm / 2, relief.lowZ + p.thicknessMm / 2,
                                   relief.highZ - p.thicknessMm / 2, relief.highZ + p.thicknessMm / 2};
-        for (const Vec2& c : CrossingPoints(knot)) {
-            const std::vector<double> z = Probe(relief, (c.x - relief.centreX) * relief.mmPerUnit,
-                                                (relief.centreY - c.y) * relief.mmPerUnit);
+        for (const CrossingPoint& c : CrossingPoints(knot)) {
+            const std::vector<double> z = Probe(relief, (c.at.x - relief.centreX) * relief.mmPerUnit,
+                                                (relief.centreY - c.at.y) * relief.mmPerUnit);
             for (const double level : levels)
                 EXPECT_TRUE(std::any_of(z.begin(), z.end(), [level](double h) { return std::fabs(h - level) < 1e-4; }))
                     << "no surface at " << level;

@@ -27,9 +27,11 @@ namespace {
 // the next, and the samples lie at most kLongestStep band widths apart.
 constexpr double kLargestTurn = kPi / 10;
 constexpr double kLongestStep = 1.5;
-// A crossing holds its level along this many band widths each side (the other band's width
-// seen at a slant of 42° or more), at most kLongestFlatShare of the way to the next crossing.
-constexpr double kFlatWidths = 0.75;
+// A crossing holds its level along the other band's width seen at the crossing's slant, and a
+// margin, at most kLongestFlatShare of the way to the next crossing.
+constexpr double kFlatMargin = 0.3;   // band widths
+constexpr double kLeastSlant = 0.25;  // the flat part of a crossing at a more acute angle stops
+                                      // at two band widths each side
 constexpr double kLongestFlatShare = 0.35;
 // The cords sink this share of their thickness into the base plate, so that the slicer makes
 // one piece of them.
@@ -85,10 +87,26 @@ struct EndKey {
     }
 };
 
-// crossing[end]: 1 + the number of the crossing when the end lies on a real one, else 0.
-std::vector<int32_t> RealCrossings(const StrandTable& strands, int32_t& count) {
+// The direction in which the curve of piece g leaves its end e (drawing units).
+PicturePoint LeavingDirection(const StrandSegment& g, int e) {
+    PicturePoint c[7];
+    const int cubics = PieceCubics(g, RenderFrame{0, 0, 1, 0, 0}, c);
+    const PicturePoint from = e ? c[3 * cubics] : c[0];
+    PicturePoint next = e ? c[3 * cubics - 1] : c[1];
+    if (next.x == from.x && next.y == from.y) next = e ? c[3 * cubics - 2] : c[2];
+    return {next.x - from.x, next.y - from.y};
+}
+
+struct RealCrossingTable {
+    std::vector<int32_t> number;   // by end: 1 + the number of its crossing, or 0 when none
+    std::vector<double> slant;     // by crossing number: the sine of the angle the two bands make
+};
+
+RealCrossingTable RealCrossings(const StrandTable& strands, int32_t& count) {
     const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
-    std::vector<int32_t> crossing(ends, 0);
+    RealCrossingTable table;
+    table.number.assign(ends, 0);
+    table.slant.push_back(1);
     std::vector<EndKey> keys;
     keys.reserve(ends);
     for (int32_t i = 1; i <= strands.count; ++i) {
@@ -101,15 +119,20 @@ std::vector<int32_t> RealCrossings(const StrandTable& strands, int32_t& count) {
     for (size_t from = 0; from < keys.size();) {
         size_t to = from + 1;
         while (to < keys.size() && keys[to].x == keys[from].x && keys[to].y == keys[from].y) ++to;
-        bool over = false, under = false;
-        for (size_t k = from; k < to; ++k) (keys[k].over ? over : under) = true;
+        int32_t over = 0, under = 0;
+        for (size_t k = from; k < to; ++k) (keys[k].over ? over : under) = keys[k].end;
         if (over && under) {
             ++count;
-            for (size_t k = from; k < to; ++k) crossing[size_t(keys[k].end)] = count;
+            for (size_t k = from; k < to; ++k) table.number[size_t(keys[k].end)] = count;
+            const PicturePoint a = LeavingDirection(strands.pieces[over / 2], over % 2);
+            const PicturePoint b = LeavingDirection(strands.pieces[under / 2], under % 2);
+            const double sizes = std::hypot(a.x, a.y) * std::hypot(b.x, b.y);
+            const double slant = sizes > 0 ? std::fabs(a.x * b.y - a.y * b.x) / sizes : 1;
+            table.slant.push_back(std::isfinite(slant) ? slant : 1);
         }
         from = to;
     }
-    return crossing;
+    return table;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -126,6 +149,7 @@ struct CentreSample {
 struct CrossingEvent {
     size_t at = 0;
     bool over = false;
+    double slant = 1;   // the sine of the angle between the two bands there
 };
 
 PicturePoint CubicPoint(const PicturePoint* c, double t) {
@@ -165,7 +189,7 @@ int StepsOf(const PicturePoint* c, double longestStep) {
 // The strand's centre line and its crossings. `closed` strands end where they began: the last
 // sample is not repeated.
 void CentreLine(const StrandTable& strands, const KnotStrand& strand,
-                const std::vector<int32_t>& crossing, double longestStep,
+                const RealCrossingTable& crossings, double longestStep,
                 std::vector<CentreSample>& samples, std::vector<CrossingEvent>& events) {
     samples.clear();
     events.clear();
@@ -206,10 +230,10 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
         const int cubics = PieceCubics(g, unit, points);
         if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
         const int32_t startEnd = 2 * step.piece + (step.reversed ? 1 : 0);
-        if (crossing[size_t(startEnd)] != 0) {
+        if (const int32_t number = crossings.number[size_t(startEnd)]) {
             add(points[0], tangentAt(points, 0));
             const int over = step.reversed ? g.over1 : g.over0;
-            events.push_back({samples.size() - 1, over != 0});
+            events.push_back({samples.size() - 1, over != 0, crossings.slant[size_t(number)]});
         }
         for (int k = 0; k < cubics; ++k) {
             const PicturePoint* c = points + 3 * k;
@@ -247,8 +271,9 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
         const StrandStep& last = strand.steps.back();
         const int32_t end = 2 * last.piece + (last.reversed ? 0 : 1);
         const StrandSegment& g = strands.pieces[last.piece];
-        if (crossing[size_t(end)] != 0)
-            events.push_back({samples.size() - 1, (last.reversed ? g.over0 : g.over1) != 0});
+        if (const int32_t number = crossings.number[size_t(end)])
+            events.push_back({samples.size() - 1, (last.reversed ? g.over0 : g.over1) != 0,
+                              crossings.slant[size_t(number)]});
     }
     // Two events at one sample (a piece shorter than nothing) keep the first.
     events.erase(std::unique(events.begin(), events.end(),
@@ -264,8 +289,53 @@ double Smooth(double t) { return t * t * (3 - 2 * t); }
 
 // The middle height of each sample, from the strand's crossings. `total` is the length of a
 // closed strand round to its start (0 for an open one).
-void Heights(const std::vector<CentreSample>& samples, const std::vector<CrossingEvent>& events,
-             bool closed, double total, double flat, double low, double high,
+// Adds samples where the strand is at distances `at` (sorted, within the strand) unless one
+// lies there already, between its neighbours on a curve that follows their directions.
+void AddSamplesAt(std::vector<CentreSample>& samples, std::vector<double> at, bool closed, double total) {
+    if (at.empty() || samples.size() < 2) return;
+    std::vector<CentreSample> out;
+    out.reserve(samples.size() + at.size());
+    size_t next = 0;
+    auto insertUpTo = [&](const CentreSample& a, const CentreSample& b, double sb) {
+        // Distances strictly between a and b (sb: b's distance, past the end for a closed
+        // strand's last gap).
+        while (next < at.size() && at[next] <= a.s) ++next;
+        while (next < at.size() && at[next] < sb) {
+            const double t = (at[next] - a.s) / (sb - a.s);
+            if (t > 1e-9 && t < 1 - 1e-9) {
+                // On the cubic that leaves a and reaches b in their directions (Hermite): the
+                // curve between two samples, near enough, rather than their chord.
+                CentreSample s = a;
+                const double length = sb - a.s;
+                const double t2 = t * t, t3 = t2 * t;
+                const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = 3 * t2 - 2 * t3, h11 = t3 - t2;
+                s.x = h00 * a.x + h10 * length * a.dx + h01 * b.x + h11 * length * b.dx;
+                s.y = h00 * a.y + h10 * length * a.dy + h01 * b.y + h11 * length * b.dy;
+                const double g00 = 6 * t2 - 6 * t, g10 = 3 * t2 - 4 * t + 1, g01 = 6 * t - 6 * t2, g11 = 3 * t2 - 2 * t;
+                const double dx = (g00 * a.x + g01 * b.x) / length + g10 * a.dx + g11 * b.dx;
+                const double dy = (g00 * a.y + g01 * b.y) / length + g10 * a.dy + g11 * b.dy;
+                const double size = std::hypot(dx, dy);
+                if (size > 1e-9) {
+                    s.dx = dx / size;
+                    s.dy = dy / size;
+                }
+                s.s = at[next];
+                out.push_back(s);
+            }
+            ++next;
+        }
+    };
+    for (size_t j = 0; j + 1 < samples.size(); ++j) {
+        out.push_back(samples[j]);
+        if (samples[j + 1].s > samples[j].s) insertUpTo(samples[j], samples[j + 1], samples[j + 1].s);
+    }
+    out.push_back(samples.back());
+    if (closed) insertUpTo(samples.back(), samples.front(), total);
+    samples.swap(out);
+}
+
+void Heights(std::vector<CentreSample>& samples, const std::vector<CrossingEvent>& events,
+             bool closed, double total, double width, double low, double high,
              std::vector<double>& z) {
     z.assign(samples.size(), low);
     if (events.empty() || samples.empty()) return;
@@ -280,7 +350,10 @@ void Heights(const std::vector<CentreSample>& samples, const std::vector<Crossin
     const size_t n = events.size();
     for (size_t i = 0; i < n; ++i) {
         const CrossingEvent& e = events[i];
-        keys.push_back({samples[e.at].s, e.over ? high : low, flat, flat});
+        // Flat across the other band: half its width over the sine of the crossing's angle,
+        // and a margin for the bands' curving away from their tangents.
+        const double across = width * (0.5 / std::max(e.slant, kLeastSlant) + kFlatMargin);
+        keys.push_back({samples[e.at].s, e.over ? high : low, across, across});
         const bool last = i + 1 == n;
         if (last && !closed) break;
         const CrossingEvent& next = events[last ? 0 : i + 1];
@@ -308,6 +381,20 @@ void Heights(const std::vector<CentreSample>& samples, const std::vector<Crossin
             keys[i].flatBefore = std::min(keys[i].flatBefore, kLongestFlatShare * gap);
         }
     }
+    // A sample at each end of a flat part, so that the band stays flat up to there rather than
+    // sloping towards the next sample.
+    std::vector<double> ends;
+    for (const Key& key : keys) {
+        for (const double e : {key.s - key.flatBefore, key.s + key.flatAfter}) {
+            if (e == key.s) continue;
+            double at = e;
+            if (closed) at = at < 0 ? at + total : at >= total ? at - total : at;
+            if (at >= 0 && at <= samples.back().s + (closed ? total - samples.back().s : 0)) ends.push_back(at);
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    AddSamplesAt(samples, std::move(ends), closed, total);
+    z.assign(samples.size(), low);
     // The height at distance s along the strand.
     size_t k = 0;   // the last key at or before s (keys are in order of s)
     for (size_t j = 0; j < samples.size(); ++j) {
@@ -444,7 +531,7 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
 
     // The centre lines of every strand first: their box, widened by the band, is the knot's.
     const std::vector<KnotStrand> knot = TraceStrands(strands);
-    const std::vector<int32_t> crossing = RealCrossings(strands, relief.crossings);
+    const RealCrossingTable crossing = RealCrossings(strands, relief.crossings);
     if (!KeepGoing(control)) return ReliefOutcome::Stopped;
     struct StrandLine {
         std::vector<CentreSample> samples;
@@ -501,13 +588,13 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
     sampled = checked = 0;
     for (size_t i = 0; i < knot.size(); ++i) {
         StrandLine& line = lines[i];
-        const std::vector<CentreSample>& samples = line.samples;
+        std::vector<CentreSample>& samples = line.samples;
         const bool closed = line.closed;
         if (samples.size() < 2) continue;
         const double total = closed ? samples.back().s + std::hypot(samples.front().x - samples.back().x,
                                                                     samples.front().y - samples.back().y)
                                     : 0;
-        Heights(samples, line.events, closed, total, kFlatWidths * widthUnits, relief.lowZ, relief.highZ, z);
+        Heights(samples, line.events, closed, total, widthUnits, relief.lowZ, relief.highZ, z);
         ModelSolid solid;
         solid.name = "cordon " + std::to_string(relief.cords + 1);
         solid.colour = p.strandColours ? kStrandPalette[i % kStrandPaletteSize] : p.colour;
