@@ -30,6 +30,7 @@ constexpr double kLongestStep = 1.5;
 // A crossing holds its level along the other band's width seen at the crossing's slant, and a
 // margin, at most kLongestFlatShare of the way to the next crossing.
 constexpr double kFlatMargin = 0.3;   // band widths
+constexpr double kSnapWidths = 0.6;   // how much farther a flat part may go to end on a sample
 constexpr double kLeastSlant = 0.25;  // the flat part of a crossing at a more acute angle stops
                                       // at two band widths each side
 constexpr double kLongestFlatShare = 0.35;
@@ -382,14 +383,49 @@ void Heights(std::vector<CentreSample>& samples, const std::vector<CrossingEvent
         }
     }
     // A sample at each end of a flat part, so that the band stays flat up to there rather than
-    // sloping towards the next sample.
+    // sloping towards the next sample. Where a sample lies a little beyond the end, the flat
+    // part grows to it instead, as long as it keeps to its share of the way to the next key and
+    // ends before that key's flat part begins: a third fewer triangles on a lattice.
+    const double snapReach = kSnapWidths * width;
+    const double length = closed ? total : samples.back().s;
+    auto wrap = [&](double at) { return closed ? (at < 0 ? at + total : at >= total ? at - total : at) : at; };
+    auto sampleAtOrAfter = [&](double at) -> double {   // its distance, or infinity
+        const auto it = std::lower_bound(samples.begin(), samples.end(), at,
+                                         [](const CentreSample& c, double v) { return c.s < v; });
+        if (it != samples.end()) return it->s - at;
+        return closed ? total - at + samples.front().s : INFINITY;
+    };
+    auto sampleAtOrBefore = [&](double at) -> double {
+        const auto it = std::upper_bound(samples.begin(), samples.end(), at,
+                                         [](double v, const CentreSample& c) { return v < c.s; });
+        if (it != samples.begin()) return at - std::prev(it)->s;
+        return closed ? at + total - samples.back().s : INFINITY;
+    };
     std::vector<double> ends;
-    for (const Key& key : keys) {
-        for (const double e : {key.s - key.flatBefore, key.s + key.flatAfter}) {
-            if (e == key.s) continue;
-            double at = e;
-            if (closed) at = at < 0 ? at + total : at >= total ? at - total : at;
-            if (at >= 0 && at <= samples.back().s + (closed ? total - samples.back().s : 0)) ends.push_back(at);
+    for (size_t i = 0; i < m; ++i) {
+        Key& key = keys[i];
+        const bool hasNext = closed || i + 1 < m, hasPrevious = closed || i > 0;
+        if (key.flatAfter > 0) {
+            double room = INFINITY;   // to where the next key's flat part begins
+            if (hasNext) {
+                const Key& next = keys[(i + 1) % m];
+                const double gap = next.s - key.s + (i + 1 == m ? total : 0);
+                room = std::min(gap - next.flatBefore, kLongestFlatShare * gap);
+            }
+            const double extra = sampleAtOrAfter(wrap(key.s + key.flatAfter));
+            if (extra <= snapReach && key.flatAfter + extra < room) key.flatAfter += extra;
+            else if (key.s + key.flatAfter <= (closed ? key.s + total : length)) ends.push_back(wrap(key.s + key.flatAfter));
+        }
+        if (key.flatBefore > 0) {
+            double room = INFINITY;
+            if (hasPrevious) {
+                const Key& previous = keys[(i + m - 1) % m];
+                const double gap = key.s - previous.s + (i == 0 ? total : 0);
+                room = std::min(gap - previous.flatAfter, kLongestFlatShare * gap);
+            }
+            const double extra = sampleAtOrBefore(wrap(key.s - key.flatBefore));
+            if (extra <= snapReach && key.flatBefore + extra < room) key.flatBefore += extra;
+            else if (key.s - key.flatBefore >= (closed ? key.s - total : 0)) ends.push_back(wrap(key.s - key.flatBefore));
         }
     }
     std::sort(ends.begin(), ends.end());
