@@ -26,6 +26,8 @@ set(TRESSALOR_CORE_SOURCES
   src/render/Links.cpp
   src/render/Render.cpp
   src/render/RenderJob.cpp
+  src/render/Relief.cpp
+  src/render/ReliefJob.cpp
   src/render/Ribbon.cpp
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
@@ -42,6 +44,7 @@ set(TRESSALOR_CORE_SOURCES
   src/shell/PatternCommand.cpp
   src/shell/PictureCommands.cpp
   src/shell/RecentFiles.cpp
+  src/shell/ReliefCommand.cpp
   src/shell/Recovery.cpp
   src/shell/Startup.cpp
   src/shell/Windows.cpp

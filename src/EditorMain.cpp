@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
         std::fprintf(stderr, "Usage : tressalor [dessin.Ent|dessin.knot]\n"
-                             "        tressalor --render dessin.Ent|dessin.knot image.png|image.svg|image.pdf [options]\n"
+                             "        tressalor --render dessin.Ent|dessin.knot image.png|image.svg|image.pdf|modele.stl|modele.3mf|modele.obj|modele.glb [options]\n"
                              "        tressalor --pattern list|MOTIF [--PARAMÈTRE VALEUR]... dessin.Ent|image [options]\n");
         return 2;
     }

@@ -56,7 +56,7 @@ TEST_F(PictureCommandsTest, TheRenderMenuOffersThePictureItems) {
     ASSERT_NE(menu, nullptr);
     std::vector<std::string> texts;
     for (const auto& e : *menu) texts.push_back(e.separator ? "-" : e.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Rendu simple", "Rendu ruban", "-",
+    EXPECT_EQ(texts, (std::vector<std::string>{"Rendu simple", "Rendu ruban", "Relief...", "-",
                                                "Enregistrer l'image...", "Imprimer...", "-",
                                                "Style du ruban...", "-", "Vue tressée",
                                                "Masquer le graphe"}));

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Models.h"
+
 using Colour = uint32_t;   // as in Platform.h: red in the low byte, then green, then blue
 
 // ---------------------------------------------------------------------------------------------
@@ -101,4 +103,10 @@ public:
                              const std::function<bool(double percent)>& keepGoing) = 0;
     // Shows the print dialog, then prints the picture fitted to the page.
     virtual PrintOutcome Print(const PrintJob& job) = 0;
+    // Writes a solid model (Models.h); an empty text when written, else why not. A service
+    // without the mesh libraries writes none.
+    virtual std::string WriteModel(const std::string& path, ModelFormat format,
+                                   const SolidModel& model) {
+        return "pas de bibliothèque de modèles";
+    }
 };

@@ -119,6 +119,17 @@ enum class PatternAnswer { Cancel, NewDrawing, Insert };
 using PatternPreview = std::function<std::string(int page, const std::vector<FormField>& fields,
                                                  int width, int height, RibbonPicture& picture)>;
 
+// What the relief window (`OpenReliefWindow`) asks of the editor, on the interface thread,
+// each call handled to its end: the fields after the user changed one, the button
+// "Enregistrer le modèle...", a tick ten times a second while the window is open, and its
+// closing by the user.
+struct ReliefWindowHooks {
+    std::function<void(const std::vector<FormField>& fields)> changed;
+    std::function<void()> save;
+    std::function<void()> tick;
+    std::function<void()> closed;
+};
+
 // Fonts a window can draw its text with.
 enum class WindowFont { Default, FixedPitch8 };
 
@@ -286,6 +297,20 @@ public:
     virtual PatternAnswer PatternDialog(int owner, const std::string& title,
                                         std::vector<PatternPage>& pages, int& page,
                                         const PatternPreview& preview) = 0;
+
+    // --- The relief window ------------------------------------------------------------------
+    // A window of its own, beside the main window: a 3D view of a model (turned by dragging
+    // it, zoomed by the wheel, lit so that what lies higher reads at once), the parameters'
+    // fields beside it, a line of status and "Enregistrer le modèle...". Opening it again
+    // brings it to the front with these fields and hooks.
+    virtual void OpenReliefWindow(const std::string& title, const std::vector<FormField>& fields,
+                                  ReliefWindowHooks hooks) = 0;
+    virtual bool ReliefWindowOpen() = 0;
+    // Closes it without calling `closed`.
+    virtual void CloseReliefWindow() = 0;
+    // The model the view shows (copied: the caller keeps its own), or none.
+    virtual void ShowReliefModel(const SolidModel* model) = 0;
+    virtual void SetReliefStatus(const std::string& text) = 0;
 
     // --- Drawing on a window's back buffer --------------------------------------------------
     // Every window keeps a picture of its client area that these operations change and that

@@ -1,7 +1,8 @@
 // PngPictures.h: the part of the picture service (Pictures.h) that needs no toolkit: bitmaps
 // written as PNG files by libpng. The command line's "Rendu simple" uses it, so that a
 // program that only writes such pictures starts without loading Qt; ribbons, SVG, PDF and
-// printing are the Qt service's (qt/QtPictures.h) and fail here.
+// printing are the Qt service's (qt/QtPictures.h) and fail here. Models in relief are written
+// by the mesh libraries, which need no toolkit either.
 #pragma once
 
 #include "platform/Pictures.h"
@@ -24,4 +25,8 @@ public:
         return false;
     }
     PrintOutcome Print(const PrintJob&) override { return PrintOutcome::Failed; }
+    std::string WriteModel(const std::string& path, ModelFormat format,
+                           const SolidModel& model) override {
+        return WriteModelFile(path, format, model);
+    }
 };

@@ -8,7 +8,7 @@
 //
 // RunHeadlessRender → ParseArguments (ParseOption per option, CheckCombination) → ReadDrawing →
 // RenderSimple (RenderKnotwork → WritePng) | RenderRibbon (BuildKnotGeometry → FitPicture →
-// BuildRibbon → WriteRibbon).
+// BuildRibbon → WriteRibbon) | RenderModel (BuildKnotGeometry → BuildRelief → WriteModel).
 // RunPatternCommand → ParsePatternArguments (the pattern's parameters, the rest kept for
 // ParseArguments) → BuildPattern → WriteDrawingFile | RenderSimple | RenderRibbon.
 #include "render/Headless.h"
@@ -30,6 +30,7 @@
 #include "model/Tables.h"
 #include "platform/Pictures.h"
 #include "render/Knotwork.h"
+#include "render/Relief.h"
 #include "render/Ribbon.h"
 #include "render/Texts.h"
 
@@ -57,6 +58,11 @@ struct HeadlessRequest {
     std::optional<Look> look;          // as asked; otherwise by the format
     RibbonStyle style;
     std::string ribbonOption;          // the first ribbon option given, for the message
+    bool model = false;                // a model in relief rather than a picture
+    ModelFormat modelFormat = ModelFormat::Stl;
+    ReliefParameters relief;
+    std::string pictureOption;         // the first option that only pictures take
+    std::string modelOption;           // the first option that only models take
 };
 
 // "1920x1080" → size; false unless both are whole numbers in 1..kLargestSide.
@@ -84,6 +90,17 @@ bool ParseWidth(const std::string& text, double least, bool open, double& width)
     if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
     if (v < least || (open && v == least) || v > kLargestWidth) return false;
     width = v;
+    return true;
+}
+
+// A plain decimal number of millimetres in [0, 10000].
+bool ParseMillimetres(const std::string& text, double& mm) {
+    if (text.empty() || text.size() > 24 || text.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || v < 0 || v > 10000) return false;
+    mm = v;
     return true;
 }
 
@@ -121,47 +138,61 @@ bool FormatOf(const std::string& path, PictureFormat& format) {
 
 // The options, by name: whether each takes a value, and how it is read. A reader returns the
 // message of a refusal, or nullptr.
+enum OptionUse { ForPictures, ForRibbons, ForModels };
+
 struct Option {
     const char* name;
     bool takesValue;
-    bool ribbonOnly;
+    OptionUse use;
     const char* (*read)(const std::string& value, HeadlessRequest& request);
 };
 
+#define TRESSALOR_MM_OPTION(NAME, FIELD)                                                   \
+    {NAME, true, ForModels, [](const std::string& v, HeadlessRequest& r) {                 \
+         return ParseMillimetres(v, r.relief.FIELD) ? nullptr : RenderTexts::kBadMillimetres; \
+     }}
+
 const Option kOptions[] = {
-    {"--size", true, false,
+    {"--size", true, ForPictures,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseSize(v, r.screen) ? nullptr : RenderTexts::kBadSize;
      }},
-    {"--style", true, false,
+    {"--style", true, ForPictures,
      [](const std::string& v, HeadlessRequest& r) -> const char* {
          if (v == "simple") r.look = Look::Simple;
          else if (v == "ribbon") r.look = Look::Ribbon;
          else return RenderTexts::kBadStyle;
          return nullptr;
      }},
-    {"--band-width", true, true,
+    {"--band-width", true, ForRibbons,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseWidth(v, 0, true, r.style.bandWidth) ? nullptr : RenderTexts::kBadBandWidth;
      }},
-    {"--outline", true, true,
+    {"--outline", true, ForRibbons,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseWidth(v, 0, false, r.style.outlineWidth) ? nullptr : RenderTexts::kBadOutline;
      }},
-    {"--colours", true, true,
+    {"--colours", true, ForRibbons,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseColours(v, r.style) ? nullptr : RenderTexts::kBadColours;
      }},
-    {"--tips", true, true,
+    {"--tips", true, ForRibbons,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseTipShape(v, r.style.tips) ? nullptr : RenderTexts::kBadTips;
      }},
-    {"--strand-colours", false, true,
+    {"--strand-colours", false, ForRibbons,
      [](const std::string&, HeadlessRequest& r) -> const char* {
          r.style.strandColours = true;
          return nullptr;
      }},
+    TRESSALOR_MM_OPTION("--size-mm", sizeMm),
+    TRESSALOR_MM_OPTION("--width", bandWidthMm),
+    TRESSALOR_MM_OPTION("--thickness", thicknessMm),
+    TRESSALOR_MM_OPTION("--height", heightMm),
+    TRESSALOR_MM_OPTION("--clearance", clearanceMm),
+    TRESSALOR_MM_OPTION("--base", baseMm),
 };
+#undef TRESSALOR_MM_OPTION
 
 // Reads the arguments after "--render"; false, with the message written, when they are bad.
 bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& request,
@@ -200,7 +231,9 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
             fail(refusal, value);
             return false;
         }
-        if (option->ribbonOnly && request.ribbonOption.empty()) request.ribbonOption = name;
+        if (option->use == ForRibbons && request.ribbonOption.empty()) request.ribbonOption = name;
+        if (option->use != ForModels && request.pictureOption.empty()) request.pictureOption = name;
+        if (option->use == ForModels && request.modelOption.empty()) request.modelOption = name;
     }
     if (files.size() != 2) {
         fail(RenderTexts::kUsage, "");
@@ -208,6 +241,23 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
     }
     request.drawing = files[0];
     request.picture = files[1];
+    if (ModelFormatOfPath(request.picture, request.modelFormat)) {
+        request.model = true;
+        if (!request.pictureOption.empty()) {
+            fail(RenderTexts::kPictureOptionOnModel, request.pictureOption);
+            return false;
+        }
+        const std::string refusal = CheckReliefParameters(request.relief);
+        if (!refusal.empty()) {
+            fail(RenderTexts::kBadRelief, refusal);
+            return false;
+        }
+        return true;
+    }
+    if (!request.modelOption.empty()) {
+        fail(RenderTexts::kModelOptionOnPicture, request.modelOption);
+        return false;
+    }
     if (!FormatOf(request.picture, request.format)) {
         fail(RenderTexts::kBadFormat, request.picture);
         return false;
@@ -312,6 +362,42 @@ int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureS
         return kRefused;
     }
     return kWritten;
+}
+
+int RenderModel(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
+    // Refused as pictures are when the drawing cannot be fitted: the same exit, the same words.
+    NormaliseDrawing(drawing);
+    SimplifyDrawing(drawing);
+    if (!DrawingFits(drawing.View())) {
+        Fail(RefusalText(WhyNotFitted(drawing.View())), request.drawing);
+        return kRefused;
+    }
+    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+    if (!geometry.complete) {
+        Fail(RenderTexts::kRenderStopped, request.drawing);
+        return kRefused;
+    }
+    const StrandTable strands{geometry.segments.data(), geometry.segmentCount,
+                              geometry.drawing.lineCount};
+    ReliefModel relief;
+    switch (BuildRelief(strands, request.relief, relief)) {
+        case ReliefOutcome::Built: break;
+        case ReliefOutcome::Empty: Fail(RenderTexts::kNothingToRender, request.drawing); return kRefused;
+        case ReliefOutcome::Refused: Fail(RenderTexts::kTooLargeToRender, request.drawing); return kRefused;
+        case ReliefOutcome::Stopped: Fail(RenderTexts::kRenderStopped, request.drawing); return kRefused;
+    }
+    const std::string failure = pictures.WriteModel(request.picture, request.modelFormat, relief.model);
+    if (!failure.empty()) {
+        Fail(RenderTexts::kModelFailed, request.picture + " (" + failure + ")");
+        return kRefused;
+    }
+    return kWritten;
+}
+
+int RenderRequest(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
+    if (request.model) return RenderModel(request, std::move(drawing), pictures);
+    return request.look == Look::Ribbon ? RenderRibbon(request, std::move(drawing), pictures)
+                                        : RenderSimple(request, std::move(drawing), pictures);
 }
 
 }  // namespace
@@ -425,7 +511,7 @@ bool PatternCommandDrawsRibbons(int argc, char** argv) {
     HeadlessRequest picture;
     return ParsePatternArguments(*pattern, {args.begin() + 1, args.end()}, request, false) &&
            !request.drawingFile && ParseArguments(request.renderArgs, picture, false) &&
-           picture.look == Look::Ribbon;
+           !picture.model && picture.look == Look::Ribbon;
 }
 
 int RunPatternCommand(int argc, char** argv, PictureService& pictures) {
@@ -459,14 +545,12 @@ int RunPatternCommand(int argc, char** argv, PictureService& pictures) {
         }
         return kWritten;
     }
-    RenderDrawing drawing = DrawingOfRecords(std::move(records));
-    return picture.look == Look::Ribbon ? RenderRibbon(picture, std::move(drawing), pictures)
-                                        : RenderSimple(picture, std::move(drawing), pictures);
+    return RenderRequest(picture, DrawingOfRecords(std::move(records)), pictures);
 }
 
 bool HeadlessRenderDrawsRibbons(int argc, char** argv) {
     HeadlessRequest request;
-    return ParseArguments(RenderArguments(argc, argv), request, false) &&
+    return ParseArguments(RenderArguments(argc, argv), request, false) && !request.model &&
            request.look == Look::Ribbon;
 }
 
@@ -475,6 +559,5 @@ int RunHeadlessRender(int argc, char** argv, PictureService& pictures) {
     if (!ParseArguments(RenderArguments(argc, argv), request)) return kBadArguments;
     RenderDrawing drawing;
     if (!ReadDrawing(request.drawing, drawing)) return kRefused;
-    return request.look == Look::Ribbon ? RenderRibbon(request, std::move(drawing), pictures)
-                                        : RenderSimple(request, std::move(drawing), pictures);
+    return RenderRequest(request, std::move(drawing), pictures);
 }

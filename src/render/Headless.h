@@ -13,6 +13,12 @@
 // the defaults of RibbonStyle, never the editor's settings, so that a command gives the same
 // picture on every machine.
 //
+//   --render drawing.Ent out.stl|out.3mf|out.obj|out.glb [--size-mm MM] [--width MM]
+//            [--thickness MM] [--height MM] [--clearance MM] [--base MM]
+//
+// writes the knot in relief (render/Relief.h) as a model the picture service's mesh libraries
+// write; the picture options do not apply to it, nor its options to pictures.
+//
 // It runs the pure render (Knotwork.h) on the file's own records: no platform, no window, no
 // display, and none of the editor's state (tables, render state) is read or changed. The
 // caller hands it the picture service that writes the files. Messages go to standard error,

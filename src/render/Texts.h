@@ -23,13 +23,16 @@ inline constexpr const char* kShrinkText = "Rétrécir";
 inline constexpr const char* kUsage =
     "Usage : tressalor --render dessin.Ent image.png|image.svg|image.pdf [--size LxH]\n"
     "        [--style simple|ribbon] [--band-width PX] [--outline PX]\n"
-    "        [--colours BANDE,CONTOUR,FOND] [--strand-colours]";
+    "        [--colours BANDE,CONTOUR,FOND] [--strand-colours]\n"
+    "        tressalor --render dessin.Ent modele.stl|modele.3mf|modele.obj|modele.glb\n"
+    "        [--size-mm MM] [--width MM] [--thickness MM] [--height MM] [--clearance MM] [--base MM]";
 inline constexpr const char* kBadSize =
     "Taille incorrecte (attendu LxH, de 1x1 à 8192x8192) : ";
 inline constexpr const char* kUnknownOption = "Option inconnue : ";
 inline constexpr const char* kMissingValue = "Valeur manquante après l'option : ";
 inline constexpr const char* kBadFormat =
-    "Format d'image inconnu (attendu un nom en .png, .svg ou .pdf) : ";
+    "Format d'image inconnu (attendu un nom en .png, .svg ou .pdf, "
+    "ou un modèle en .stl, .3mf, .obj ou .glb) : ";
 inline constexpr const char* kBadStyle = "Style inconnu (attendu simple ou ribbon) : ";
 inline constexpr const char* kVectorIsRibbon =
     "Les images SVG et PDF sont toujours en ruban, --style simple ne s'y applique pas : ";
@@ -51,6 +54,16 @@ inline constexpr const char* kTooLargeToRender =
     "Dessin trop grand pour le rendu (coordonnées au-delà d'environ 1e154) : ";
 inline constexpr const char* kRenderStopped = "Le rendu s'est arrêté avant la fin : ";
 inline constexpr const char* kPngFailed = "Impossible d'écrire l'image : ";
+
+// Models in relief (command line).
+inline constexpr const char* kBadMillimetres =
+    "Valeur incorrecte (attendu un nombre de millimètres, de 0 à 10000) : ";
+inline constexpr const char* kPictureOptionOnModel =
+    "Cette option ne s'applique qu'aux images, pas à un modèle en relief : ";
+inline constexpr const char* kModelOptionOnPicture =
+    "Cette option ne s'applique qu'aux modèles en relief (.stl, .3mf, .obj, .glb) : ";
+inline constexpr const char* kBadRelief = "Paramètres du relief refusés : ";
+inline constexpr const char* kModelFailed = "Impossible d'écrire le modèle : ";
 
 // Ready-made patterns (command line).
 inline constexpr const char* kPatternUsage =

@@ -28,6 +28,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/PictureCommands.h"
 #include "shell/RecentFiles.h"
+#include "shell/ReliefCommand.h"
 #include "shell/Recovery.h"
 #include "state/Resources.h"
 #include "state/Settings.h"
@@ -88,6 +89,8 @@ void VisitEditorState(Visit&& visit) {
     // shell/: commands, files, start and end
     visit(FileTypeFilters);    // the filters of the drawing dialogs
     visit(PictureCommands);    // the last picture's folder
+    visit(ReliefCommandData);  // the relief's parameters, its job (stopped by a reset), the
+                               // model on show, the last model's folder
     visit(RecentFiles);        // the paths the "Fichiers récents" submenu shows
     visit(MenuCommands);       // the end of the program already asked about unsaved changes
     visit(EditCommands);       // the dialogs' last angle, factor and centre; what the

@@ -7,7 +7,6 @@
 // SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo:
 // SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
-#include "shell/BackgroundCommands.h"
 #include "shell/FileCommands.h"
 
 #include <algorithm>
@@ -22,9 +21,11 @@
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "render/Render.h"
+#include "shell/BackgroundCommands.h"
 #include "shell/KnotterImport.h"
 #include "shell/RecentFiles.h"
 #include "shell/Recovery.h"
+#include "shell/ReliefCommand.h"
 #include "shell/Texts.h"
 #include "tools/Tools.h"
 #include "view/Information.h"
@@ -83,6 +84,11 @@ bool SaveDrawingTo(const std::string& path) {
     return true;
 }
 
+std::string DocumentName() {
+    if (CurrentFileName.empty()) return "Tressalor";
+    return fs::path(CurrentFileName).stem().string();
+}
+
 bool SaveCurrentDrawing() {
     if (CurrentFileName.empty()) return SaveAsDialog();
     return SaveDrawingTo(CurrentFileName);
@@ -124,6 +130,7 @@ bool OpenDrawingFile(const std::string& path, bool snapshotFirst) {
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(drawing);
     StopRenderJob();   // its picture is of the drawing that went
+    StopReliefJob();
     UnsavedChanges = false;
     BeginNewDocument();
     SetCurrentFileName(path);

@@ -45,6 +45,9 @@ bool SaveDrawingAsking(const std::string& path);
 // unsaved mark goes. False (after saying why, unless the user declined to overwrite) when
 // nothing was saved.
 bool SaveDrawingTo(const std::string& path);
+// The drawing's file name without its folder and extension, "Tressalor" for an unnamed one:
+// the name a picture or a model of it is offered under.
+std::string DocumentName();
 // Saves under the drawing's name, or through the "Sauver sous..." dialog when it has none.
 bool SaveCurrentDrawing();
 // The "Sauver sous..." dialog and the save; false when cancelled or failed.

@@ -5,6 +5,7 @@
 // Win_1_KeyDown → UndoStep | RedoStep → (StopRenderJob) → ResetTransientToolState →
 //   RedrawMainWindow (or FitViewToDrawing when another drawing comes back);
 //   Home → FitViewToDrawing. Win_1_KeyPress → QuickSave.
+#include "shell/ReliefCommand.h"
 #include "shell/Keys.h"
 
 #include <string>
@@ -26,7 +27,10 @@ namespace {
 void AfterHistoryStep(uint64_t document) {
     // Back or forward across "Ouvrir", a recent file or "Nouveau": another drawing is back,
     // and a render of the one that went stops.
-    if (UndoHistory.document != document) StopRenderJob();
+    if (UndoHistory.document != document) {
+        StopRenderJob();
+        StopReliefJob();
+    }
     // A half-made line, a zone or a carried point refer to the drawing that is now gone.
     ResetTransientToolState();
     // The picture and the title (name, unsaved mark) of the drawing back; another drawing

@@ -4,6 +4,7 @@
 // ReadKnotterFile → (refused: box) → SnapshotBeforeChange → ReplaceDrawing → StopRenderJob →
 // unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing → the skipped styles said once.
+#include "shell/ReliefCommand.h"
 #include "shell/KnotterImport.h"
 
 #include <filesystem>
@@ -33,6 +34,7 @@ bool ImportKnotterFile(const std::string& path, bool snapshotFirst) {
     if (snapshotFirst) SnapshotBeforeChange();
     ReplaceDrawing(knotter.records);
     StopRenderJob();   // its picture is of the drawing that went
+    StopReliefJob();
     // Not a drawing of ours yet: no name, and quitting asks first.
     UnsavedChanges = true;
     BeginNewDocument();   // an undo back across the import shows the drawing before it whole

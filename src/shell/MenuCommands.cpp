@@ -5,6 +5,7 @@
 //   Win_2_MouseUp on the duplication button | window items | FitViewToDrawing | recent files →
 //   OpenRecentFile | fusion | render (nothing to draw: a message instead) | knot view and
 //   the graph over it | "Édition" → EditMenuCommand.
+#include "shell/ReliefCommand.h"
 #include "shell/MenuCommands.h"
 
 #include <cmath>
@@ -45,6 +46,7 @@ void NewDrawing() {
     SnapshotBeforeChange();   // Ctrl+Z brings the old drawing back, with its name
     ClearDrawing();
     StopRenderJob();   // its picture is of the drawing that went
+    StopReliefJob();
     UnsavedChanges = false;
     BeginNewDocument();
     SetCurrentFileName("");

@@ -5,6 +5,7 @@
 // PatternValuesOfFields → "Insérer": BeginPlacement | "Nouveau dessin": OfferToSave → SnapshotBeforeChange → ReplaceDrawing → StopRenderJob →
 // unnamed, unsaved →
 // ResetTransientToolState → FitViewToDrawing.
+#include "shell/ReliefCommand.h"
 #include "shell/PatternCommand.h"
 
 #include <charconv>
@@ -151,6 +152,7 @@ void NewPatternCommand() {
     SnapshotBeforeChange();
     ReplaceDrawing(r.L.data() + 1, r.lineCount, r.P.data() + 1, r.pointCount);
     StopRenderJob();   // its picture is of the drawing that went
+    StopReliefJob();
     // A new drawing: no name, and quitting asks first.
     UnsavedChanges = true;
     BeginNewDocument();   // an undo back across it shows the drawing before it whole

@@ -18,6 +18,7 @@
 #include "model/Texts.h"
 #include "render/Render.h"
 #include "render/RibbonRender.h"
+#include "shell/ReliefCommand.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
 #include "state/Windows.h"
@@ -54,13 +55,6 @@ bool HasPicture() {
 void ShowFailure(const std::string& text) {
     Plat().MessageBox(text, ShellTexts::kPictureCaption, MessageButtons::Ok);
 }
-
-// The name a printed picture goes by: the drawing's file name, or the program's.
-std::string DocumentName() {
-    if (CurrentFileName.empty()) return "Tressalor";
-    return fs::path(CurrentFileName).stem().string();
-}
-
 }  // namespace
 
 bool PictureFormatOfName(const std::string& path, PictureFormat& format) {
@@ -78,6 +72,7 @@ void AppendPictureMenuItems(MenuId renderMenu) {
     using namespace ShellTexts;
     Platform& p = Plat();
     p.AppendMenuItem(renderMenu, kItemRenduRuban, kRenduRuban);
+    p.AppendMenuItem(renderMenu, kItemRelief, kRelief);
     p.AppendMenuSeparator(renderMenu);
     p.AppendMenuItem(renderMenu, kItemEnregistrerImage, kEnregistrerImage);
     p.AppendMenuItem(renderMenu, kItemImprimer, kImprimer);
@@ -90,6 +85,7 @@ bool PictureMenuCommand(int item) {
         case kItemEnregistrerImage: SavePictureCommand(); return true;
         case kItemImprimer: PrintPictureCommand(); return true;
         case kItemStyleRuban: RibbonStyleCommand(); return true;
+        case kItemRelief: ReliefCommand(); return true;
         default: return false;
     }
 }

@@ -4,6 +4,7 @@
 // OpenResourcePack → named bitmaps → PictureList → the side windows → CloseResourcePack →
 // RestoreKnotView → BuildMenu → EnsureCanvasSize → PlaceSideWindows → SetDuplicationMarks;
 // then RunEventLoop.
+#include "shell/ReliefCommand.h"
 #include "shell/Startup.h"
 
 #include "shell/EditorState.h"
@@ -104,6 +105,7 @@ int RunProgram(const std::string& drawingAtStart) {
     if (!recovered && !drawingAtStart.empty()) OpenDrawingAtStart(drawingAtStart);
     Plat().RunEventLoop();
     StopRenderJob();   // its ribbon painter is the platform's, which goes with main()
+    StopReliefJob();
     EndRecovery();
     return 0;
 }

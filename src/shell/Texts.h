@@ -87,6 +87,30 @@ inline constexpr const char* kTipsLabel = "Pointes";
 inline constexpr const char* kPointedTips = "pointues";
 inline constexpr const char* kRoundTips = "arrondies";
 
+// The knot in relief (ReliefCommand.cpp).
+inline constexpr const char* kRelief = "Relief...";
+inline constexpr const char* kReliefTitle = "Relief";
+inline constexpr const char* kReliefSizeLabel = "Taille (mm, plus grand côté)";
+inline constexpr const char* kReliefWidthLabel = "Largeur du ruban (mm)";
+inline constexpr const char* kReliefThicknessLabel = "Épaisseur (mm)";
+inline constexpr const char* kReliefHeightLabel = "Hauteur d'un croisement (mm)";
+inline constexpr const char* kReliefClearanceLabel = "Jeu aux croisements (mm)";
+inline constexpr const char* kReliefBaseLabel = "Socle (mm)";
+inline constexpr const char* kReliefNoBase = "aucun";
+inline constexpr const char* kReliefComputing = "Calcul du relief : ";
+inline constexpr const char* kReliefReady = " cordons, triangles : ";
+inline constexpr const char* kReliefNothing = "Rien à mettre en relief : le dessin n'a aucune ligne de longueur non nulle.";
+inline constexpr const char* kReliefRefused = "Ce dessin ne se met pas à cette échelle.";
+inline constexpr const char* kReliefDrawingReplaced =
+    "Le dessin a été remplacé : changez un paramètre pour recalculer.";
+inline constexpr const char* kReliefNotReady = "Le modèle n'est pas encore prêt.";
+inline constexpr const char* kSaveModelTitle = "Enregistrer le modèle";
+inline constexpr const char* kStlFilterName = "Modèle STL";
+inline constexpr const char* kThreeMfFilterName = "Modèle 3MF";
+inline constexpr const char* kObjFilterName = "Modèle OBJ";
+inline constexpr const char* kGlbFilterName = "Modèle glTF binaire";
+inline constexpr const char* kModelFailed = "Désolé, le modèle n'a pas pu être écrit :\r\n";
+
 // Window items: text with and without check mark.
 inline constexpr const char* kBoiteAOutils = "Boîte à outils";
 inline constexpr const char* kAfficherBoiteAOutils = "Afficher la boîte à outils";

@@ -1,4 +1,5 @@
 // Windows.cpp: the windows, the menu bar and its check marks, the side windows' closing.
+#include "shell/ReliefCommand.h"
 #include "shell/Windows.h"
 
 #include "common/Numbers.h"
@@ -170,6 +171,7 @@ void Win_1_Close() {
     CanvasBitmap.height = 0;
     Render.RenderActive = 0;
     StopRenderJob();   // the program ends: no worker may outlive the windows
+    StopReliefJob();
     Render.RenderBitmap = std::vector<uint8_t>();
     for (int id = kToolboxWindow; id <= kRenderWindow; ++id) Plat().CloseWindow(id);
 }

@@ -33,6 +33,7 @@ constexpr int kItemFitView = 403;              // "Ajuster la vue": the whole dr
 constexpr int kItemRenduSimple = 500;
 constexpr int kItemRenduRuban = 501, kItemEnregistrerImage = 502, kItemImprimer = 503,
               kItemStyleRuban = 504;           // the picture items (shell/PictureCommands)
+constexpr int kItemRelief = 505;              // "Relief...": the knot in relief (shell/ReliefCommand)
 constexpr int kItemVueTressee = 510;           // "Vue tressée": knot under the graph (key T)
 constexpr int kItemMasquerGraphe = 511;        // "Masquer le graphe" over the knot view (key G)
 

@@ -38,6 +38,12 @@ public:
                                            // stops (without asking) from this share on; < 0 never
     std::vector<Printed> printed;
     PrintOutcome printAnswer = PrintOutcome::Printed;
+    struct WrittenModel {
+        std::string path;
+        ModelFormat format = ModelFormat::Stl;
+        SolidModel model;
+    };
+    std::vector<WrittenModel> models;      // WriteModel records them; the answer is writeWorks
 
     bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
                   int32_t height) override;
@@ -50,4 +56,9 @@ public:
     bool PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
                      const std::function<bool(double percent)>& keepGoing) override;
     PrintOutcome Print(const PrintJob& job) override;
+    std::string WriteModel(const std::string& path, ModelFormat format,
+                           const SolidModel& model) override {
+        models.push_back({path, format, model});
+        return writeWorks ? "" : "refusé";
+    }
 };

@@ -114,6 +114,14 @@ public:
     std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
     bool patternInsert = false;            // the answers are "Insérer", not "Nouveau dessin"
     std::vector<PatternPage> patternPagesShown;
+    // The relief window: open or not, its fields and hooks as last given, what it shows.
+    bool reliefOpen = false;
+    std::vector<FormField> reliefFields;
+    ReliefWindowHooks reliefHooks;
+    size_t reliefShownSolids = 0;          // solids of the model shown; 0: none
+    size_t reliefShownTriangles = 0;
+    int reliefModelsShown = 0;             // ShowReliefModel calls with a model
+    std::string reliefStatus;
     int patternPageShown = -1;   // the page the dialog opened on
     std::string patternPreviewRefusal;
     size_t patternPreviewPaths = 0;
@@ -215,6 +223,20 @@ public:
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
+    void OpenReliefWindow(const std::string&, const std::vector<FormField>& fields,
+                          ReliefWindowHooks hooks) override {
+        reliefOpen = true;
+        reliefFields = fields;
+        reliefHooks = std::move(hooks);
+    }
+    bool ReliefWindowOpen() override { return reliefOpen; }
+    void CloseReliefWindow() override { reliefOpen = false; }
+    void ShowReliefModel(const SolidModel* model) override {
+        reliefShownSolids = model ? model->solids.size() : 0;
+        reliefShownTriangles = model ? model->TriangleCount() : 0;
+        if (model) ++reliefModelsShown;
+    }
+    void SetReliefStatus(const std::string& text) override { reliefStatus = text; }
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;

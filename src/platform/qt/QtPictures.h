@@ -7,6 +7,7 @@
 //     of width × height points);
 //   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
+//   - models in relief through the mesh libraries (Models.h, no Qt there);
 //   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
 // Everything but printing works without an application object, so the command line's render
 // can use it before creating one (or without ever creating one).
@@ -30,6 +31,10 @@ public:
     bool PaintRibbon(const RibbonPicture& picture, std::vector<uint8_t>& pixels,
                      const std::function<bool(double percent)>& keepGoing) override;
     PrintOutcome Print(const PrintJob& job) override;
+    std::string WriteModel(const std::string& path, ModelFormat format,
+                           const SolidModel& model) override {
+        return WriteModelFile(path, format, model);
+    }
 };
 
 // The pieces, for the tests and the print dialog.

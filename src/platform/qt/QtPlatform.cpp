@@ -1,5 +1,6 @@
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/QtReliefWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -1082,4 +1083,34 @@ void QtPlatform::RunEventLoop() {
         return false;
     };
     while (anyWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The relief window
+// ---------------------------------------------------------------------------------------------
+
+void QtPlatform::OpenReliefWindow(const std::string& title, const std::vector<FormField>& fields,
+                                  ReliefWindowHooks hooks) {
+    if (relief_) {
+        relief_->Reset(title, fields, std::move(hooks));
+    } else {
+        relief_ = new ReliefWindow(main_, title, fields, std::move(hooks));
+    }
+    relief_->show();
+    relief_->raise();
+    relief_->activateWindow();
+}
+
+bool QtPlatform::ReliefWindowOpen() { return relief_ && relief_->isVisible(); }
+
+void QtPlatform::CloseReliefWindow() {
+    if (relief_) relief_->CloseQuietly();
+}
+
+void QtPlatform::ShowReliefModel(const SolidModel* model) {
+    if (relief_) relief_->SetModel(model);
+}
+
+void QtPlatform::SetReliefStatus(const std::string& text) {
+    if (relief_) relief_->SetStatus(text);
 }

@@ -17,6 +17,7 @@
 //     manager copied, its changes told as events), QCursor, the primary screen, /proc/meminfo;
 //   - events: turned into PlatformEvent values and handed to the sink given at construction
 //     (none for a window that is gone);
+//   - the relief window (QtReliefWindow.h): an OpenGL view of a model beside its fields;
 //   - pictures (QtPictures), form dialogs with QColorDialog for colours, and the settings in
 //     QSettings (QtPreferences.cpp).
 // Not implemented: per-monitor HiDPI scaling of the back buffers (one device pixel a pixel).
@@ -31,6 +32,7 @@
 
 #include "platform/Platform.h"
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/QtReliefWindow.h"
 
 class QMainWindow;
 class QMenu;
@@ -95,6 +97,14 @@ public:
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
     PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
+    void OpenReliefWindow(const std::string& title, const std::vector<FormField>& fields,
+                          ReliefWindowHooks hooks) override;
+    bool ReliefWindowOpen() override;
+    void CloseReliefWindow() override;
+    void ShowReliefModel(const SolidModel* model) override;
+    void SetReliefStatus(const std::string& text) override;
+    // The relief window, for the tests (null while closed).
+    ReliefWindow* Relief() const { return relief_; }
     void FillRect(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawRectOutline(int id, int x1, int y1, int x2, int y2, Colour colour) override;
     void DrawLine(int id, int x1, int y1, int x2, int y2, Colour colour) override;
@@ -165,6 +175,7 @@ private:
     CursorId nextCursor_ = 1;
     IntSize screenOverride_{};
     QtPictures pictureService_;
+    QPointer<ReliefWindow> relief_;            // "Rendu > Relief...", while open
     EventSink& sink_;
     QMetaObject::Connection clipboardWatch_;   // the clipboard's changes, told as events
 };

@@ -1,0 +1,80 @@
+// "Rendu > Relief..." through the real Qt window (offscreen, where Qt gives no OpenGL: the window
+// says so in place of its view, the screenshots under Xvfb show the view): the menu item opens the window with
+// its six fields, the model built by the job lands in the view, an edited field builds it
+// again (a base plate adds its box), and closing the window stops the job.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+
+#include <functional>
+
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtReliefWindow.h"
+#include "shell/EditorState.h"
+#include "shell/Events.h"
+#include "shell/FileCommands.h"
+#include "shell/ReliefCommand.h"
+#include "shell/Startup.h"
+#include "state/Windows.h"
+#include "support/GeneratedDrawings.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+class ReliefWindowQtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPlatform(&platform);
+        ASSERT_TRUE(StartUp()) << "the interface bitmaps are built into the build folder";
+        SetCurrentFileName(FreshFolder("relief-qt") + "/named.Ent");
+    }
+    void TearDown() override {
+        if (platform.Relief()) platform.CloseReliefWindow();
+        for (int id = 5; id >= 1; --id)
+            if (platform.WindowExists(id)) platform.CloseWindow(id);
+        QCoreApplication::processEvents();
+        ResetEditorState();
+        SetPlatform(nullptr);
+    }
+    // Runs the event loop until `done` says so, at most `seconds`.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 30) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < seconds * 1000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return done();
+    }
+    QtPlatform platform{EditorEvents()};
+};
+
+TEST_F(ReliefWindowQtTest, ShowsTheModelRebuildsItOnAnEditAndStopsWhenClosed) {
+    MakeLattice(4, 3, 30);
+    platform.Action(kItemRelief)->trigger();
+    ReliefWindow* window = platform.Relief();
+    ASSERT_NE(window, nullptr);
+    const QList<QDoubleSpinBox*> boxes = window->findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(boxes.size(), 6);
+    ASSERT_TRUE(RunUntil([&] { return window->TriangleCount() > 0; }));
+    const size_t triangles = window->TriangleCount();
+    EXPECT_EQ(triangles, ReliefCommandData.model->model.TriangleCount());
+
+    boxes[5]->setValue(2);   // "Socle": a plate of 2 mm
+    ASSERT_TRUE(RunUntil([&] { return window->TriangleCount() == triangles + 12; }));
+    EXPECT_EQ(ReliefCommandData.parameters.baseMm, 2);
+
+    boxes[0]->setValue(200);   // a new size: a job starts, and the window closes meanwhile
+    ASSERT_TRUE(RunUntil([&] { return ReliefCommandData.job != nullptr; }));
+    window->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ReliefCommandData.job, nullptr);
+    EXPECT_EQ(ReliefCommandData.model, nullptr);
+}
+
+}  // namespace
