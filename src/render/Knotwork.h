@@ -342,6 +342,9 @@ struct StrandTable {
     const StrandSegment* pieces = nullptr;
     int32_t count = 0;
     int32_t lines = 0;
+    // Optional, for the ribbons: colours[1..count], the colour the user gave each piece's cord
+    // (CordColour, or 0 for the style's colour).
+    const uint32_t* colours = nullptr;
 };
 
 // Paints both passes over the table into the target; false when stopped. `threads`: 1 paints

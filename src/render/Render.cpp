@@ -124,6 +124,7 @@ void EndRenderJob() {
     if (job->Pieces()) {
         Render.SegmentTable = job->Pieces();
         Render.SegmentCount = job->PieceCount();
+        Render.Cords = job->Cords();
     }
     std::vector<uint8_t> bitmap = job->TakeBitmap();
     if (bitmap.size() == size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4)
@@ -197,6 +198,7 @@ void StartRender(RenderLook look) {
     Render.RenderOffsetY = frame.offsetY;
     Render.SegmentTable = nullptr;
     Render.SegmentCount = 0;
+    Render.Cords = nullptr;
     Render.takenEnds = std::move(taken);
     Render.linksStored = false;
 
@@ -230,6 +232,7 @@ void StartRedraw() {
     work.pieces = Render.SegmentTable;
     work.pieceCount = Render.SegmentCount;
     work.renderedLines = Render.renderedLines;
+    work.cords = Render.Cords;
     if (Render.look == RenderLook::Ribbon) {
         work.style = CurrentRibbonStyle();
         work.pictures = &Plat().Pictures();

@@ -71,6 +71,8 @@ struct RenderState {
                                     // whose curve phase ended (EndRenderJob); null before
     int32_t SegmentCount = 0;
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
+    std::shared_ptr<const PieceCords> Cords;   // the cords of SegmentTable's pieces and their
+                                    // colours (EndRenderJob; a cord coloured in the window)
     RenderLook look = RenderLook::Simple;   // of the render shown (StartRender)
     std::vector<LineEnds> takenEnds;   // the line ends of the drawing the job's render copied
                                        // (StartRender), for StoreLinkFields

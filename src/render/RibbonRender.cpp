@@ -10,6 +10,7 @@
 
 #include "common/Numbers.h"
 #include "platform/Platform.h"
+#include "render/Cords.h"
 #include "render/Render.h"
 #include "render/Texts.h"
 
@@ -118,6 +119,9 @@ bool RibbonPictureOfDrawing(const DrawingRecords& records, int32_t longestSide,
     strands.pieces = geometry.segments.data();
     strands.count = geometry.segmentCount;
     strands.lines = geometry.drawing.lineCount;
+    const std::vector<uint32_t> colours = ColoursOfPieces(
+        geometry.drawing.View(), geometry.segments, geometry.segmentCount);
+    if (!colours.empty()) strands.colours = colours.data();
     picture = BuildRibbon(strands, frame, style);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "panel/Toolbox.h"
 #include "panel/Panel.h"
 #include "view/Canvas.h"
+#include "tools/Tools.h"
 #include "view/KnotView.h"
 #include "view/View.h"
 
@@ -151,6 +152,8 @@ void BuildMenu() {
     p.SetMenuShortcut(kItemMasquerGraphe, "G");
     p.CheckMenuItem(kItemMasquerGraphe, KnotView.on && KnotView.graphHidden);
     p.EnableMenuItem(kItemMasquerGraphe, KnotView.on);
+    p.AppendMenuItem(render, kItemCouleurCordon, kCouleurCordon);
+    p.CheckMenuItem(kItemCouleurCordon, Tools.CordColourMode);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);
