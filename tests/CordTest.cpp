@@ -305,6 +305,12 @@ uint32_t ColourAt(Vec2 p) {
     return cord >= 0 ? KnotView.cords.colour[size_t(cord)] : 0;
 }
 
+// The colour of every cord of the knot view's knot.
+std::multiset<uint32_t> CordColours() {
+    UpdateKnotCords();
+    return {KnotView.cords.colour.begin(), KnotView.cords.colour.end()};
+}
+
 // Two squares far apart: four cords, two in each.
 void MakeTwoSquares() {
     MakeDrawing({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {100, 0}, {140, 0}, {140, 40}, {100, 40}},
@@ -451,18 +457,18 @@ TEST_F(CordTest, ASplitCordKeepsItsColourAndJoinedCordsTakeTheLongerOnes) {
     const double red = KnotCordLength(KnotCordAt(on[0].x, on[0].y, 1));
     const double blue = KnotCordLength(KnotCordAt(on[1].x, on[1].y, 1));
     ASSERT_NE(red, blue);
+    const uint32_t longer = red > blue ? kRed : kBlue;
     const int32_t steps = UndoHistory.snapshotCount;
     SplitTopOfFirstSquare();
-    EXPECT_EQ(ColourAt(on[0]), red > blue ? kRed : kBlue);
-    EXPECT_EQ(ColourAt(on[1]), red > blue ? kRed : kBlue);
-    // The other square's cords stay uncoloured; undo and redo bring back each state.
-    EXPECT_EQ(ColourAt(PointOnEachCord().back()), 0u);
+    // The pentagon's one cord in the longer one's colour; the other square's two uncoloured.
+    EXPECT_EQ(CordColours(), (std::multiset<uint32_t>{0, 0, longer}));
     ASSERT_EQ(UndoHistory.snapshotCount, steps + 1);
     UndoCommand();
+    EXPECT_EQ(CordColours(), (std::multiset<uint32_t>{0, 0, kRed, kBlue}));
     EXPECT_EQ(ColourAt(on[0]), kRed);
     EXPECT_EQ(ColourAt(on[1]), kBlue);
     RedoCommand();
-    EXPECT_EQ(ColourAt(on[0]), red > blue ? kRed : kBlue);
+    EXPECT_EQ(CordColours(), (std::multiset<uint32_t>{0, 0, longer}));
 }
 
 // ---------------------------------------------------------------------------------------------

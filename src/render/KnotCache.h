@@ -7,7 +7,8 @@
 // tables with what it saw last time and recomputes only around what changed:
 //
 //   points moved, added or removed, line slots changed     (a byte comparison of the records'
-//   (their ends or their kind)                              ends and positions; the kinds)
+//   (their ends, their kind or their cords' colours)         ends and positions; the kinds
+//                                                            and the colours)
 //     → the lines at those points                          (their neighbour searches read the
 //                                                            lines at their ends)
 //     → with the lines that share a point with those       (their corners read the length and

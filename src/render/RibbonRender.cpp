@@ -90,6 +90,10 @@ RibbonPicture CurrentRibbonPicture() {
     strands.count = int32_t(
         std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable->size()) - 1));
     strands.lines = Render.renderedLines;
+    // The cords coloured by hand, as the window shows them.
+    if (Render.Cords && !Render.Cords->colours.empty() &&
+        Render.Cords->colours.size() >= size_t(std::max(0, strands.count)) + 1)
+        strands.colours = Render.Cords->colours.data();
     BuildRibbon(strands, CurrentRenderFrame(), CurrentRibbonStyle(), RenderControl{}, picture);
     return picture;
 }

@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "render/Cords.h"
 #include "render/Render.h"
+#include "shell/EditCommands.h"
 #include "shell/KnotViewCommand.h"
 #include "state/Windows.h"
 #include "tools/CordColours.h"
@@ -19,25 +20,6 @@
 #include "view/Redraw.h"
 
 namespace {
-
-// The render's cord whose piece passes nearest (x, y), drawing units, within `reach`; -1 none.
-int32_t RenderCordAt(double x, double y, double reach) {
-    if (!Render.SegmentTable || !Render.Cords) return -1;
-    const PieceTable& table = *Render.SegmentTable;
-    const PieceCords& cords = *Render.Cords;
-    double best = reach;
-    int32_t cord = -1;
-    for (int32_t i = 1; i <= Render.SegmentCount && size_t(i) < table.size() &&
-                        size_t(i) < cords.cordOf.size();
-         ++i) {
-        const double d = DistanceToPiece(table[size_t(i)], x, y);
-        if (d < best) {
-            best = d;
-            cord = cords.cordOf[size_t(i)];
-        }
-    }
-    return cord;
-}
 
 // The render's cord takes `colour` in the picture on show.
 void RecolourRenderCord(int32_t cord, uint32_t colour) {
@@ -62,7 +44,7 @@ void RenderWindowMouseDown(int button, double x, double y) {
     const RenderFrame frame = CurrentRenderFrame();
     const double worldX = (x - frame.width / 2.0 - frame.offsetX) / frame.scale;
     const double worldY = (y - frame.height / 2.0 - frame.offsetY) / frame.scale;
-    const double reach = kCordPickPixels / frame.scale;
+    const double reach = kRenderCordPickPixels / frame.scale;
     if (!std::isfinite(worldX) || !std::isfinite(worldY)) return;
     const int32_t cord = RenderCordAt(worldX, worldY, reach);
     if (cord < 0) return;
@@ -72,4 +54,5 @@ void RenderWindowMouseDown(int button, double x, double y) {
         return;
     RecolourRenderCord(cord, colour);
     RedrawMainWindow();
+    RefreshEditMenu();   // "Annuler" for the step just taken
 }

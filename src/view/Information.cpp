@@ -60,6 +60,7 @@ std::string InformationText(const std::string& extra) {
         if (KnotView.litCord >= 0) text += kCordLength + Trim(RoundedText(KnotView.litLength, 1));
     } else if (Render.RenderActive != 0 && Render.Cords) {
         text += kCords + Trim(NumberText(Render.Cords->cords.count));
+        if (Render.litCord >= 0) text += kCordLength + Trim(RoundedText(Render.litLength, 1));
     }
     if (!extra.empty()) text += kLineBreak + extra;
     return text;

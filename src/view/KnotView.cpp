@@ -152,6 +152,7 @@ void FindKnotCords() {
         });
     }
     v.cordsKnown = true;
+    ++v.cordsFound;
     if (v.litCord >= v.cords.count) v.litCord = -1;
 }
 
@@ -264,9 +265,14 @@ void DrawKnotView() {
         v.litCord = -1;
     }
     FindKnotCords();
-    // Colours or the lit cord changed: the pieces of the cords concerned are painted again.
+    // Colours or the lit cord changed: the pieces of the cords concerned are painted again,
+    // all of them when the cords' numbers may have changed under colours or a lit cord.
     std::vector<WorldBox> relook;
-    if (v.cords.colour != v.paintedColours) {
+    bool anyColour = false;
+    for (uint32_t c : v.cords.colour) anyColour = anyColour || c != 0;
+    const bool renumbered = v.cordsFound != v.paintedCords;
+    if (v.cords.colour != v.paintedColours ||
+        (renumbered && (anyColour || v.paintedLit >= 0))) {
         v.painted = false;
     } else if (v.litCord != v.paintedLit) {
         const std::vector<KnotPiece>& pieces = v.cache.Pieces();
@@ -278,6 +284,7 @@ void DrawKnotView() {
     }
     v.paintedColours = v.cords.colour;
     v.paintedLit = v.litCord;
+    v.paintedCords = v.cordsFound;
 
     const KnotMapping mapping = MainWindowMapping();
     const KnotBandStyle style = KnotBandStyleAt(ViewTransform.zoom, ToolSettings.TDLGDC);

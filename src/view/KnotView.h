@@ -50,8 +50,11 @@ struct KnotViewState {
     // -1 again when the pointer leaves the main window or the knot changes under it.
     int32_t litCord = -1;
     double litLength = 0;             // its length, drawing units
-    std::vector<uint32_t> paintedColours;   // by cord: the colours the layer was painted with
-    int32_t paintedLit = -1;                //   and the cord it showed lit
+    uint64_t cordsFound = 0;          // +1 whenever the cords are found afresh (their numbers
+                                      // may change)
+    std::vector<uint32_t> paintedColours;   // by cord: the colours the layer was painted with,
+    int32_t paintedLit = -1;                //   the cord it showed lit
+    uint64_t paintedCords = 0;              //   and the cords' numbering then (cordsFound)
 };
 
 extern KnotViewState KnotView;
