@@ -127,12 +127,17 @@ namespace {
 // An update made outside the redraw: the next redraw cannot repaint only what it changed.
 void NoteKnotChange(const KnotUpdate& update) {
     KnotViewState& v = KnotView;
-    if (update.everything || !update.changed.empty()) v.painted = false;
+    KnotUpdate& p = v.pending;
+    p.everything = p.everything || update.everything;
+    p.coloursChanged = p.coloursChanged || update.coloursChanged;
+    p.relinked += update.relinked;
+    p.reoffered += update.reoffered;
+    if (!p.everything) p.changed.insert(p.changed.end(), update.changed.begin(), update.changed.end());
+    else p.changed.clear();
     if (update.everything || !update.changed.empty() || update.relinked > 0 ||
         update.coloursChanged) {
         v.cordsKnown = false;
         v.litCord = -1;
-        if (update.coloursChanged) v.painted = false;
     }
 }
 
@@ -259,29 +264,40 @@ void DrawKnotView() {
     if (!v.on || CanvasBitmap.width <= 0 || CanvasBitmap.height <= 0) return;
     v.last = KnotViewWork{};
     v.cache.Update(LiveTables(), v.last.update);
-    const KnotUpdate& u = v.last.update;
+    KnotUpdate& u = v.last.update;
     if (u.everything || !u.changed.empty() || u.relinked > 0 || u.coloursChanged) {
         v.cordsKnown = false;
         v.litCord = -1;
     }
+    // With what the updates since the last redraw changed (they found the cords again).
+    if (v.pending.everything) u.everything = true;
+    if (u.everything) u.changed.clear();
+    else u.changed.insert(u.changed.begin(), v.pending.changed.begin(), v.pending.changed.end());
+    u.relinked += v.pending.relinked;
+    u.reoffered += v.pending.reoffered;
+    u.coloursChanged = u.coloursChanged || v.pending.coloursChanged;
+    v.pending = KnotUpdate{};
     FindKnotCords();
     // Colours or the lit cord changed: the pieces of the cords concerned are painted again,
-    // all of them when the cords' numbers may have changed under colours or a lit cord.
+    // all of them when the cords were numbered afresh while some are coloured.
     std::vector<WorldBox> relook;
     bool anyColour = false;
     for (uint32_t c : v.cords.colour) anyColour = anyColour || c != 0;
     const bool renumbered = v.cordsFound != v.paintedCords;
-    if (v.cords.colour != v.paintedColours ||
-        (renumbered && (anyColour || v.paintedLit >= 0))) {
+    const bool relight = v.litCord != v.paintedLit || (renumbered && v.paintedLit >= 0);
+    bool anyPainted = false;
+    for (uint32_t c : v.paintedColours) anyPainted = anyPainted || c != 0;
+    if ((anyColour || anyPainted) && (v.cords.colour != v.paintedColours || renumbered))
         v.painted = false;
-    } else if (v.litCord != v.paintedLit) {
+    else if (relight) relook = v.litBoxes;   // what was lit; what is lit now is added below
+    v.litBoxes.clear();
+    if (v.litCord >= 0) {
         const std::vector<KnotPiece>& pieces = v.cache.Pieces();
-        for (size_t id = 1; id < pieces.size() && id < v.pieceCord.size(); ++id) {
-            const int32_t cord = v.pieceCord[id];
-            if (pieces[id].offers > 0 && cord >= 0 && (cord == v.litCord || cord == v.paintedLit))
-                relook.push_back(pieces[id].box);
-        }
+        for (size_t id = 1; id < pieces.size() && id < v.pieceCord.size(); ++id)
+            if (pieces[id].offers > 0 && v.pieceCord[id] == v.litCord && pieces[id].box.finite)
+                v.litBoxes.push_back(pieces[id].box);
     }
+    if (relight) relook.insert(relook.end(), v.litBoxes.begin(), v.litBoxes.end());
     v.paintedColours = v.cords.colour;
     v.paintedLit = v.litCord;
     v.paintedCords = v.cordsFound;

@@ -55,6 +55,10 @@ struct KnotViewState {
     std::vector<uint32_t> paintedColours;   // by cord: the colours the layer was painted with,
     int32_t paintedLit = -1;                //   the cord it showed lit
     uint64_t paintedCords = 0;              //   and the cords' numbering then (cordsFound)
+    std::vector<WorldBox> litBoxes;         // the boxes of the pieces painted lit
+    KnotUpdate pending;               // what updates made between two redraws (the pointer's
+                                      // cord, the box of the view) changed: the next redraw
+                                      // repaints it
 };
 
 extern KnotViewState KnotView;

@@ -121,7 +121,7 @@ ColourAnswer QtPlatform::ColourDialog(int owner, const std::string& title, Colou
     if (auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout())) {
         auto* reset = new QPushButton(Q(defaultText), &dialog);
         QObject::connect(reset, &QPushButton::clicked, &dialog,
-                         [&dialog] { dialog.done(kDefaultChosen); });
+                         [&dialog] { static_cast<QDialog&>(dialog).done(kDefaultChosen); });
         layout->addWidget(reset);
     }
     const int result = dialog.exec();
