@@ -19,7 +19,12 @@
 #include "render/Headless.h"
 #include "render/KnotCache.h"
 #include "render/Ribbon.h"
+#include "render/Render.h"
+#include "render/RenderWindow.h"
+#include "shell/CordCommands.h"
 #include "shell/Keys.h"
+#include "shell/MenuCommands.h"
+#include "state/Windows.h"
 #include "support/EditorFixture.h"
 #include "support/FakePictures.h"
 #include "support/GeneratedDrawings.h"
@@ -513,4 +518,39 @@ TEST_F(CordTest, TheKnotViewAndTheRibbonsPaintTheCordInItsColour) {
     std::set<Colour> bands;
     for (const RibbonPath& path : picture.paths) bands.insert(path.band);
     EXPECT_EQ(bands, (std::set<Colour>{Rgb(0, 160, 0), RibbonStyle{}.band}));
+}
+
+TEST_F(CordTest, InTheRenderWindowTheCordUnderThePointerIsLitAndARightClickColoursIt) {
+    MakeTwoSquares();
+    fake.screen = {400, 400};
+    Win_1_MenuEvent(kItemRenduRuban);
+    ASSERT_TRUE(fake.FinishRenderJob());
+    ASSERT_TRUE(Render.Cords);
+    EXPECT_EQ(Render.Cords->cords.count, 4);
+    EXPECT_NE(InformationText("").find("\r\nCordons : 4"), std::string::npos);
+
+    // A point on one cord, in the picture's pixels.
+    const PieceTable& table = *Render.SegmentTable;
+    const int32_t piece = 1;
+    const int32_t cord = Render.Cords->cordOf[piece];
+    const Vec2 middle = MiddleOf(table[piece]);
+    const Vec2 pixel = FramePixel(CurrentRenderFrame(), middle.x, middle.y);
+    Win_5_MouseMove(0, 0, pixel.x, pixel.y);
+    EXPECT_EQ(Render.litCord, cord);
+    EXPECT_DOUBLE_EQ(Render.litLength, RenderCordLength(cord));
+    EXPECT_NE(InformationText("").find("Longueur du cordon : "), std::string::npos);
+
+    // A right click there: the dialog, then the cord in its colour, in the drawing and in the
+    // picture redrawn.
+    fake.colourAnswers.push_back({ColourAnswer::Chosen, Rgb(0, 160, 0)});
+    const int paints = fake.pictureService.paints;
+    RenderWindowMouseDown(kRightButton, pixel.x, pixel.y);
+    ASSERT_TRUE(fake.FinishRenderJob());
+    EXPECT_EQ(fake.pictureService.paints, paints + 1);
+    std::set<Colour> bands;
+    for (const RibbonPath& path : fake.pictureService.lastPainted.paths) bands.insert(path.band);
+    EXPECT_EQ(bands, (std::set<Colour>{Rgb(0, 160, 0), RibbonStyle{}.band}));
+    SetKnotViewShown(true);
+    EXPECT_EQ(CordColours(), (std::multiset<uint32_t>{0, 0, 0, CordColour(Rgb(0, 160, 0))}));
+    EXPECT_EQ(ColourAt(middle), CordColour(Rgb(0, 160, 0)));
 }
