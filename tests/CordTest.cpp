@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Numbers.h"
 #include "model/DrawingFile.h"
 #include "model/Patterns.h"
 #include "model/Tables.h"
@@ -363,12 +364,12 @@ TEST_F(CordTest, TheCordUnderThePointerIsLitWholeWithItsLength) {
         EXPECT_GT(length, 0);
         EXPECT_DOUBLE_EQ(KnotView.litLength, length);
         const std::string info = InformationText("");
-        EXPECT_NE(info.find("\r\nCordons : 4"), std::string::npos) << info;
-        EXPECT_NE(info.find("Longueur du cordon : "), std::string::npos) << info;
+        const std::string shown = "\r\nCordons : 4 (longueur " + Trim(RoundedText(length, 1)) + ")";
+        EXPECT_NE(info.find(shown), std::string::npos) << info;
     }
     EXPECT_TRUE(SetKnotViewPointer(false, 0, 0, 1));
     EXPECT_EQ(KnotView.litCord, -1);
-    EXPECT_EQ(InformationText("").find("Longueur"), std::string::npos);
+    EXPECT_EQ(InformationText("").find("longueur"), std::string::npos);
 }
 
 TEST_F(CordTest, TheCordCountFollowsEveryEditWhileTheKnotIsShown) {
@@ -538,7 +539,7 @@ TEST_F(CordTest, InTheRenderWindowTheCordUnderThePointerIsLitAndARightClickColou
     Win_5_MouseMove(0, 0, pixel.x, pixel.y);
     EXPECT_EQ(Render.litCord, cord);
     EXPECT_DOUBLE_EQ(Render.litLength, RenderCordLength(cord));
-    EXPECT_NE(InformationText("").find("Longueur du cordon : "), std::string::npos);
+    EXPECT_NE(InformationText("").find("\r\nCordons : 4 (longueur "), std::string::npos);
 
     // A right click there: the dialog, then the cord in its colour, in the drawing and in the
     // picture redrawn.

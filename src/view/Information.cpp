@@ -57,10 +57,12 @@ std::string InformationText(const std::string& extra) {
     // the render in its window.
     if (KnotView.on && KnotView.cordsKnown) {
         text += kCords + Trim(NumberText(KnotView.cords.count));
-        if (KnotView.litCord >= 0) text += kCordLength + Trim(RoundedText(KnotView.litLength, 1));
+        if (KnotView.litCord >= 0)
+            text += kCordLength + Trim(RoundedText(KnotView.litLength, 1)) + kCordLengthEnd;
     } else if (Render.RenderActive != 0 && Render.Cords) {
         text += kCords + Trim(NumberText(Render.Cords->cords.count));
-        if (Render.litCord >= 0) text += kCordLength + Trim(RoundedText(Render.litLength, 1));
+        if (Render.litCord >= 0)
+            text += kCordLength + Trim(RoundedText(Render.litLength, 1)) + kCordLengthEnd;
     }
     if (!extra.empty()) text += kLineBreak + extra;
     return text;
