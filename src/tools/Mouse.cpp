@@ -430,7 +430,7 @@ void DuplicationCentreMove(int buttons, int) {
 void CordColourDown(int button) {
     if (button != kLeftButton && button != kRightButton) return;
     const WorldPosition w = WorldOfMouse();
-    const double reach = kCordPickPixels * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+    const double reach = CordPickPixels() * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
     uint32_t colour = 0;
     if (button == kRightButton) {
         if (!ColourCordAt(w.x, w.y, reach, 0)) return;
@@ -532,7 +532,7 @@ void Win_1_MouseMove(int button, int shift, double, double) {
     bool litChanged = false;
     if (KnotView.on) {
         const WorldPosition w = WorldOfMouse();
-        const double reach = kCordPickPixels * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+        const double reach = CordPickPixels() * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
         litChanged = SetKnotViewPointer(true, w.x, w.y, reach);
     }
     const ToolHandlers* h = CurrentHandlers();

@@ -216,6 +216,8 @@ bool SetKnotViewPointer(bool inside, double x, double y, double reach) {
     return true;
 }
 
+double CordPickPixels() { return std::max(kCordPickPixels, KnotView.style.width / 2 + 3); }
+
 void ResetKnotView() { KnotView = KnotViewState{}; }
 
 void SetKnotViewShown(bool shown) {

@@ -91,5 +91,7 @@ double KnotCordLength(int32_t cord);
 // The pointer at (x, y) in drawing units over the main window (`inside` false: it left):
 // lights the cord under it. Returns whether the cord lit changed (the caller redraws).
 bool SetKnotViewPointer(bool inside, double x, double y, double reach);
-// How far from a cord's centre line, in window pixels, the pointer still picks it.
+// How far from a cord's centre line, in window pixels, the pointer still picks it: anywhere on
+// its band, and a little around a thin one.
 constexpr double kCordPickPixels = 10;
+double CordPickPixels();
