@@ -1,6 +1,7 @@
 // PatternBench.cpp: each ready-made pattern at about 10k lines: building its points and lines
 // (BuildPattern), and its preview as ribbons in a 480 × 360 picture (the knot's geometry, then
-// the ribbon outlines, as a preview of the pattern would draw it).
+// the ribbon outlines, as a preview of the pattern would draw it); the preview again at about
+// 2,000 lines, the size for which the dialog's preview must follow a change at once.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -23,8 +24,18 @@ const std::vector<std::pair<const char*, std::vector<std::pair<const char*, cons
     {"cadre", {{"columns", "83"}, {"rows", "83"}, {"width", "20"}}},
 };
 
-PatternValues Values(int64_t index) {
-    const auto& [name, settings] = kTenThousand[size_t(index)];
+// The same patterns at about 2,000 lines.
+const std::vector<std::pair<const char*, std::vector<std::pair<const char*, const char*>>>> kTwoThousand = {
+    {"tresse", {{"columns", "31"}, {"rows", "32"}, {"breaks", "ring"}}},
+    {"rosace", {{"folds", "50"}, {"rings", "20"}, {"twist", "0.25"}}},
+    {"frise", {{"length", "12"}, {"height", "9"}}},
+    {"treillis-triangulaire", {{"columns", "26"}, {"rows", "25"}}},
+    {"treillis-hexagonal", {{"columns", "26"}, {"rows", "25"}}},
+    {"cadre", {{"columns", "40"}, {"rows", "40"}, {"width", "9"}}},
+};
+
+PatternValues Values(int64_t index, bool small = false) {
+    const auto& [name, settings] = (small ? kTwoThousand : kTenThousand)[size_t(index)];
     PatternValues v = DefaultValues(*FindPattern(name));
     for (const auto& [key, text] : settings) SetPatternParameter(v, key, text);
     return v;
@@ -42,10 +53,13 @@ void BM_PatternBuild(benchmark::State& state) {
     state.counters["lines"] = double(lines);
 }
 
-void BM_PatternPreview(benchmark::State& state) {
-    const PatternValues v = Values(state.range(0));
+void PatternPreview(benchmark::State& state, bool small) {
+    const PatternValues v = Values(state.range(0), small);
+    size_t lines = 0;
     for (auto _ : state) {
-        RenderDrawing drawing = DrawingOfRecords(RecordsOfPattern(BuildPattern(v)));
+        const PatternDrawing pattern = BuildPattern(v);
+        lines = pattern.lines.size();
+        RenderDrawing drawing = DrawingOfRecords(RecordsOfPattern(pattern));
         NormaliseDrawing(drawing);
         SimplifyDrawing(drawing);
         RenderFrame frame;
@@ -59,9 +73,14 @@ void BM_PatternPreview(benchmark::State& state) {
         benchmark::DoNotOptimize(&picture);
     }
     state.SetLabel(v.pattern->name);
+    state.counters["lines"] = double(lines);
 }
+
+void BM_PatternPreview(benchmark::State& state) { PatternPreview(state, false); }
+void BM_PatternPreview2k(benchmark::State& state) { PatternPreview(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_PatternBuild)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatternPreview)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatternPreview2k)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);

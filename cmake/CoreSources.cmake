@@ -31,6 +31,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/RibbonRender.cpp
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
+  src/shell/BackgroundCommands.cpp
   src/shell/CordCommands.cpp
   src/shell/EditCommands.cpp
   src/shell/EditorState.cpp
@@ -62,6 +63,7 @@ set(TRESSALOR_CORE_SOURCES
   src/tools/Placement.cpp
   src/tools/Snapping.cpp
   src/tools/Tools.cpp
+  src/view/Background.cpp
   src/view/Canvas.cpp
   src/view/GridShapes.cpp
   src/view/Information.cpp

@@ -82,7 +82,7 @@ TEST_F(FileMenuTest, TheFileMenuCarriesItsShortcutsAndTheRecentFiles) {
     const MenuId bar = fake.menuBars[1];
     const MenuId file = fake.menus[bar][0].submenu;
     EXPECT_EQ((List{"Nouveau", "Nouveau motif...", "-", "Ouvrir", "Fichiers récents",
-                    "Importer un fichier Knotter...", "Sauver", "Sauver sous...", "-", "Quitter"}),
+                    "Importer un fichier Knotter...", "Image de fond...", "Masquer l'image de fond", "Sauver", "Sauver sous...", "-", "Quitter"}),
               fake.Entries(file));
     EXPECT_EQ(Windows.recentMenu, fake.menus[file][4].submenu);
     const struct {

@@ -307,7 +307,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     EXPECT_EQ(fake.formTitles[0], ShellTexts::kRibbonStyleTitle);
     for (const auto& [key, values] : fake.preferences) EXPECT_NE(key.rfind("ribbon/", 0), 0u) << key;
     const std::vector<FormField>& shown = fake.formsShown[0];
-    ASSERT_EQ(shown.size(), 7u);
+    ASSERT_EQ(shown.size(), 8u);
     const RibbonStyle defaults;
     EXPECT_EQ(shown[0].number, 0);   // automatic, the field's least value
     EXPECT_EQ(shown[0].minimum, 0);
@@ -319,6 +319,9 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     EXPECT_EQ(shown[4].colour, defaults.background);
     EXPECT_FALSE(shown[5].checked);
     EXPECT_FALSE(shown[6].checked);
+    EXPECT_EQ(shown[7].label, ShellTexts::kTipsLabel);
+    EXPECT_EQ(shown[7].choices, (std::vector<std::string>{"pointues", "arrondies"}));
+    EXPECT_EQ(shown[7].number, 0);
 
     // A ribbon on show takes the new style at once.
     RenderToEnd(RenderLook::Ribbon);
@@ -330,6 +333,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     answer[4].colour = Rgb(7, 8, 9);
     answer[5].checked = true;
     answer[6].checked = true;
+    answer[7].number = 1;
     fake.formAnswers = {answer};
     Win_1_MenuEvent(kItemStyleRuban);
     FinishJob();
@@ -340,6 +344,7 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     EXPECT_EQ(fake.ReadSetting("ribbon/background"), "#070809");
     EXPECT_EQ(fake.ReadSetting("ribbon/transparent"), "1");
     EXPECT_EQ(fake.ReadSetting("ribbon/strandColours"), "1");
+    EXPECT_EQ(fake.ReadSetting("ribbon/tips"), "round");
     ASSERT_EQ(fake.pictureService.paints, 2);
     EXPECT_EQ(fake.pictureService.lastPainted.background, Rgb(7, 8, 9));
     EXPECT_EQ(fake.pictureService.lastPainted.outlineWidth, 0);
@@ -351,13 +356,14 @@ TEST_F(PictureCommandsTest, TheStyleDialogShowsAndKeepsTheStyleInTheSettings) {
     EXPECT_EQ(fake.formsShown.back()[0].number, 14.5);
     EXPECT_EQ(fake.formsShown.back()[4].colour, Rgb(7, 8, 9));
     EXPECT_TRUE(fake.formsShown.back()[6].checked);
+    EXPECT_EQ(fake.formsShown.back()[7].number, 1);
 }
 
 TEST_F(PictureCommandsTest, UnreadableSettingsFallBackToTheDefaults) {
     fake.preferences = {{"ribbon/bandWidth", {"large"}},   {"ribbon/outlineWidth", {"-7"}},
                         {"ribbon/bandColour", {"#12345"}}, {"ribbon/outlineColour", {"blue"}},
                         {"ribbon/background", {"#aBcDeF"}}, {"ribbon/transparent", {"yes"}},
-                        {"ribbon/strandColours", {"1"}}};
+                        {"ribbon/strandColours", {"1"}}, {"ribbon/tips", {"Round"}}};
     const RibbonStyle style = LoadRibbonStyle(), defaults;
     EXPECT_EQ(style.bandWidth, defaults.bandWidth);
     EXPECT_EQ(style.outlineWidth, defaults.outlineWidth);
@@ -366,6 +372,7 @@ TEST_F(PictureCommandsTest, UnreadableSettingsFallBackToTheDefaults) {
     EXPECT_EQ(style.background, Rgb(0xab, 0xcd, 0xef));
     EXPECT_EQ(style.transparent, defaults.transparent);
     EXPECT_TRUE(style.strandColours);
+    EXPECT_EQ(style.tips, defaults.tips);
 }
 
 }  // namespace

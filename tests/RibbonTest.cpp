@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/DrawingBytes.h"
+#include "model/Patterns.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
 #include "support/DrawingFileBytes.h"
@@ -168,16 +169,19 @@ std::vector<Vec2> WalkFrom(const StrandSegment& piece, int end, const RenderFram
     return walk;
 }
 
-// One outline per run: the knots here pass over and under in turn, so a strand shows a run
+// One outline per run, with either shape of tip: the knots here pass over and under in turn, so a strand shows a run
 // from each crossing where it passes under to the next, and there are as many runs as
 // crossings, one a line. Walking away from any crossing along the strand that passes under,
 // one is first on the band above, then in a gap at least as wide as asked, then on the band
 // below again.
 TEST(RibbonPictureTest, OneOutlinePerRunAndAGapOnEachSideOfEveryCrossing) {
-    for (const char* file : {"lone-line.Ent", "triangle.Ent", "square.Ent", "treillis.Ent"}) {
+    for (const char* file : {"lone-line.Ent", "triangle.Ent", "square.Ent", "treillis.Ent"})
+    for (const TipShape tips : {TipShape::Pointed, TipShape::Round}) {
         SCOPED_TRACE(file);
+        SCOPED_TRACE(TipShapeName(tips));
         const Knot knot = KnotOf(ReadSampleDrawing(file));
-        const RibbonStyle style;
+        RibbonStyle style;
+        style.tips = tips;
         const RibbonPicture picture = BuildRibbon(knot.Strands(), knot.frame, style);
         const RenderDrawing& d = knot.geometry.drawing;
         ASSERT_EQ(picture.paths.size(), size_t(d.lineCount));
@@ -326,6 +330,146 @@ TEST_F(RibbonDrawingsTest, MessyDrawingsGiveFinitePictures) {
         for (const RibbonPath& path : picture.paths)
             ASSERT_LE(size_t(path.first) + path.count + path.holeCount, picture.points.size());
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tips
+// ---------------------------------------------------------------------------------------------
+
+double Turn(PicturePoint a, PicturePoint b, PicturePoint c) {
+    const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+}
+
+// Whether segments ab and cd cross or touch, ends that they share aside.
+bool SegmentsMeet(PicturePoint a, PicturePoint b, PicturePoint c, PicturePoint d) {
+    auto orient = [](PicturePoint o, PicturePoint p, PicturePoint q) {
+        const double v = (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+        return (v > 0) - (v < 0);
+    };
+    const int d1 = orient(c, d, a), d2 = orient(c, d, b), d3 = orient(a, b, c), d4 = orient(a, b, d);
+    return d1 * d2 < 0 && d3 * d4 < 0;
+}
+
+// The pairs of edges of the closed polygons of a path (its outline and a ring's inner edge)
+// that cross: none for an outline that never crosses itself.
+int Crossings(const RibbonPicture& picture, const RibbonPath& path) {
+    struct Edge {
+        PicturePoint a, b;
+    };
+    std::vector<Edge> edges;
+    const PicturePoint* q = PathPoints(picture, path);
+    for (uint32_t polygon = 0, count = path.count; polygon < 2 && count > 0;
+         ++polygon, q += count, count = path.holeCount)
+        for (uint32_t i = 0; i < count; ++i) edges.push_back({q[i], q[(i + 1) % count]});
+    int crossings = 0;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j)
+            crossings += SegmentsMeet(edges[i].a, edges[i].b, edges[j].a, edges[j].b);
+    return crossings;
+}
+
+Knot PatternKnot(const char* name, std::vector<std::pair<const char*, const char*>> values) {
+    PatternValues v = DefaultValues(*FindPattern(name));
+    for (const auto& [parameter, value] : values) EXPECT_EQ(SetPatternParameter(v, parameter, value), "");
+    return KnotOf(DrawingOfRecords(RecordsOfPattern(BuildPattern(v))));
+}
+
+// Round tips on the samples and on patterns with sharp and with wide corners, at the automatic
+// band and at a wide one: every outline is closed (at least a triangle, finite points) and none
+// crosses itself; the strand still reaches every corner point (the band covers it).
+TEST(RibbonTipsTest, RoundTipsGiveClosedOutlinesThatNeverCrossThemselves) {
+    struct Case {
+        std::string what;
+        Knot knot;
+    };
+    std::vector<Case> cases;
+    for (const char* file : {"lone-line.Ent", "triangle.Ent", "square.Ent", "treillis.Ent"})
+        cases.push_back({file, KnotOf(ReadSampleDrawing(file))});
+    cases.push_back({"rosette", PatternKnot("rosace", {{"folds", "7"}, {"rings", "2"}, {"twist", "0.25"}})});
+    cases.push_back({"plait", PatternKnot("tresse", {{"columns", "4"}, {"rows", "3"}, {"border", "open"}})});
+    cases.push_back({"hexagons", PatternKnot("treillis-hexagonal", {{"columns", "3"}, {"rows", "3"}})});
+    for (const Case& c : cases)
+        for (const double bandWidth : {0.0, 20.0}) {
+            SCOPED_TRACE(c.what + " band " + std::to_string(bandWidth));
+            RibbonStyle style;
+            style.tips = TipShape::Round;
+            style.bandWidth = bandWidth;
+            const StrandTable table = c.knot.Strands();
+            const RibbonPicture picture = BuildRibbon(table, c.knot.frame, style);
+            ASSERT_FALSE(picture.paths.empty());
+            for (size_t i = 0; i < picture.paths.size(); ++i) {
+                SCOPED_TRACE(i);
+                const RibbonPath& path = picture.paths[i];
+                EXPECT_GE(path.count, 3u);
+                for (uint32_t k = 0; k < path.count + path.holeCount; ++k) {
+                    const PicturePoint p = PathPoints(picture, path)[k];
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                }
+                EXPECT_EQ(Crossings(picture, path), 0);
+            }
+            for (int32_t i = 1; i <= table.count; ++i) {
+                const StrandSegment& g = table.pieces[i];
+                if (BlendWeight(g.frac) < 1) continue;   // no point to go round
+                const Vec2 corner = FramePixel(c.knot.frame, g.cx, g.cy);
+                EXPECT_FALSE(PathsAt(picture, corner).empty()) << "piece " << i;
+            }
+        }
+}
+
+// The centre line's joints: one that turns is replaced by a cubic through the corner point that
+// leaves and arrives along the legs; the line's ends stay, and a straight joint is left alone.
+TEST(RibbonTipsTest, RoundCornersJoinTheLegsSmoothlyThroughTheCornerPoint) {
+    auto line = [](PicturePoint a, PicturePoint b) {
+        return std::vector<PicturePoint>{a, {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3},
+                                         {a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3}};
+    };
+    const struct {
+        const char* what;
+        PicturePoint start, corner, end;
+        bool rounded;
+    } cases[] = {
+        {"straight on", {0, 0}, {100, 0}, {200, 0}, false},
+        {"quarter turn", {0, 0}, {100, 0}, {100, 100}, true},
+        {"hairpin", {0, 0}, {100, 0}, {0, 15}, true},
+        {"slight bend", {0, 0}, {100, 0}, {200, 20}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PicturePoint> run = line(c.start, c.corner);
+        const std::vector<PicturePoint> second = line(c.corner, c.end);
+        run.insert(run.end(), second.begin(), second.end());
+        run.push_back(c.end);
+        const std::vector<PicturePoint> before = run;
+        RoundCorners(run, 20);
+        ASSERT_EQ(run.size() % 3, 1u);
+        EXPECT_EQ(run.front().x, c.start.x);
+        EXPECT_EQ(run.back().y, c.end.y);
+        if (!c.rounded) {
+            EXPECT_EQ(run.size(), before.size());
+            continue;
+        }
+        ASSERT_EQ(run.size(), 10u);   // three cubics: leg, turn, leg
+        // Smooth at both joints: the handles on either side are in line.
+        for (size_t joint : {3u, 6u})
+            EXPECT_LT(Turn(run[joint - 1], run[joint], run[joint + 1]), 1e-9) << joint;
+        // The turn's middle is the corner point.
+        const PicturePoint middle{(run[3].x + 3 * run[4].x + 3 * run[5].x + run[6].x) / 8,
+                                  (run[3].y + 3 * run[4].y + 3 * run[5].y + run[6].y) / 8};
+        EXPECT_NEAR(middle.x, c.corner.x, 0.5);
+        EXPECT_NEAR(middle.y, c.corner.y, 0.5);
+    }
+}
+
+TEST(RibbonTipsTest, TipShapesAsText) {
+    for (const TipShape tips : {TipShape::Pointed, TipShape::Round}) {
+        TipShape read = tips == TipShape::Round ? TipShape::Pointed : TipShape::Round;
+        EXPECT_TRUE(ParseTipShape(TipShapeName(tips), read));
+        EXPECT_EQ(read, tips);
+    }
+    TipShape kept = TipShape::Round;
+    for (const char* bad : {"", "Round", "pointue", "rounded"}) EXPECT_FALSE(ParseTipShape(bad, kept)) << bad;
+    EXPECT_EQ(kept, TipShape::Round);
 }
 
 TEST(RibbonColoursTest, ColoursAsText) {

@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kHeaderBytes = 16;
-constexpr int32_t kLineRecordSize = int32_t(sizeof(LineRecord));
-constexpr int32_t kPointRecordSize = int32_t(sizeof(PointRecord));
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 // The announced size of the records, or 0 when the header is not a valid one (the parse then
 // says why from the header alone).
 size_t AnnouncedRecordBytes(const uint8_t* header, size_t size) {

@@ -11,10 +11,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/Tables.h"
+
+// The record sizes a file's header announces.
+inline constexpr int32_t kLineRecordSize = int32_t(sizeof(LineRecord));
+inline constexpr int32_t kPointRecordSize = int32_t(sizeof(PointRecord));
+
+// A C file closed when its handle goes (the reader and the writer of drawing files).
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // A checked drawing inside a byte buffer: the records lie there byte for byte, possibly
 // unaligned, so they are copied out whole (ReplaceDrawing, DrawingRecords).

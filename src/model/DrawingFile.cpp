@@ -35,14 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kLineRecordSize = int32_t(sizeof(LineRecord));
-constexpr int32_t kPointRecordSize = int32_t(sizeof(PointRecord));
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
 DrawingFileOutcome Refused(const std::string& text, const std::string& path) {
     return DrawingFileOutcome{false, text + path};
 }

@@ -19,7 +19,7 @@ ToolboxState Toolbox;
 namespace {
 
 constexpr Colour kStripYellow = Rgb(240, 240, 210);
-constexpr Colour kBlack = Rgb(0, 0, 0);
+constexpr Colour kStripInk = Rgb(0, 0, 0);
 
 struct ToolboxEntry {
     const char* name;
@@ -98,11 +98,11 @@ void WriteStrip(const ToolboxButton& b) {
     Platform& p = Plat();
     const int32_t bottom = Toolbox.stripTop + Toolbox.stripHeight - 1;
     p.FillRect(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, bottom, kStripYellow);
-    p.DrawLine(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, Toolbox.stripTop, kBlack);
+    p.DrawLine(kToolboxWindow, 0, Toolbox.stripTop, Toolbox.contentWidth - 1, Toolbox.stripTop, kStripInk);
     const std::string& text = b.state == 1 && (b.textFlags & 1)   ? b.pressedText
                               : b.state != 1 && (b.textFlags & 2) ? b.releasedText
                                                                    : b.caption;
-    p.DrawText(kToolboxWindow, 0, Toolbox.stripTop + 1, Trim(text), kBlack, false, 0);
+    p.DrawText(kToolboxWindow, 0, Toolbox.stripTop + 1, Trim(text), kStripInk, false, 0);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 // One field of a form dialog (`FormDialog`): a number, a colour or a check box, with its label.
-enum class FormFieldKind { Number, Colour, Check, Choice };
+enum class FormFieldKind { Number, Colour, Check, Choice, Slider };
 struct FormField {
     FormFieldKind kind = FormFieldKind::Number;
     std::string label;
@@ -90,6 +90,21 @@ struct FormField {
     Colour colour = 0;          // Colour: chosen with the platform's colour dialog
     bool checked = false;       // Check
     std::vector<std::string> choices;   // Choice: the texts offered; `number` holds the index
+                                        // Slider: whole numbers from `minimum` to `maximum`
+};
+
+// A picture file read for the desktop to show (ReadPictureFile).
+enum class PictureFileOutcome {
+    Read,         // `pixels` holds it
+    Unreadable,   // missing, not a picture, or damaged
+    TooLarge,     // larger than asked, in a format that cannot be read at a smaller size
+};
+struct PictureFile {
+    PictureFileOutcome outcome = PictureFileOutcome::Unreadable;
+    int32_t width = 0, height = 0;           // pixels read
+    int32_t fileWidth = 0, fileHeight = 0;   // the picture's size as its file gives it
+    std::vector<uint8_t> pixels;             // 4 × width × height: blue, green, red, opacity
+                                             // (not premultiplied), the top row first
 };
 
 // One page of the pattern dialog (`PatternDialog`): its name in the list and its fields.
@@ -303,6 +318,11 @@ public:
     // From a 32-bit bottom-up pixel array (4 bytes a pixel). Returns 0 when it cannot be made.
     virtual PictureId CreatePicture(const uint8_t* pixels, int width, int height) = 0;
     virtual IntSize PictureSize(PictureId picture) = 0;
+    // Reads a picture file (PNG, JPEG, BMP, SVG, whatever the desktop's readers know) of at
+    // most `largestPixels` pixels. A larger one is read scaled down to fit when its format
+    // can do it without decoding the whole picture first (JPEG, SVG), else refused; its size
+    // is read from the file's header before anything is decoded.
+    virtual PictureFile ReadPictureFile(const std::string& path, int64_t largestPixels) = 0;
     // From a 32-bit bottom-up pixel array whose fourth byte is the opacity.
     virtual CursorId CreateCursor(const uint8_t* pixels, int width, int height, int hotX,
                                   int hotY) = 0;

@@ -153,6 +153,10 @@ const Option kOptions[] = {
      [](const std::string& v, HeadlessRequest& r) {
          return ParseColours(v, r.style) ? nullptr : RenderTexts::kBadColours;
      }},
+    {"--tips", true, true,
+     [](const std::string& v, HeadlessRequest& r) {
+         return ParseTipShape(v, r.style.tips) ? nullptr : RenderTexts::kBadTips;
+     }},
     {"--strand-colours", false, true,
      [](const std::string&, HeadlessRequest& r) -> const char* {
          r.style.strandColours = true;

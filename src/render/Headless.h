@@ -2,7 +2,7 @@
 //
 //   --render drawing.Ent out.png|out.svg|out.pdf [--size WxH] [--style simple|ribbon]
 //            [--band-width PX] [--outline PX] [--colours BAND,OUTLINE,BACKGROUND]
-//            [--strand-colours]
+//            [--strand-colours] [--tips pointed|round]
 //
 // The picture's extension picks its format. A PNG is "Rendu simple" by default: exactly the
 // picture the editor shows on a screen of W × H pixels (default 1920 × 1080, each side 1 to

@@ -14,12 +14,13 @@
 // Index
 //
 //   Colours as text     ColourText, ParseColourText
+//   Tip shapes          TipShapeName, ParseTipShape
 //   Widths              AutomaticBandWidth, AutomaticOutlineWidth, RibbonGap
 //   Distinct pieces     the pieces without the copies a rounding let into the table
 //   Crossings           the ends of the pieces grouped by crossing, joined in pairs
 //   Strands             TraceStrands
 //   Curves              PieceCubics
-//   Band outlines       sampling, sides, loops, cuts under the crossings, thinning
+//   Band outlines       round tips, sampling, sides, loops, cuts under the crossings, thinning
 //   The picture         BuildRibbon
 // ---------------------------------------------------------------------------------------------
 
@@ -78,6 +79,19 @@ bool ParseColourText(const std::string& text, Colour& colour) {
         channels[i] = value;
     }
     colour = Rgb(channels[0], channels[1], channels[2]);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tip shapes
+// ---------------------------------------------------------------------------------------------
+
+const char* TipShapeName(TipShape tips) { return tips == TipShape::Round ? "round" : "pointed"; }
+
+bool ParseTipShape(const std::string& text, TipShape& tips) {
+    if (text == "pointed") tips = TipShape::Pointed;
+    else if (text == "round") tips = TipShape::Round;
+    else return false;
     return true;
 }
 
@@ -389,6 +403,100 @@ double CubicLength(const PicturePoint* c) {
     }
     return length;
 }
+
+// The cubic's point after `length` pixels from its start, as a parameter (along the chords
+// CubicLength measures with).
+double ParameterAt(const PicturePoint* c, double length) {
+    double along = 0;
+    PicturePoint previous = c[0];
+    for (int k = 1; k <= kLengthSteps; ++k) {
+        const PicturePoint p = CubicAt(c, double(k) / kLengthSteps);
+        const double chord = Dist(previous, p);
+        if (along + chord >= length && chord > 0)
+            return (k - 1 + (length - along) / chord) / kLengthSteps;
+        along += chord;
+        previous = p;
+    }
+    return 1;
+}
+
+// Cuts a cubic in two at parameter t (de Casteljau).
+void SplitCubic(const PicturePoint* c, double t, PicturePoint before[4], PicturePoint after[4]) {
+    const PicturePoint a = Lerp(c[0], c[1], t), b = Lerp(c[1], c[2], t), e = Lerp(c[2], c[3], t);
+    const PicturePoint ab = Lerp(a, b, t), be = Lerp(b, e, t), m = Lerp(ab, be, t);
+    before[0] = c[0], before[1] = a, before[2] = ab, before[3] = m;
+    after[0] = m, after[1] = be, after[2] = e, after[3] = c[3];
+}
+
+// The unit direction of a cubic at its start (at its end when `atEnd`), looking past control
+// points that sit on the end; (0, 0) for a cubic that is a point.
+PicturePoint EndDirection(const PicturePoint* c, bool atEnd) {
+    for (int k = 1; k <= 3; ++k) {
+        const PicturePoint d = atEnd ? PicturePoint{c[3].x - c[3 - k].x, c[3].y - c[3 - k].y}
+                                     : PicturePoint{c[k].x - c[0].x, c[k].y - c[0].y};
+        const double size = std::sqrt(d.x * d.x + d.y * d.y);
+        if (size > 1e-9) return {d.x / size, d.y / size};
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
+void RoundCorners(std::vector<PicturePoint>& run, double width) {
+    if (run.size() < 7 || !(width > 0) || !std::isfinite(width)) return;
+    // Joints that turn less than this are left as they are (about a degree).
+    constexpr double kLeastTurn = 0.02;
+    // A cubic keeps at least this share of its length on each side of a turn.
+    constexpr double kLongestCut = 0.45;
+    std::vector<PicturePoint> out;
+    out.reserve(run.size() + 6);
+    out.push_back(run[0]);
+    PicturePoint current[4] = {run[0], run[1], run[2], run[3]};
+    for (size_t i = 3; i + 3 < run.size(); i += 3) {
+        PicturePoint next[4] = {run[i], run[i + 1], run[i + 2], run[i + 3]};
+        const PicturePoint in = EndDirection(current, true), leave = EndDirection(next, false);
+        const double turn = std::atan2(std::fabs(in.x * leave.y - in.y * leave.x),
+                                       in.x * leave.x + in.y * leave.y);
+        const bool flat = (in.x == 0 && in.y == 0) || (leave.x == 0 && leave.y == 0);
+        if (!flat && turn > kLeastTurn) {
+            // Cut both legs where they lie `width` apart (a leg's length at most), then join
+            // them by a cubic that leaves and arrives along them and passes the corner point
+            // at its middle: the strand goes round the corner instead of into it.
+            const double opening = std::max(kPi - turn, 1e-3);
+            const double lengthIn = CubicLength(current), lengthOut = CubicLength(next);
+            const double reach = std::min({width / 2 / std::sin(opening / 2), 4 * width,
+                                           kLongestCut * lengthIn, kLongestCut * lengthOut});
+            if (reach > 1e-6 && std::isfinite(reach)) {
+                PicturePoint kept[4], dropped[4];
+                SplitCubic(current, ParameterAt(current, lengthIn - reach), kept, dropped);
+                const PicturePoint a = kept[3], ua = EndDirection(dropped, false);
+                SplitCubic(next, ParameterAt(next, reach), dropped, next);
+                const PicturePoint b = next[0], ub = EndDirection(next, false);
+                const PicturePoint corner = run[i];
+                const PicturePoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                const PicturePoint v{ua.x - ub.x, ua.y - ub.y};
+                const double v2 = v.x * v.x + v.y * v.y, chord = Dist(a, b);
+                // The handle length that puts the joining cubic's middle nearest the corner.
+                double handle = v2 > 1e-12 ? 8.0 / 3.0 *
+                                                 ((corner.x - middle.x) * v.x + (corner.y - middle.y) * v.y) / v2
+                                           : chord / 3;
+                handle = std::clamp(handle, 0.1 * reach, 3 * reach);
+                out.insert(out.end(), kept + 1, kept + 4);
+                out.push_back({a.x + handle * ua.x, a.y + handle * ua.y});
+                out.push_back({b.x - handle * ub.x, b.y - handle * ub.y});
+                out.push_back(b);
+                std::copy(next, next + 4, current);
+                continue;
+            }
+        }
+        out.insert(out.end(), current + 1, current + 4);
+        std::copy(next, next + 4, current);
+    }
+    out.insert(out.end(), current + 1, current + 4);
+    run.swap(out);
+}
+
+namespace {
 
 // A point of the centre line and the unit normal (−dy, dx) of its direction (dx, dy): the side
 // called left lies along the normal, the right one against it.
@@ -802,6 +910,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                 if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
                 run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
             }
+            if (style.tips == TipShape::Round) RoundCorners(run, 6 * offset);
             // A run whose curves lie wholly beside the picture is not worth its outline.
             if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
             std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut

@@ -30,6 +30,12 @@
 // Style
 // ---------------------------------------------------------------------------------------------
 
+// The shape of a strand's outer turns, where its centre line makes a point at a loop's corner.
+enum class TipShape : uint8_t {
+    Pointed,   // the band comes to a point at the corner
+    Round,     // the strand loops round the corner point in one smooth turn
+};
+
 struct RibbonStyle {
     double bandWidth = 0;          // pixels; 0: automatic, AutomaticBandWidth of the pieces
     double outlineWidth = -1;      // pixels on each edge; negative: automatic, a share of the band
@@ -38,7 +44,13 @@ struct RibbonStyle {
     Colour background = Rgb(246, 239, 224); // parchment
     bool transparent = false;      // pictures written without background
     bool strandColours = false;    // each strand of the knot in the next colour of the palette
+    TipShape tips = TipShape::Pointed;   // the shape of the outer turns
 };
+
+// Tip shapes as the command line and the settings name them ("pointed", "round"), and back;
+// false for anything else.
+const char* TipShapeName(TipShape tips);
+bool ParseTipShape(const std::string& text, TipShape& tips);
 
 // The colours strands take in turn when each has its own.
 inline constexpr Colour kStrandPalette[] = {
@@ -93,6 +105,11 @@ std::vector<KnotStrand> TraceStrands(const StrandTable& strands);
 // piece is a direct curve, else two (steps 0..H and H..N). `out` receives 1 + 3 × count points;
 // returns the count.
 int PieceCubics(const StrandSegment& piece, const RenderFrame& frame, PicturePoint out[7]);
+
+// Rounds the points of a centre line of cubics (1 + 3n points, the ends of each cubic shared):
+// where two cubics meet at an angle, both are cut back and a cubic through the corner point
+// joins them smoothly, about `width` pixels wide across the turn where the legs allow it.
+void RoundCorners(std::vector<PicturePoint>& run, double width);
 
 // The ribbon picture of a segment table at this mapping (size and scale of `frame`): one path
 // per run of band that may show in the frame, strand by strand in the order of TraceStrands,

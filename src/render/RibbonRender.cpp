@@ -24,6 +24,7 @@ constexpr const char* kOutlineColourKey = "ribbon/outlineColour";
 constexpr const char* kBackgroundKey = "ribbon/background";
 constexpr const char* kTransparentKey = "ribbon/transparent";
 constexpr const char* kStrandColoursKey = "ribbon/strandColours";
+constexpr const char* kTipsKey = "ribbon/tips";
 
 // The widths the style dialog offers, in pixels.
 constexpr double kLargestWidth = 1000;
@@ -57,6 +58,8 @@ RibbonStyle LoadRibbonStyle() {
     ReadColour(kBackgroundKey, style.background);
     ReadSwitch(kTransparentKey, style.transparent);
     ReadSwitch(kStrandColoursKey, style.strandColours);
+    TipShape tips;
+    if (ParseTipShape(Plat().ReadSetting(kTipsKey), tips)) style.tips = tips;
     return style;
 }
 
@@ -69,6 +72,7 @@ void SaveRibbonStyle(const RibbonStyle& style) {
     p.WriteSetting(kBackgroundKey, ColourText(style.background));
     p.WriteSetting(kTransparentKey, style.transparent ? "1" : "0");
     p.WriteSetting(kStrandColoursKey, style.strandColours ? "1" : "0");
+    p.WriteSetting(kTipsKey, TipShapeName(style.tips));
 }
 
 RibbonStyle CurrentRibbonStyle() {

@@ -42,6 +42,7 @@ inline constexpr const char* kBadOutline =
 inline constexpr const char* kBadColours =
     "Couleurs incorrectes (attendu BANDE,CONTOUR,FOND, chacune #rrggbb ou vide, "
     "le fond aussi none) : ";
+inline constexpr const char* kBadTips = "Pointes inconnues (attendu pointed ou round) : ";
 inline constexpr const char* kNothingToRender =
     "Rien à dessiner : le dessin n'a aucune ligne de longueur non nulle : ";
 inline constexpr const char* kTooSmallToRender =

@@ -36,6 +36,7 @@
 #include "tools/Placement.h"
 #include "tools/Snapping.h"
 #include "tools/Tools.h"
+#include "view/Background.h"
 #include "view/Canvas.h"
 #include "view/Information.h"
 #include "view/KnotView.h"
@@ -62,6 +63,8 @@ void VisitEditorState(Visit&& visit) {
     // view/: the main window's picture
     visit(ViewTransform);      // zoom level and offset
     visit(ViewDragStart);      // where a drag of the view started
+    visit(Background);         // the picture to trace over: its pixels, place, opacity, layer
+    visit(BackgroundDrag);     // where a drag of that picture started (view tool with Ctrl)
     visit(CanvasBitmap);       // the main window's pixels and the current drawing colour
     visit(InformationNotice);  // a message the information window keeps for a few seconds
     visit(KnotView);           // the knot under the graph: its cache of the knot, its layer

@@ -1,4 +1,5 @@
 // Events.cpp: the routing table. Every event of every window reaches the handler of its name.
+#include "shell/BackgroundCommands.h"
 #include "shell/Events.h"
 
 #include "model/DrawingFile.h"
@@ -128,7 +129,12 @@ void Route(const PlatformEvent& e) {
 
 class Router : public EventSink {
 public:
-    void Handle(const PlatformEvent& event) override { Route(event); }
+    void Handle(const PlatformEvent& event) override {
+        Route(event);
+        // Whatever changed the drawing's file (opening, a new drawing, an undo across them)
+        // brings the background picture remembered for it.
+        if (Plat().WindowExists(kMainWindow)) SyncBackgroundWithDrawing();
+    }
 };
 
 }  // namespace

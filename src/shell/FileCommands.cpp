@@ -7,6 +7,7 @@
 // SaveAsCommand: dialog → ".Ent" added when the name has no extension → SaveDrawingTo:
 // SaveDrawingAsking (overwrite question → SaveDrawing, or the failure's box) → name, mark.
 // QuickSave: overwrite question → WriteDrawingFile → NoteRecentFile → ShowInformationNotice.
+#include "shell/BackgroundCommands.h"
 #include "shell/FileCommands.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ bool SaveDrawingTo(const std::string& path) {
     MarkHistoryUnsaved(path);
     UnsavedChanges = false;
     DropRecoveryCopy();
+    BackgroundFollowsSave(path);
     SetCurrentFileName(path);
     NoteRecentFile(path);
     return true;

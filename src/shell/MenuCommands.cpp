@@ -13,6 +13,7 @@
 
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
+#include "shell/BackgroundCommands.h"
 #include "shell/CordCommands.h"
 #include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
@@ -150,6 +151,8 @@ void Win_1_MenuEvent(int item) {
         case kItemOuvrir: OpenCommand(); break;
         case kItemImporterKnotter: ImportKnotterCommand(); break;
         case kItemNouveauMotif: NewPatternCommand(); break;
+        case kItemImageFond: BackgroundCommand(); break;
+        case kItemMasquerImageFond: ToggleBackgroundHidden(); break;
         case kItemSauver: SaveCommand(); break;
         case kItemSauverSous: SaveAsCommand(); break;
         case kItemQuitter: Quit(); break;

@@ -184,8 +184,13 @@ void RibbonStyleCommand() {
         colour(kBackgroundLabel, style.background),
         check(kTransparentLabel, style.transparent),
         check(kStrandColoursLabel, style.strandColours),
+        FormField{},
     };
-    if (!Plat().FormDialog(kMainWindow, kRibbonStyleTitle, fields) || fields.size() != 7) return;
+    fields[7].kind = FormFieldKind::Choice;
+    fields[7].label = kTipsLabel;
+    fields[7].choices = {kPointedTips, kRoundTips};
+    fields[7].number = style.tips == TipShape::Round ? 1 : 0;
+    if (!Plat().FormDialog(kMainWindow, kRibbonStyleTitle, fields) || fields.size() != 8) return;
     style.bandWidth = std::max(0.0, fields[0].number);
     style.outlineWidth = fields[1].number < 0 ? -1 : fields[1].number;
     style.band = fields[2].colour;
@@ -193,6 +198,7 @@ void RibbonStyleCommand() {
     style.background = fields[4].colour;
     style.transparent = fields[5].checked;
     style.strandColours = fields[6].checked;
+    style.tips = fields[7].number >= 0.5 ? TipShape::Round : TipShape::Pointed;
     SaveRibbonStyle(style);
 
     // A finished ribbon on show takes the new style at once.

@@ -15,6 +15,17 @@ inline constexpr const char* kQuitter = "Quitter";
 inline constexpr const char* kFichiersRecents = "Fichiers récents";
 inline constexpr const char* kImporterKnotter = "Importer un fichier Knotter...";
 inline constexpr const char* kNouveauMotif = "Nouveau motif...";
+inline constexpr const char* kImageFond = "Image de fond...";
+inline constexpr const char* kMasquerImageFond = "Masquer l'image de fond";
+inline constexpr const char* kBackgroundTitle = "Image de fond";
+inline constexpr const char* kBackgroundOpenTitle = "Choisir une image de fond";
+inline constexpr const char* kBackgroundFilterName = "Images (PNG, JPEG, BMP, SVG)";
+inline constexpr const char* kBackgroundOpacity = "Opacité (%)";
+inline constexpr const char* kBackgroundX = "Position X";
+inline constexpr const char* kBackgroundY = "Position Y";
+inline constexpr const char* kBackgroundScale = "Échelle (unités par pixel)";
+inline constexpr const char* kBackgroundChange = "Changer d'image";
+inline constexpr const char* kBackgroundRemove = "Retirer l'image";
 inline constexpr const char* kNewPatternTitle = "Nouveau motif";
 inline constexpr const char* kAucunFichierRecent = "(aucun)";
 inline constexpr const char* kMenuDuplication = "Duplication";
@@ -73,6 +84,9 @@ inline constexpr const char* kOutlineColourLabel = "Couleur du contour";
 inline constexpr const char* kBackgroundLabel = "Couleur du fond";
 inline constexpr const char* kTransparentLabel = "Fond transparent dans les fichiers";
 inline constexpr const char* kStrandColoursLabel = "Une couleur par brin";
+inline constexpr const char* kTipsLabel = "Pointes";
+inline constexpr const char* kPointedTips = "pointues";
+inline constexpr const char* kRoundTips = "arrondies";
 
 // Window items: text with and without check mark.
 inline constexpr const char* kBoiteAOutils = "Boîte à outils";

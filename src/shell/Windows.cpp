@@ -77,6 +77,9 @@ void BuildMenu() {
     Windows.recentMenu = recent;
     p.AppendSubmenu(file, recent, kFichiersRecents);
     p.AppendMenuItem(file, kItemImporterKnotter, kImporterKnotter);
+    p.AppendMenuItem(file, kItemImageFond, kImageFond);
+    p.AppendMenuItem(file, kItemMasquerImageFond, kMasquerImageFond);
+    p.EnableMenuItem(kItemMasquerImageFond, false);
     p.AppendMenuItem(file, kItemSauver, kSauver);
     p.AppendMenuItem(file, kItemSauverSous, kSauverSous);
     p.AppendMenuSeparator(file);

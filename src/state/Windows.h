@@ -14,6 +14,7 @@
 // --- Menu item numbers ---------------------------------------------------------------------
 constexpr int kItemNouveau = 1, kItemOuvrir = 2, kItemSauver = 3, kItemSauverSous = 4,
               kItemQuitter = 5, kItemImporterKnotter = 6, kItemNouveauMotif = 7;
+constexpr int kItemImageFond = 8, kItemMasquerImageFond = 9;   // the picture to trace over
 constexpr int kRecentFileLimit = 8;            // drawings the "Fichiers récents" submenu lists
 constexpr int kItemRecentFirst = 10;           // 10..17: the recent files, newest first
 constexpr int kItemRecentNone = kItemRecentFirst + kRecentFileLimit;   // "(aucun)", greyed

@@ -25,6 +25,7 @@
 #include "tools/Placement.h"
 #include "tools/Texts.h"
 #include "tools/Tools.h"
+#include "view/Background.h"
 #include "view/KnotView.h"
 #include "view/Redraw.h"
 #include "tools/Snapping.h"
@@ -40,11 +41,6 @@ WorldPosition WorldOfMouse() {
 }
 
 bool HeldLeft(int buttons) { return (buttons & kLeftButton) != 0; }
-
-bool ZoneExists() {
-    const auto& z = Tools.SelectionZone;
-    return z.corner1X != z.corner2X && z.corner1Y != z.corner2Y;
-}
 
 struct OrderedZone {
     double x1, y1, x2, y2;   // x1 ≤ x2, y1 ≤ y2
@@ -163,14 +159,14 @@ void MovePointDown(int button, int shift) {
         Tools.CursorPosition = WorldOfMouse();
         const MousePoint m = Mouse();
         Tools.ZoneAddsToMarks = (shift & kShiftBit) != 0;
-        Tools.ZoneBefore = Tools.ZoneAddsToMarks && ZoneExists() ? Tools.SelectionZone
+        Tools.ZoneBefore = Tools.ZoneAddsToMarks && Tools.SelectionZone.HasArea() ? Tools.SelectionZone
                                                                  : ToolState::ScreenZone{};
         Tools.SelectionZone = {m.x, m.y, m.x, m.y};
         return;
     }
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
-    if (ZoneExists()) {
+    if (Tools.SelectionZone.HasArea()) {
         if (MouseInZone(m)) {
             BeginGroupDrag(m);
         } else {
@@ -253,7 +249,7 @@ void MovePointUp(int, int) {
         z.corner2X += dx;
         z.corner2Y += dy;
         RedrawMainWindow();
-    } else if (ZoneExists()) {
+    } else if (Tools.SelectionZone.HasArea()) {
         const ActionStep step = BeginUndoStep();   // none when the marks stay as they were
         const OrderedZone w = WorldZone();
         const bool adding = Tools.ZoneAddsToMarks;
@@ -353,22 +349,29 @@ void DeletePointsUp(int, int) { Tools.DeleteStepTaken = false; }
 
 // --- Tool 5, move the view ------------------------------------------------------------------
 
-void MoveViewDown(int button, int) {
+// With Ctrl held the press takes the background picture instead of the view: the drag moves it
+// under the drawing (with Shift too, scales it about the press), and its new place is
+// remembered when the button is released.
+void MoveViewDown(int button, int shift) {
     if (button != kLeftButton) return;
     const MousePoint m = Mouse();
-    StartViewDrag(m.x, m.y);
+    if ((shift & kCtrlBit) && BackgroundShown()) StartBackgroundDrag(m.x, m.y, shift & kShiftBit);
+    else StartViewDrag(m.x, m.y);
 }
 
 void MoveViewMove(int buttons, int) {
     Tools.CursorPosition = WorldOfMouse();
     if (buttons == kLeftButton) {
         const MousePoint m = Mouse();
-        DragViewTo(m.x, m.y);
+        if (BackgroundDrag.active) DragBackgroundTo(m.x, m.y);
+        else DragViewTo(m.x, m.y);
     }
 }
 
 void MoveViewUp(int button, int) {
-    if (button == kLeftButton) RedrawMainWindow();   // takes the offset label away
+    if (button != kLeftButton) return;
+    EndBackgroundDrag();
+    RedrawMainWindow();   // takes the offset label away
 }
 
 // --- Tool 6, zoom ---------------------------------------------------------------------------

@@ -32,11 +32,6 @@ ZonePixels OrderedZonePixels() {
     return {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
 }
 
-bool ZoneExists() {
-    const auto& z = Tools.SelectionZone;
-    return z.corner1X != z.corner2X && z.corner1Y != z.corner2Y;
-}
-
 // The zone being dragged, with the points it would take.
 void DrawBlueZone() {
     const ZonePixels z = OrderedZonePixels();
@@ -86,7 +81,7 @@ void CreatePointOverlay() {
 void MovePointOverlay() {
     if (Plat().MouseButtons() == kRightButton) {
         DrawBlueZone();
-    } else if (ZoneExists()) {
+    } else if (Tools.SelectionZone.HasArea()) {
         if (!Tools.GroupDragActive) DrawGreenZone();
     } else if (Tools.CarriedPoint > 0 && Tools.CarriedPoint <= Tables.pointCount) {
         const PointRecord& p = Tables.P[Tools.CarriedPoint];

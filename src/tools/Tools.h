@@ -47,6 +47,8 @@ struct ToolState {
                                       // the next mouse move in the main window
     struct ScreenZone {
         double corner1X = 0, corner1Y = 0, corner2X = 0, corner2Y = 0;   // window pixels
+        // A zone of no width or no height is no zone: nothing to draw, nothing selected.
+        bool HasArea() const { return corner1X != corner2X && corner1Y != corner2Y; }
     };
     ScreenZone SelectionZone;         // tools 2 and 3; cleared by undo and a click outside;
                                       // a right press of tool 2 starts it afresh; the edit

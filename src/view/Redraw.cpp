@@ -1,6 +1,6 @@
 // Redraw.cpp: the fixed layers of the main window's picture and the redraw that stacks them.
 //
-// RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawGrid → (DrawKnotView) →
+// RedrawMainWindow → EnsureCanvasSize → FillCanvas → DrawBackground → DrawGrid → (DrawKnotView) →
 // DrawCentreMarker → the point disks → the lines → the tools' overlay hook → the point
 // centres → ShowInformation (with the tools' status hook, or a fresh notice) → one
 // PresentBitmap. Over the knot view, GraphPointReach says which points show, the lines are
@@ -17,6 +17,7 @@
 #include "model/Tables.h"
 #include "platform/Platform.h"
 #include "state/Settings.h"
+#include "view/Background.h"
 #include "view/Canvas.h"
 #include "view/GridShapes.h"
 #include "view/Information.h"
@@ -358,6 +359,7 @@ void RedrawMainWindow() {
     RefreshMainTitle();
     EnsureCanvasSize();
     FillCanvas(0);
+    DrawBackground();   // the picture to trace over, when there is one and it shows
     if (IsOn(ToolSettings.GridVisible)) DrawGrid();
     DrawKnotView();   // "Vue tressée": over the grid, under the graph; nothing when hidden
     double centreX = 0, centreY = 0;

@@ -22,4 +22,11 @@ inline constexpr const char* kUndoMemory = "\r\nUndo Memory Size : ";
 inline constexpr const char* kFreeMemory = "\r\nFree Memory Size : ";
 inline constexpr const char* kLineBreak = "\r\n";
 
+// The background picture.
+inline constexpr const char* kBackgroundUnreadable =
+    "Impossible de lire cette image (fichier absent, endommagé ou d'un format inconnu) : ";
+inline constexpr const char* kBackgroundTooLarge =
+    "Image trop grande pour servir de fond (au plus 16 millions de pixels ; une image JPEG ou "
+    "SVG plus grande est réduite) : ";
+
 }  // namespace ViewTexts

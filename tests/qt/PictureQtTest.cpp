@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -149,6 +150,50 @@ TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
         // Anti-aliasing at the edges only.
         EXPECT_LT(differ, drawn.width() * drawn.height() / 200) << differ << " pixels differ";
     }
+}
+
+// The same outline in the SVG as in the PNG, for both shapes of tip, with a thick outline whose
+// joins show: drawn back by QSvgRenderer, the SVG differs from the PNG only along the edges
+// (anti-aliasing), never in a block of 3 × 3 pixels (a bevelled corner where the PNG is mitred
+// would make one).
+TEST_F(PictureQtTest, SvgAndPngShowTheSameOutlineForBothTips) {
+    for (const char* file : {"square.Ent", "triangle.Ent", "lone-line.Ent"})
+        for (const char* tips : {"pointed", "round"}) {
+            SCOPED_TRACE(std::string(file) + " " + tips);
+            const std::string svg = Path("t.svg"), png = Path("t.png");
+            const std::vector<std::string> style = {"--size", "600x600", "--band-width", "36",
+                                                    "--outline", "9", "--tips", tips};
+            std::vector<std::string> args = {Sample(file), svg};
+            args.insert(args.end(), style.begin(), style.end());
+            ASSERT_EQ(Render(args), 0);
+            args[1] = png;
+            args.insert(args.end(), {"--style", "ribbon"});
+            ASSERT_EQ(Render(args), 0);
+            const QImage ribbon = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(ribbon.isNull());
+            QSvgRenderer renderer(QString::fromStdString(svg));
+            ASSERT_TRUE(renderer.isValid());
+            QImage drawn(ribbon.size(), QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            QPainter painter(&drawn);
+            renderer.render(&painter);
+            painter.end();
+            std::vector<uint8_t> differs(size_t(drawn.width() * drawn.height()), 0);
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    differs[size_t(y * drawn.width() + x)] =
+                        !Near(drawn.pixel(x, y), QColor(ribbon.pixel(x, y)), 64);
+            int blocks = 0;
+            for (int y = 1; y + 1 < drawn.height(); ++y)
+                for (int x = 1; x + 1 < drawn.width(); ++x) {
+                    bool all = true;
+                    for (int dy = -1; dy <= 1 && all; ++dy)
+                        for (int dx = -1; dx <= 1 && all; ++dx)
+                            all = differs[size_t((y + dy) * drawn.width() + x + dx)] != 0;
+                    blocks += all;
+                }
+            EXPECT_EQ(blocks, 0);
+        }
 }
 
 // Walking away from every crossing along the strand that passes under, the pixels show the
@@ -462,8 +507,98 @@ TEST_F(QtPreferencesTest, SettingsAreTheUsersQSettings) {
     EXPECT_TRUE(settings.fileName().startsWith(QString::fromStdString(folder)));
 }
 
+// The CRC of a PNG chunk (type and data).
+uint32_t ChunkCrc(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string BigEndian(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+// Picture files for the background: read with their pixels top row first (blue, green, red,
+// opacity); a file that is no picture refused; a PNG whose header says 20,000 × 20,000 refused
+// from its header alone (its data would not even decode); a JPEG and an SVG larger than asked
+// for read smaller.
+TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
+    QImage small(3, 2, QImage::Format_ARGB32);
+    small.fill(QColor(10, 20, 30));
+    small.setPixelColor(0, 0, QColor(200, 100, 50));
+    const std::string png = folder + "/petite.png";
+    ASSERT_TRUE(small.save(QString::fromStdString(png)));
+    PictureFile read = platform.ReadPictureFile(png, 1000);
+    ASSERT_EQ(read.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    EXPECT_EQ(read.fileWidth, 3);
+    ASSERT_EQ(read.pixels.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(read.pixels.begin(), read.pixels.begin() + 8),
+              (std::vector<uint8_t>{50, 100, 200, 255, 30, 20, 10, 255}));
+    EXPECT_EQ(platform.ReadPictureFile(png, 5).outcome, PictureFileOutcome::TooLarge);
+
+    const std::string text = folder + "/texte.png";
+    {
+        QFile f(QString::fromStdString(text));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ceci n'est pas une image");
+    }
+    EXPECT_EQ(platform.ReadPictureFile(text, 1000).outcome, PictureFileOutcome::Unreadable);
+    EXPECT_EQ(platform.ReadPictureFile(folder + "/absente.jpg", 1000).outcome,
+              PictureFileOutcome::Unreadable);
+
+    // The signature, a header of 20,000 × 20,000 RGBA pixels, a few bytes of data, the end.
+    std::string ihdr = "IHDR" + BigEndian(20000) + BigEndian(20000) + std::string("\x08\x06\x00\x00\x00", 5);
+    std::string huge = "\x89PNG\r\n\x1a\n";
+    huge += BigEndian(13) + ihdr + BigEndian(ChunkCrc(ihdr));
+    const std::string idat = "IDAT" + std::string(16, '\0');   // what the header is read up to
+    huge += BigEndian(16) + idat + BigEndian(ChunkCrc(idat));
+    huge += BigEndian(0) + "IEND" + BigEndian(ChunkCrc("IEND"));
+    const std::string hugePng = folder + "/immense.png";
+    {
+        QFile f(QString::fromStdString(hugePng));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(huge.data(), qint64(huge.size()));
+    }
+    const PictureFile refused = platform.ReadPictureFile(hugePng, 4096 * 4096);
+    EXPECT_EQ(refused.outcome, PictureFileOutcome::TooLarge);
+    EXPECT_EQ(refused.fileWidth, 20000);
+    EXPECT_TRUE(refused.pixels.empty());
+
+    // A photograph larger than asked for, as JPEG: decoded at the smaller size.
+    QImage photo(1200, 900, QImage::Format_RGB32);
+    photo.fill(QColor(0, 0, 200));
+    const std::string jpeg = folder + "/photo.jpg";
+    ASSERT_TRUE(photo.save(QString::fromStdString(jpeg), "JPEG"));
+    const PictureFile smaller = platform.ReadPictureFile(jpeg, 100 * 100);
+    ASSERT_EQ(smaller.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(smaller.fileWidth, 1200);
+    EXPECT_LE(int64_t(smaller.width) * smaller.height, 100 * 100);
+    EXPECT_GE(smaller.width, 100);
+    EXPECT_NEAR(smaller.pixels[0], 200, 8);   // blue
+
+    const std::string svg = folder + "/immense.svg";
+    {
+        QFile f(QString::fromStdString(svg));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns='http://www.w3.org/2000/svg' width='20000' height='20000'>"
+                "<rect width='20000' height='10000' fill='#ff0000'/></svg>");
+    }
+    const PictureFile scaled = platform.ReadPictureFile(svg, 1000 * 1000);
+    ASSERT_EQ(scaled.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(scaled.fileWidth, 20000);
+    EXPECT_EQ(scaled.fileHeight, 20000);
+    EXPECT_LE(int64_t(scaled.width) * scaled.height, 1000 * 1000);
+    EXPECT_GE(scaled.width, 990);
+    EXPECT_EQ(scaled.pixels[2], 255);   // the top left pixel is the red half
+}
+
 TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
-    std::vector<FormField> fields(3);
+    std::vector<FormField> fields(4);
     fields[0].label = "Largeur";
     fields[0].number = 0;
     fields[0].minimum = 0;
@@ -475,11 +610,17 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
     fields[1].colour = Rgb(1, 2, 3);
     fields[2].kind = FormFieldKind::Check;
     fields[2].label = "Par brin";
+    fields[3].kind = FormFieldKind::Slider;
+    fields[3].label = "Opacité";
+    fields[3].minimum = 0;
+    fields[3].maximum = 100;
+    fields[3].number = 40;
     for (const PatternAnswer answer : {PatternAnswer::Cancel, PatternAnswer::NewDrawing, PatternAnswer::Insert}) {
         SCOPED_TRACE(int(answer));
         const bool accept = answer != PatternAnswer::Cancel;
         std::vector<FormField> edited = fields;
         QString special;
+        int sliderShown = -1, sliderRange = -1;
         QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QDialog*>(w);
@@ -488,6 +629,10 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
                 special = spin->specialValueText();
                 spin->setValue(7.5);
                 dialog->findChild<QCheckBox*>()->setChecked(true);
+                auto* slider = dialog->findChild<QSlider*>();
+                sliderShown = slider->value();
+                sliderRange = slider->maximum() - slider->minimum();
+                slider->setValue(65);
                 auto* buttons = dialog->findChild<QDialogButtonBox*>();
                 buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
             }
@@ -497,6 +642,9 @@ TEST_F(QtPreferencesTest, FormDialogGivesBackWhatWasSetOrNothingOnCancel) {
         EXPECT_EQ(edited[0].number, accept ? 7.5 : 0);
         EXPECT_EQ(edited[1].colour, Rgb(1, 2, 3));
         EXPECT_EQ(edited[2].checked, accept);
+        EXPECT_EQ(sliderShown, 40);
+        EXPECT_EQ(sliderRange, 100);
+        EXPECT_EQ(edited[3].number, accept ? 65 : 40);
     }
 }
 

@@ -480,6 +480,12 @@ PictureId FakePlatform::CreatePicture(const uint8_t* pixels, int width, int heig
     return nextPicture_++;
 }
 
+PictureFile FakePlatform::ReadPictureFile(const std::string& path, int64_t largestPixels) {
+    pictureFileLimits.push_back(largestPixels);
+    auto it = pictureFiles.find(path);
+    return it == pictureFiles.end() ? PictureFile{} : it->second;
+}
+
 IntSize FakePlatform::PictureSize(PictureId picture) {
     auto it = pictures.find(picture);
     return it == pictures.end() ? IntSize{} : IntSize{it->second.width, it->second.height};

@@ -124,6 +124,10 @@ public:
     std::vector<TextDraw> texts;
     std::vector<PictureDraw> pictureDraws;
     std::map<PictureId, Picture> pictures;
+    // Picture files by path (ReadPictureFile): any other path reads as unreadable; and the
+    // largest size each read asked for.
+    std::map<std::string, PictureFile> pictureFiles;
+    std::vector<int64_t> pictureFileLimits;
     std::map<CursorId, Cursor> cursors;
     Button buttons[4];
     std::map<TimerId, int> timers;                  // timer → interval
@@ -232,6 +236,7 @@ public:
     void Refresh(int id) override;
     PictureId CreatePicture(const uint8_t* pixels, int width, int height) override;
     IntSize PictureSize(PictureId picture) override;
+    PictureFile ReadPictureFile(const std::string& path, int64_t largestPixels) override;
     CursorId CreateCursor(const uint8_t* pixels, int width, int height, int hotX,
                           int hotY) override;
     void CreatePictureButton(int window, ButtonId button, int x, int y, int width, int height,

@@ -63,7 +63,8 @@ PatternAnswer QtPlatform::PatternDialog(int owner, const std::string& title,
                 case FormFieldKind::Number: fields[i].number = static_cast<QDoubleSpinBox*>(e)->value(); break;
                 case FormFieldKind::Choice: fields[i].number = static_cast<QComboBox*>(e)->currentIndex(); break;
                 case FormFieldKind::Check: fields[i].checked = static_cast<QCheckBox*>(e)->isChecked(); break;
-                case FormFieldKind::Colour: break;
+                case FormFieldKind::Colour:
+                case FormFieldKind::Slider: break;   // the patterns have none
             }
         }
         return fields;
@@ -105,7 +106,8 @@ PatternAnswer QtPlatform::PatternDialog(int owner, const std::string& title,
                     break;
                 }
                 case FormFieldKind::Number:
-                case FormFieldKind::Colour: {
+                case FormFieldKind::Colour:
+                case FormFieldKind::Slider: {
                     auto* spin = new QDoubleSpinBox(form);
                     spin->setDecimals(f.decimals);
                     spin->setRange(f.minimum, f.maximum);

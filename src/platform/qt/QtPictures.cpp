@@ -36,14 +36,23 @@ QPainterPath PathOf(const RibbonPicture& picture, const RibbonPath& path) {
     return q;
 }
 
-// Mitred joins keep the cut corners crisp (beyond the miter limit they are bevelled); Qt's
-// raster stroker leaves small bumps at round joins that barely turn. Round caps: where the
-// stroke meets itself at the start of a closed path (SVG writes it without closing it), the
-// start lies in the middle of a side (Ribbon.h), where two round caps look like a join.
+// Mitred joins keep the cut corners and the inner corners of the tips crisp; Qt's raster
+// stroker leaves small bumps at round joins that barely turn. The joins are the SVG kind (a
+// corner beyond the limit is bevelled, not clipped), as every SVG and PDF reader draws them, and
+// the limit is high enough that only corners of less than about 1° are bevelled: the PNG, the
+// SVG, the PDF and the window show the same outline. (With the usual limit of 2, corners under
+// 60° were clipped in the PNG and bevelled in the SVG.) The mitre of an inner corner points into
+// the band, which is wider there than the mitre is long. Round caps: where the stroke meets
+// itself at the start of a closed path (SVG writes it without closing it), the start lies in the
+// middle of a side (Ribbon.h), where two round caps look like a join.
+constexpr double kOutlineMiterLimit = 100;
+
 QPen OutlinePen(const RibbonPicture& picture) {
     if (!(picture.outlineWidth > 0)) return QPen(Qt::NoPen);
-    return QPen(ToQColor(picture.outline), picture.outlineWidth, Qt::SolidLine, Qt::RoundCap,
-                Qt::MiterJoin);
+    QPen pen(ToQColor(picture.outline), picture.outlineWidth, Qt::SolidLine, Qt::RoundCap,
+             Qt::SvgMiterJoin);
+    pen.setMiterLimit(kOutlineMiterLimit);
+    return pen;
 }
 
 // An RGB32 image as RGB, any other as RGBA.

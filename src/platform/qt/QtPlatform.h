@@ -113,6 +113,7 @@ public:
     void Refresh(int id) override;
     PictureId CreatePicture(const uint8_t* pixels, int width, int height) override;
     IntSize PictureSize(PictureId picture) override;
+    PictureFile ReadPictureFile(const std::string& path, int64_t largestPixels) override;
     CursorId CreateCursor(const uint8_t* pixels, int width, int height, int hotX,
                           int hotY) override;
     void CreatePictureButton(int window, ButtonId button, int x, int y, int width, int height,

@@ -1,5 +1,6 @@
 // QtPreferences.cpp: the form dialog of the Qt platform (QDialog with a QFormLayout:
-// QDoubleSpinBox, a button that opens QColorDialog, QCheckBox).
+// QDoubleSpinBox, a button that opens QColorDialog, QCheckBox, QComboBox, QSlider with its
+// value beside it).
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -7,8 +8,12 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "platform/qt/QtPlatform.h"
@@ -88,6 +93,24 @@ bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<For
                 editor = box;
                 break;
             }
+            case FormFieldKind::Slider: {
+                auto* row = new QWidget(&dialog);
+                auto* slider = new QSlider(Qt::Horizontal, row);
+                slider->setObjectName("formSlider");
+                slider->setRange(int(f.minimum), int(f.maximum));
+                slider->setValue(int(std::lround(f.number)));
+                slider->setMinimumWidth(160);
+                auto* value = new QLabel(QString::number(slider->value()), row);
+                value->setMinimumWidth(32);
+                QObject::connect(slider, &QSlider::valueChanged, value,
+                                 [value](int v) { value->setText(QString::number(v)); });
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->addWidget(slider);
+                line->addWidget(value);
+                editor = row;
+                break;
+            }
         }
         form->addRow(Q(f.label), editor);
         editors.push_back(editor);
@@ -106,6 +129,9 @@ bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<For
             case FormFieldKind::Colour: f.colour = static_cast<ColourButton*>(editors[i])->colour(); break;
             case FormFieldKind::Check: f.checked = static_cast<QCheckBox*>(editors[i])->isChecked(); break;
             case FormFieldKind::Choice: f.number = static_cast<QComboBox*>(editors[i])->currentIndex(); break;
+            case FormFieldKind::Slider:
+                f.number = editors[i]->findChild<QSlider*>("formSlider")->value();
+                break;
         }
     }
     return true;
