@@ -323,8 +323,8 @@ void MakeTwoSquares() {
                 {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}});
 }
 
-// A point placed on the middle of the square's top line splits it: the square becomes a
-// pentagon.
+// A point placed on the top line of the first figure, (0, 0) to (40 or 50, 0), splits it: a
+// triangle becomes a square, a quadrilateral a pentagon.
 void SplitTopOfFirstSquare() {
     Tools.CurrentTool = kToolCreatePoint;
     SnapshotBeforeChange();
@@ -452,9 +452,10 @@ TEST_F(CordTest, ASplitCordKeepsItsColourAndJoinedCordsTakeTheLongerOnes) {
     ASSERT_EQ(on.size(), 2u);
     for (const Vec2& p : on) EXPECT_EQ(ColourAt(p), kRed);
 
-    // A square's two cords in two colours; the split joins them into one, of the colour of the
-    // longer one (the outer cord, round the outside of the corners).
-    MakeTwoSquares();
+    // A quadrilateral's two cords (of different lengths) in two colours, beside a square; the
+    // split joins them into one, of the colour of the longer one.
+    MakeDrawing({{0, 0}, {50, 0}, {60, 40}, {10, 30}, {100, 0}, {140, 0}, {140, 40}, {100, 40}},
+                {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7}, {7, 8}, {8, 5}});
     ClearRedo();
     on = PointOnEachCord();
     ASSERT_TRUE(ColourCordAt(on[0].x, on[0].y, 1, kRed));
@@ -462,7 +463,7 @@ TEST_F(CordTest, ASplitCordKeepsItsColourAndJoinedCordsTakeTheLongerOnes) {
     UpdateKnotCords();
     const double red = KnotCordLength(KnotCordAt(on[0].x, on[0].y, 1));
     const double blue = KnotCordLength(KnotCordAt(on[1].x, on[1].y, 1));
-    ASSERT_NE(red, blue);
+    ASSERT_GT(std::fabs(red - blue), 1);
     const uint32_t longer = red > blue ? kRed : kBlue;
     const int32_t steps = UndoHistory.snapshotCount;
     SplitTopOfFirstSquare();
