@@ -103,6 +103,13 @@ void ExpectCordsMatchPieces(RenderDrawing drawing) {
         EXPECT_EQ(a->second, cordOf[size_t(i)]) << "piece " << i;
         EXPECT_EQ(b->second, joined[size_t(i)]) << "piece " << i;
     }
+    // The render's way, the first offer of each piece noted while the table is built: the same.
+    std::vector<StrandSegment> table;
+    int32_t count = 0;
+    std::vector<int32_t> firstOffer;
+    ASSERT_TRUE(BuildSegments(g.drawing, {}, table, count, &firstOffer));
+    ASSERT_EQ(count, g.segmentCount);
+    EXPECT_EQ(CordsOfRender(g.drawing.View(), table, count, &firstOffer).cordOf, cordOf);
 }
 
 RenderDrawing DrawingOfFile(const std::string& name) {

@@ -183,10 +183,18 @@ std::vector<uint32_t> ColoursOfPieces(const DrawingView& d, const std::vector<St
 }
 
 PieceCords CordsOfRender(const DrawingView& d, const std::vector<StrandSegment>& table,
-                         int32_t count) {
+                         int32_t count, const std::vector<int32_t>* firstOffer) {
     PieceCords out;
     out.cords = FindCords(d);
-    out.cordOf = CordsOfPieces(d, out.cords, table, count);
+    if (firstOffer && firstOffer->size() == size_t(std::max(0, count)) + 1) {
+        out.cordOf.assign(firstOffer->size(), -1);
+        for (size_t i = 1; i < firstOffer->size(); ++i) {
+            const int32_t half = (*firstOffer)[i];
+            if (half >= 0 && size_t(half) < out.cords.ofHalf.size()) out.cordOf[i] = out.cords.ofHalf[size_t(half)];
+        }
+    } else {
+        out.cordOf = CordsOfPieces(d, out.cords, table, count);
+    }
     bool any = false;
     for (uint32_t c : out.cords.colour) any = any || c != 0;
     if (any) out.colours = PieceColours(out.cords, out.cordOf);

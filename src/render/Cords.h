@@ -64,8 +64,10 @@ struct PieceCords {
     std::vector<int32_t> cordOf;      // by piece, 1-based; -1 for a piece no line offers
     std::vector<uint32_t> colours;    // by piece: CordColour, or 0; empty when none is coloured
 };
+// With `firstOffer` (from BuildSegments), the pieces' cords are read from it instead of found
+// by value.
 PieceCords CordsOfRender(const DrawingView& linked, const std::vector<StrandSegment>& table,
-                         int32_t count);
+                         int32_t count, const std::vector<int32_t>* firstOffer = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -286,8 +286,11 @@ void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>
                      int32_t& count, SegmentIndex& index);
 // Builds the 1-based table of pieces of a linked drawing into `table` (emptied first, its
 // memory kept) and `count`; false when stopped (the table then holds the pieces so far).
+// With `firstOffer`, also the half-cord (4 × line + slot, as the cords number them) whose
+// piece each stored piece is, 1-based like the table.
 bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
-                   std::vector<StrandSegment>& table, int32_t& count);
+                   std::vector<StrandSegment>& table, int32_t& count,
+                   std::vector<int32_t>* firstOffer = nullptr);
 
 // The curve of one piece, its points in pixels.
 struct CurvePrep {

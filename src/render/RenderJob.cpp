@@ -167,11 +167,12 @@ void RenderJob::Work() {
         if (built) {
             auto table = std::make_shared<PieceTable>();
             int32_t count = 0;
-            built = BuildSegments(drawing, control, *table, count);
+            std::vector<int32_t> firstOffer;
+            built = BuildSegments(drawing, control, *table, count, &firstOffer);
             pieceCount_ = count;
             if (built && KeepGoing(control))
                 cords_ = std::make_shared<const PieceCords>(
-                    CordsOfRender(drawing.View(), *table, count));
+                    CordsOfRender(drawing.View(), *table, count, &firstOffer));
             pieces_ = std::move(table);
         }
         strands.lines = drawing.lineCount;
