@@ -19,6 +19,7 @@ set(TRESSALOR_CORE_SOURCES
   src/panel/Toolbox.cpp
   src/platform/Platform.cpp
   src/render/Bands.cpp
+  src/render/Cords.cpp
   src/render/Geometry.cpp
   src/render/Headless.cpp
   src/render/KnotCache.cpp
@@ -33,6 +34,7 @@ set(TRESSALOR_CORE_SOURCES
   src/render/RenderWindow.cpp
   src/render/Segments.cpp
   src/shell/BackgroundCommands.cpp
+  src/shell/CordCommands.cpp
   src/shell/EditCommands.cpp
   src/shell/EditorState.cpp
   src/shell/Events.cpp
@@ -52,6 +54,7 @@ set(TRESSALOR_CORE_SOURCES
   src/state/Resources.cpp
   src/state/Settings.cpp
   src/state/Windows.cpp
+  src/tools/CordColours.cpp
   src/tools/Duplication.cpp
   src/tools/Fusion.cpp
   src/tools/Grid.cpp

@@ -59,7 +59,8 @@ TEST_F(PictureCommandsTest, TheRenderMenuOffersThePictureItems) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Rendu simple", "Rendu ruban", "Relief...", "-",
                                                "Enregistrer l'image...", "Imprimer...", "-",
                                                "Style du ruban...", "-", "Vue tressée",
-                                               "Masquer le graphe"}));
+                                               "Masquer le graphe",
+                                               "Couleur de cordon"}));
 }
 
 TEST_F(PictureCommandsTest, RenduRubanShowsTheRibbonsInTheRenderWindowInTheSavedStyle) {

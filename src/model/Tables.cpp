@@ -75,10 +75,7 @@ bool LineEndsInOrder(int32_t i) {
 
 void OrderLineEnds(int32_t i) {
     if (LineEndsInOrder(i)) return;
-    LineRecord& line = Tables.L[i];
-    const int32_t start = line.startPoint;
-    line.startPoint = line.endPoint;
-    line.endPoint = start;
+    ExchangeLineEnds(Tables.L[i]);
 }
 
 namespace {
@@ -107,7 +104,7 @@ void NormaliseLines(const PointRecord* P, int32_t pointCount, LineRecord* L, int
         LineRecord& line = L[i];
         const double sy = point(line.startPoint).y, ey = point(line.endPoint).y;
         if (sy < ey || (sy == ey && point(line.startPoint).x <= point(line.endPoint).x)) return;
-        std::swap(line.startPoint, line.endPoint);
+        ExchangeLineEnds(line);
     };
     auto removeLine = [&](int32_t i) {   // the last line moves into the freed slot
         const int32_t last = lineCount;
@@ -171,11 +168,7 @@ void RemoveSelfLines() {
 void OrderLineEndsByX() {
     for (int32_t i = 1; i <= Tables.lineCount; ++i) {
         LineRecord& line = Tables.L[i];
-        if (Tables.P[line.startPoint].x > Tables.P[line.endPoint].x) {
-            const int32_t start = line.startPoint;
-            line.startPoint = line.endPoint;
-            line.endPoint = start;
-        }
+        if (Tables.P[line.startPoint].x > Tables.P[line.endPoint].x) ExchangeLineEnds(line);
     }
 }
 
@@ -209,7 +202,14 @@ LineKind KindOfLine(const LineRecord& line) {
 void SetLineKind(LineRecord& line, LineKind kind) {
     uint8_t* at = reinterpret_cast<uint8_t*>(&line) + kKindTagOffset;
     if (kind == LineKind::Crossing) {
-        if (std::memcmp(at, kKindTag, sizeof kKindTag) == 0) ClearBytes(at, kKindBytes);
+        if (std::memcmp(at, kKindTag, sizeof kKindTag) != 0) return;
+        if (CordColoursOfLine(line).Any()) {
+            // The tag stays while the line's cords are coloured: it guards the colours too.
+            at[4] = uint8_t(LineKind::Crossing);
+            at[5] = uint8_t(~at[4]);
+        } else {
+            ClearBytes(at, kKindBytes);
+        }
         return;
     }
     uint8_t bytes[kKindBytes] = {kKindTag[0], kKindTag[1], kKindTag[2], kKindTag[3],
@@ -218,3 +218,84 @@ void SetLineKind(LineRecord& line, LineKind kind) {
 }
 
 bool IsLineKind(int32_t value) { return value >= 0 && value < kLineKindCount; }
+
+// ---------------------------------------------------------------------------------------------
+// Colours of the cords
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A check of the sixteen colour bytes that zero bytes, or bytes of another program, are
+// unlikely to pass: each byte weighed by its place, the sum turned.
+uint16_t ColourCheck(const uint8_t* bytes) {
+    uint32_t sum = 0x5a3c;
+    for (int k = 0; k < 16; ++k) sum = (sum * 31 + uint32_t(bytes[k]) * uint32_t(k + 7)) & 0xffff;
+    return uint16_t(~sum);
+}
+
+bool HasKindTag(const LineRecord& line) {
+    return std::memcmp(reinterpret_cast<const uint8_t*>(&line) + kKindTagOffset, kKindTag,
+                       sizeof kKindTag) == 0;
+}
+
+}  // namespace
+
+LineCordColours CordColoursOfLine(const LineRecord& line) {
+    LineCordColours colours;
+    if (!HasKindTag(line)) return colours;
+    uint8_t bytes[kCordColourBytes];
+    std::memcpy(bytes, reinterpret_cast<const uint8_t*>(&line) + kCordColourOffset, sizeof bytes);
+    if (ColourCheck(bytes) != uint16_t(bytes[16] | bytes[17] << 8)) return colours;
+    for (int k = 0; k < 4; ++k)
+        if (bytes[4 * k] > 1) return LineCordColours{};
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t* c = bytes + 4 * k;
+        if (c[0] == 1) colours.at[k] = CordColour(uint32_t(c[1]) | uint32_t(c[2]) << 8 | uint32_t(c[3]) << 16);
+    }
+    return colours;
+}
+
+void SetCordColours(LineRecord& line, const LineCordColours& colours) {
+    uint8_t* at = reinterpret_cast<uint8_t*>(&line);
+    if (!colours.Any()) {
+        if (!CordColoursOfLine(line).Any()) return;   // nothing of ours to take away
+        ClearBytes(at + kCordColourOffset, kCordColourBytes);
+        if (KindOfLine(line) == LineKind::Crossing) ClearBytes(at + kKindTagOffset, kKindBytes);
+        return;
+    }
+    if (!HasKindTag(line)) {
+        const uint8_t tagged[kKindBytes] = {kKindTag[0], kKindTag[1], kKindTag[2], kKindTag[3],
+                                            0, 0xff};
+        std::memcpy(at + kKindTagOffset, tagged, kKindBytes);
+    }
+    uint8_t bytes[kCordColourBytes] = {};
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t c = colours.at[k];
+        if (c == 0) continue;
+        bytes[4 * k] = 1;
+        bytes[4 * k + 1] = uint8_t(c);
+        bytes[4 * k + 2] = uint8_t(c >> 8);
+        bytes[4 * k + 3] = uint8_t(c >> 16);
+    }
+    const uint16_t check = ColourCheck(bytes);
+    bytes[16] = uint8_t(check);
+    bytes[17] = uint8_t(check >> 8);
+    std::memcpy(at + kCordColourOffset, bytes, sizeof bytes);
+}
+
+void ExchangeLineEnds(LineRecord& line) {
+    std::swap(line.startPoint, line.endPoint);
+    LineCordColours c = CordColoursOfLine(line);
+    if (!c.Any()) return;
+    std::swap(c.at[0], c.at[2]);
+    std::swap(c.at[1], c.at[3]);
+    SetCordColours(line, c);
+}
+
+void MirrorCordColours(LineRecord& line) {
+    LineCordColours c = CordColoursOfLine(line);
+    if (!c.Any()) return;
+    std::swap(c.at[0], c.at[1]);
+    std::swap(c.at[2], c.at[3]);
+    SetCordColours(line, c);
+}

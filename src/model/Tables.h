@@ -103,6 +103,45 @@ static_assert(kKindTagOffset == offsetof(LineRecord, unused) &&
               kKindBytes <= sizeof(LineRecord::unused));
 
 // ---------------------------------------------------------------------------------------------
+// Colours of the cords
+//
+// A line holds four half-cords, one on each side of the line at each end; the cord a user
+// colours passes through some of them. Each half-cord's colour lives in the line record's
+// unused bytes after the kind, behind the same tag: a flag and red, green, blue for each of
+// the four, then a check of those sixteen bytes. Without the tag, or with a check that fails,
+// the line reads as uncoloured; a line with neither colour nor kind keeps its bytes. The
+// slots follow the record's ends: whatever exchanges a line's two ends exchanges them too
+// (ExchangeLineEnds), and a mirror image exchanges the two sides (MirrorCordColours).
+// ---------------------------------------------------------------------------------------------
+
+// A half-cord's colour: 0 for none, else kCordColourSet | red | green << 8 | blue << 16.
+constexpr uint32_t kCordColourSet = 0x1000000;
+constexpr uint32_t CordColour(uint32_t rgb) { return kCordColourSet | (rgb & 0xffffff); }
+
+// The four half-cords of a line, in the order of the link fields: at the start on the
+// positive side, at the start on the negative side, at the end positive, at the end negative.
+struct LineCordColours {
+    uint32_t at[4] = {0, 0, 0, 0};
+    bool operator==(const LineCordColours&) const = default;
+    bool Any() const { return (at[0] | at[1] | at[2] | at[3]) != 0; }
+};
+constexpr int HalfCordSlot(bool atStart, bool positive) { return (atStart ? 0 : 2) + (positive ? 0 : 1); }
+
+constexpr size_t kCordColourOffset = kKindTagOffset + kKindBytes;   // in the line record
+constexpr size_t kCordColourBytes = 18;                              // 4 × (flag, r, g, b), check
+static_assert(kCordColourOffset + kCordColourBytes <=
+              offsetof(LineRecord, unused) + sizeof(LineRecord::unused));
+
+LineCordColours CordColoursOfLine(const LineRecord& line);
+// Stores the four colours; none at all clears the colour bytes (and the tag too when the line
+// is a plain crossing), so that the record reads as it did before it was coloured.
+void SetCordColours(LineRecord& line, const LineCordColours& colours);
+// Exchanges the line's start and end point numbers, and the colours of their half-cords.
+void ExchangeLineEnds(LineRecord& line);
+// The colours of the positive and the negative sides exchanged (a mirrored line's cords).
+void MirrorCordColours(LineRecord& line);
+
+// ---------------------------------------------------------------------------------------------
 // The tables
 // ---------------------------------------------------------------------------------------------
 

@@ -130,6 +130,9 @@ struct ReliefWindowHooks {
     std::function<void()> closed;
 };
 
+// How the colour dialog was left: a colour chosen, the default asked for, or cancelled.
+enum class ColourAnswer { Cancel, Chosen, Default };
+
 // Fonts a window can draw its text with.
 enum class WindowFont { Default, FixedPitch8 };
 
@@ -291,6 +294,10 @@ public:
     // A dialog of labelled fields with OK and Cancel; on OK the fields hold what the user set
     // and the answer is true.
     virtual bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) = 0;
+    // The platform's colour dialog, starting at `colour`, with a button `defaultText` besides
+    // OK and Cancel: on Chosen, `colour` holds the colour chosen.
+    virtual ColourAnswer ColourDialog(int owner, const std::string& title, Colour& colour,
+                                      const std::string& defaultText) = 0;
     // The dialog of ready-made patterns: the list of pages, the chosen page's fields and its
     // preview, redrawn at every change, with "Nouveau dessin", "Insérer" and "Annuler". On
     // either of the first two, `page` is the chosen page and the pages hold what was set.

@@ -29,6 +29,7 @@
 #include "model/Patterns.h"
 #include "model/Tables.h"
 #include "platform/Pictures.h"
+#include "render/Cords.h"
 #include "render/Knotwork.h"
 #include "render/Relief.h"
 #include "render/Ribbon.h"
@@ -360,6 +361,9 @@ int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureS
     strands.pieces = geometry.segments.data();
     strands.count = geometry.segmentCount;
     strands.lines = geometry.drawing.lineCount;
+    const std::vector<uint32_t> colours = ColoursOfPieces(
+        geometry.drawing.View(), geometry.segments, geometry.segmentCount);
+    if (!colours.empty()) strands.colours = colours.data();
     const RibbonPicture picture = BuildRibbon(strands, frame, request.style);
     if (!pictures.WriteRibbon(request.picture, request.format, picture)) {
         Fail(RenderTexts::kPngFailed, request.picture);

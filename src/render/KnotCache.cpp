@@ -203,14 +203,27 @@ bool SamePosition(const PointRecord& a, const PointRecord& b) {
     return std::memcmp(&a, &b, 2 * sizeof(double)) == 0;
 }
 
-// A line record with only its ends and its kind: every link field is computed afresh.
-LineRecord BareLine(int32_t start, int32_t end, LineKind kind) {
+// A line record with only its ends, its kind and its cords' colours: every link field is
+// computed afresh.
+LineRecord BareLine(int32_t start, int32_t end, LineKind kind, const LineCordColours& colours) {
     LineRecord r;
     ClearBytes(&r, sizeof r);
     r.startPoint = start;
     r.endPoint = end;
     SetLineKind(r, kind);
+    SetCordColours(r, colours);
     return r;
+}
+
+// The colours of a table line as the normalised line holds them: the ends' slots exchanged
+// when normalising exchanged its ends.
+LineCordColours OrientedColours(const LineRecord& line, int32_t start) {
+    LineCordColours c = CordColoursOfLine(line);
+    if (start != line.startPoint) {
+        std::swap(c.at[0], c.at[2]);
+        std::swap(c.at[1], c.at[3]);
+    }
+    return c;
 }
 
 }  // namespace
@@ -238,7 +251,8 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
     for (int32_t i = 1; i <= lines; ++i) {
         const LineRecord& r = drawing_.L[size_t(i)];
-        drawing_.L[size_t(i)] = BareLine(r.startPoint, r.endPoint, KindOfLine(r));
+        drawing_.L[size_t(i)] =
+            BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
     }
     LinkLines(drawing_);
 
@@ -267,10 +281,12 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     tablePoints_ = std::max(0, tables.pointCount);
     tableEnds_.assign(size_t(tableLines_) + 1, 0);
     tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
+    tableColours_.assign(size_t(tableLines_) + 1, LineCordColours{});
     tableXY_.assign(size_t(tablePoints_) + 1, Vec2{});
     for (int32_t i = 1; i <= tableLines_; ++i) {
         tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
         tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
+        tableColours_[size_t(i)] = CordColoursOfLine(tables.L[i]);
         NoteLine(tableEnds_[size_t(i)], +1);
     }
     for (int32_t i = 1; i <= tablePoints_; ++i) {
@@ -293,15 +309,18 @@ void KnotCache::DiffAll(const RenderDrawing& fresh, Change& change) const {
             change.lines.push_back(i);
             change.ends.emplace_back(0, 0);
             change.kinds.push_back(LineKind::Crossing);
+            change.colours.emplace_back();
             continue;
         }
         const LineRecord& n = fresh.L[size_t(i)];
         if (i > drawing_.lineCount || n.startPoint != drawing_.L[size_t(i)].startPoint ||
             n.endPoint != drawing_.L[size_t(i)].endPoint ||
-            KindOfLine(n) != KindOfLine(drawing_.L[size_t(i)])) {
+            KindOfLine(n) != KindOfLine(drawing_.L[size_t(i)]) ||
+            CordColoursOfLine(n) != CordColoursOfLine(drawing_.L[size_t(i)])) {
             change.lines.push_back(i);
             change.ends.emplace_back(n.startPoint, n.endPoint);
             change.kinds.push_back(KindOfLine(n));
+            change.colours.push_back(CordColoursOfLine(n));
         }
     }
     const int32_t points = std::max(fresh.pointCount, drawing_.pointCount);
@@ -330,8 +349,13 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
     std::vector<int32_t> slots, moved;
     for (int32_t i = 1, n = std::max(lines, tableLines_); i <= n; ++i)
         if (i > lines || i > tableLines_ || PackEnds(tables.L[i]) != tableEnds_[size_t(i)] ||
-            KindOfLine(tables.L[i]) != tableKinds_[size_t(i)])
+            KindOfLine(tables.L[i]) != tableKinds_[size_t(i)] ||
+            CordColoursOfLine(tables.L[i]) != tableColours_[size_t(i)]) {
+            if (i <= lines && i <= tableLines_ &&
+                CordColoursOfLine(tables.L[i]) != tableColours_[size_t(i)])
+                out.coloursChanged = true;
             slots.push_back(i);
+        }
     for (int32_t i = 1, n = std::max(points, tablePoints_); i <= n; ++i)
         if (i > points || i > tablePoints_ ||
             std::memcmp(&tables.P[i].x, &tableXY_[size_t(i)], sizeof(Vec2)) != 0)
@@ -354,11 +378,13 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
     }
     tableEnds_.resize(size_t(lines) + 1);
     tableKinds_.resize(size_t(lines) + 1);
+    tableColours_.resize(size_t(lines) + 1);
     tableXY_.resize(size_t(points) + 1);
     for (int32_t i : slots)
         if (i <= lines) {
             tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
             tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
+            tableColours_[size_t(i)] = CordColoursOfLine(tables.L[i]);
         }
     for (int32_t i : moved)
         if (i <= points) tableXY_[size_t(i)] = {tables.P[i].x, tables.P[i].y};
@@ -394,16 +420,20 @@ void KnotCache::Update(const DrawingView& tables, KnotUpdate& out) {
                 change.lines.push_back(i);
                 change.ends.emplace_back(0, 0);
                 change.kinds.push_back(LineKind::Crossing);
+                change.colours.emplace_back();
                 continue;
             }
             const auto ends = OrderedEnds(tables, i);
             const LineKind kind = KindOfLine(tables.L[i]);
+            const LineCordColours colours = OrientedColours(tables.L[i], ends.first);
             if (i > drawing_.lineCount || ends.first != drawing_.L[size_t(i)].startPoint ||
                 ends.second != drawing_.L[size_t(i)].endPoint ||
-                kind != KindOfLine(drawing_.L[size_t(i)])) {
+                kind != KindOfLine(drawing_.L[size_t(i)]) ||
+                colours != CordColoursOfLine(drawing_.L[size_t(i)])) {
                 change.lines.push_back(i);
                 change.ends.push_back(ends);
                 change.kinds.push_back(kind);
+                change.colours.push_back(colours);
             }
         }
     } else {
@@ -472,7 +502,7 @@ bool KnotCache::Apply(const Change& change, KnotUpdate& out) {
         if (i <= lines) {
             const auto [a, b] = change.ends[k];
             if (a < 1 || a > points || b < 1 || b > points) return false;
-            drawing_.L[size_t(i)] = BareLine(a, b, change.kinds[k]);
+            drawing_.L[size_t(i)] = BareLine(a, b, change.kinds[k], change.colours[k]);
             index(i, a);
             index(i, b);
             touch(a);
@@ -503,7 +533,8 @@ bool KnotCache::Apply(const Change& change, KnotUpdate& out) {
     std::vector<int32_t> linksChanged;
     for (int32_t p : relink) {
         LineRecord& record = drawing_.L[size_t(p)];
-        LineRecord fresh = BareLine(record.startPoint, record.endPoint, KindOfLine(record));
+        LineRecord fresh = BareLine(record.startPoint, record.endPoint, KindOfLine(record),
+                                    CordColoursOfLine(record));
         const std::vector<int32_t>& atStart = linesAt_[size_t(record.startPoint)];
         const std::vector<int32_t>& atEnd = linesAt_[size_t(record.endPoint)];
         const int32_t *s0 = atStart.data(), *s1 = s0 + atStart.size();

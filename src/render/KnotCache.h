@@ -7,7 +7,8 @@
 // tables with what it saw last time and recomputes only around what changed:
 //
 //   points moved, added or removed, line slots changed     (a byte comparison of the records'
-//   (their ends or their kind)                              ends and positions; the kinds)
+//   (their ends, their kind or their cords' colours)         ends and positions; the kinds
+//                                                            and the colours)
 //     → the lines at those points                          (their neighbour searches read the
 //                                                            lines at their ends)
 //     → with the lines that share a point with those       (their corners read the length and
@@ -62,6 +63,8 @@ struct KnotUpdate {
     std::vector<WorldBox> changed;    // boxes of the pieces that went and came
     int32_t relinked = 0;             // lines whose links were computed again
     int32_t reoffered = 0;            // lines whose pieces were offered again
+    bool coloursChanged = false;      // the colours of some line's cords changed (the pieces
+                                      // stay; their look may not)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -96,6 +99,8 @@ public:
     // Slots 1..size-1; a slot with `offers` 0 is free.
     const std::vector<KnotPiece>& Pieces() const { return pieces_; }
     int32_t PieceCount() const { return liveCount_; }
+    // The slots of the pieces line p offers, in the order LinePieces gives them (0: none).
+    const std::array<int32_t, 4>& Offered(int32_t p) const { return offered_[size_t(p)]; }
 
 private:
     // Normalised lines and points that differ from `drawing_`, with what they hold now.
@@ -103,6 +108,7 @@ private:
         std::vector<int32_t> lines;                  // slots, increasing
         std::vector<std::pair<int32_t, int32_t>> ends;   // their new start and end
         std::vector<LineKind> kinds;                 // and their kinds
+        std::vector<LineCordColours> colours;        // and their cords' colours
         std::vector<int32_t> points;                 // slots, increasing
         std::vector<PointRecord> records;            // their new records
         int32_t lineCount = 0;
@@ -127,6 +133,7 @@ private:
     // What the tables held at the last update, by their own numbers.
     std::vector<uint64_t> tableEnds_;   // start and end point numbers of each line slot
     std::vector<LineKind> tableKinds_;  // the kind of each line slot
+    std::vector<LineCordColours> tableColours_;   // the cords' colours of each line slot
     std::vector<Vec2> tableXY_;         // each point's position
     int32_t tableLines_ = 0;
     int32_t tablePoints_ = 0;

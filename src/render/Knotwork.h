@@ -286,8 +286,11 @@ void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>
                      int32_t& count, SegmentIndex& index);
 // Builds the 1-based table of pieces of a linked drawing into `table` (emptied first, its
 // memory kept) and `count`; false when stopped (the table then holds the pieces so far).
+// With `firstOffer`, also the half-cord (4 × line + slot, as the cords number them) whose
+// piece each stored piece is, 1-based like the table.
 bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
-                   std::vector<StrandSegment>& table, int32_t& count);
+                   std::vector<StrandSegment>& table, int32_t& count,
+                   std::vector<int32_t>* firstOffer = nullptr);
 
 // The curve of one piece, its points in pixels.
 struct CurvePrep {
@@ -342,6 +345,9 @@ struct StrandTable {
     const StrandSegment* pieces = nullptr;
     int32_t count = 0;
     int32_t lines = 0;
+    // Optional, for the ribbons: colours[1..count], the colour the user gave each piece's cord
+    // (CordColour, or 0 for the style's colour).
+    const uint32_t* colours = nullptr;
 };
 
 // Paints both passes over the table into the target; false when stopped. `threads`: 1 paints

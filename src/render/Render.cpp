@@ -4,9 +4,11 @@
 #include "render/Render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/Numbers.h"
+#include "render/KnotCache.h"
 #include "render/RibbonRender.h"
 #include "render/Texts.h"
 
@@ -124,6 +126,7 @@ void EndRenderJob() {
     if (job->Pieces()) {
         Render.SegmentTable = job->Pieces();
         Render.SegmentCount = job->PieceCount();
+        Render.Cords = job->Cords();
     }
     std::vector<uint8_t> bitmap = job->TakeBitmap();
     if (bitmap.size() == size_t(Render.RenderWidth) * size_t(Render.RenderHeight) * 4)
@@ -197,6 +200,8 @@ void StartRender(RenderLook look) {
     Render.RenderOffsetY = frame.offsetY;
     Render.SegmentTable = nullptr;
     Render.SegmentCount = 0;
+    Render.Cords = nullptr;
+    Render.litCord = -1;
     Render.takenEnds = std::move(taken);
     Render.linksStored = false;
 
@@ -230,6 +235,7 @@ void StartRedraw() {
     work.pieces = Render.SegmentTable;
     work.pieceCount = Render.SegmentCount;
     work.renderedLines = Render.renderedLines;
+    work.cords = Render.Cords;
     if (Render.look == RenderLook::Ribbon) {
         work.style = CurrentRibbonStyle();
         work.pictures = &Plat().Pictures();
@@ -254,3 +260,38 @@ void RenderCommand(RenderLook look) {
 
 void RenderSimpleCommand() { RenderCommand(RenderLook::Simple); }
 void RenderRibbonCommand() { RenderCommand(RenderLook::Ribbon); }
+
+int32_t RenderCordAt(double x, double y, double reach) {
+    if (!Render.SegmentTable || !Render.Cords) return -1;
+    const PieceTable& table = *Render.SegmentTable;
+    const PieceCords& cords = *Render.Cords;
+    double best = reach;
+    int32_t cord = -1;
+    for (int32_t i = 1; i <= Render.SegmentCount && size_t(i) < table.size() &&
+                        size_t(i) < cords.cordOf.size();
+         ++i) {
+        const StrandSegment& s = table[size_t(i)];
+        const WorldBox box = PieceBox(s);   // the curve never leaves it
+        if (!box.finite || x < box.minX - best || x > box.maxX + best || y < box.minY - best ||
+            y > box.maxY + best)
+            continue;
+        const double d = DistanceToPiece(s, x, y);
+        if (d < best) {
+            best = d;
+            cord = cords.cordOf[size_t(i)];
+        }
+    }
+    return cord;
+}
+
+double RenderCordLength(int32_t cord) {
+    if (!Render.SegmentTable || !Render.Cords || cord < 0) return 0;
+    const PieceTable& table = *Render.SegmentTable;
+    const PieceCords& cords = *Render.Cords;
+    double length = 0;
+    for (int32_t i = 1; i <= Render.SegmentCount && size_t(i) < table.size() &&
+                        size_t(i) < cords.cordOf.size();
+         ++i)
+        if (cords.cordOf[size_t(i)] == cord) length += PieceLength(table[size_t(i)]);
+    return length;
+}

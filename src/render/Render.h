@@ -71,6 +71,11 @@ struct RenderState {
                                     // whose curve phase ended (EndRenderJob); null before
     int32_t SegmentCount = 0;
     int32_t renderedLines = 0;      // line count of the drawing the table was built from
+    std::shared_ptr<const PieceCords> Cords;   // the cords of SegmentTable's pieces and their
+                                    // colours (EndRenderJob; a cord coloured in the window)
+    int32_t litCord = -1;           // the cord under the pointer in the window, drawn lit over
+                                    // the picture; -1 none (Win_5_MouseMove, StartRender)
+    double litLength = 0;           // its length, drawing units
     RenderLook look = RenderLook::Simple;   // of the render shown (StartRender)
     std::vector<LineEndPair> takenEnds;   // the line ends of the drawing the job's render copied
                                        // (StartRender), for StoreLinkFields
@@ -126,6 +131,13 @@ bool WaitForRenderJob(double seconds);
 void FillRenderBitmap(uint32_t colour);   // platform colour, red in the low byte
 // The mapping of RenderWidth, RenderHeight, RenderScale and the offsets.
 RenderFrame CurrentRenderFrame();
+// The cord of the render on show whose piece passes nearest (x, y), drawing units, within
+// `reach`; -1 none.
+int32_t RenderCordAt(double x, double y, double reach);
+// How far from a cord's centre line, in the picture's pixels, the pointer still picks it.
+constexpr double kRenderCordPickPixels = 10;
+// The length of a cord of the render on show, drawing units.
+double RenderCordLength(int32_t cord);
 // A copy of the lines and points of the tables, as they are.
 RenderDrawing TakeRenderCopy();
 std::vector<LineEndPair> TakeLineEnds(const RenderDrawing& copy);

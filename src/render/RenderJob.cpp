@@ -167,18 +167,26 @@ void RenderJob::Work() {
         if (built) {
             auto table = std::make_shared<PieceTable>();
             int32_t count = 0;
-            built = BuildSegments(drawing, control, *table, count);
+            std::vector<int32_t> firstOffer;
+            built = BuildSegments(drawing, control, *table, count, &firstOffer);
             pieceCount_ = count;
+            if (built && KeepGoing(control))
+                cords_ = std::make_shared<const PieceCords>(
+                    CordsOfRender(drawing.View(), *table, count, &firstOffer));
             pieces_ = std::move(table);
         }
         strands.lines = drawing.lineCount;
     } else {
         pieces_ = work_.pieces;
         pieceCount_ = work_.pieceCount;
+        cords_ = work_.cords;
         strands.lines = work_.renderedLines;
     }
     if (built && pieces_) {
         strands.pieces = pieces_->data();
+        if (cords_ && !cords_->colours.empty() &&
+            cords_->colours.size() >= size_t(std::max(0, pieceCount_)) + 1)
+            strands.colours = cords_->colours.data();
         strands.count = int32_t(std::min<int64_t>(pieceCount_, int64_t(pieces_->size()) - 1));
         finished_ = Paint(strands, control);
     }

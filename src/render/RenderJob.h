@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/Pictures.h"
+#include "render/Cords.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
 
@@ -51,6 +52,7 @@ struct RenderJobWork {
     std::shared_ptr<const PieceTable> pieces;
     int32_t pieceCount = 0;
     int32_t renderedLines = 0;
+    std::shared_ptr<const PieceCords> cords;   // and their cords (the ribbons' colours)
     // The ribbon look: its style (widths already at the picture's scale) and its painter.
     RibbonStyle style;
     PictureService* pictures = nullptr;
@@ -92,6 +94,7 @@ public:
     bool Finished() const { return finished_; }                 // the picture is complete
     std::shared_ptr<const PieceTable> Pieces() const { return pieces_; }
     int32_t PieceCount() const { return pieceCount_; }
+    std::shared_ptr<const PieceCords> Cords() const { return cords_; }   // of the pieces
     // The picture as far as it was painted (empty when the painting never began).
     std::vector<uint8_t> TakeBitmap() { return std::move(bitmap_); }
     uint64_t Checks() const { return checks_; }                 // checks the worker made
@@ -131,6 +134,7 @@ private:
     bool finished_ = false;
     std::shared_ptr<const PieceTable> pieces_;
     int32_t pieceCount_ = 0;
+    std::shared_ptr<const PieceCords> cords_;
     std::vector<uint8_t> bitmap_;
 
     std::thread thread_;   // last: started when everything above exists

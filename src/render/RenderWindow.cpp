@@ -8,6 +8,7 @@
 #include "render/Render.h"
 #include "render/Texts.h"
 #include "state/Resources.h"
+#include "view/Redraw.h"
 
 namespace {
 
@@ -97,17 +98,74 @@ void CreateRenderWindow() {
     }
 }
 
-void FenetreRenduTimer_Timer() {
-    FollowRenderJob();
+namespace {
+
+constexpr Colour kLitCordColour = Rgb(255, 196, 0);
+
+// The centre line of every piece of the lit cord, over the picture shown.
+void DrawLitCord() {
+    if (Render.litCord < 0 || !Render.SegmentTable || !Render.Cords) return;
+    const PieceTable& table = *Render.SegmentTable;
+    const std::vector<int32_t>& cordOf = Render.Cords->cordOf;
+    const RenderFrame frame = CurrentRenderFrame();
+    constexpr int kSteps = 24;
+    for (int32_t i = 1; i <= Render.SegmentCount && size_t(i) < table.size() && size_t(i) < cordOf.size(); ++i) {
+        if (cordOf[size_t(i)] != Render.litCord) continue;
+        const StrandSegment& s = table[size_t(i)];
+        CurvePrep c = PrepareSegmentCurve(s.x0, s.y0, s.a0, s.cx, s.cy, s.x1, s.y1, s.a1, s.frac);
+        c.N = kSteps;
+        c.H = kSteps / 2;
+        Vec2 a = SegmentCurve(c, 0).point;
+        for (int k = 1; k <= kSteps; ++k) {
+            const Vec2 b = SegmentCurve(c, k).point;
+            const Vec2 pa = FramePixel(frame, a.x, a.y), pb = FramePixel(frame, b.x, b.y);
+            a = b;
+            constexpr double kFar = 1 << 20;   // kept well inside an int before converting
+            if (!(std::fabs(pa.x) < kFar && std::fabs(pa.y) < kFar && std::fabs(pb.x) < kFar &&
+                  std::fabs(pb.y) < kFar))
+                continue;
+            for (int d = -1; d <= 1; ++d)
+                Plat().DrawLine(kRenderWindow, int(std::lround(pa.x)) + d, int(std::lround(pa.y)),
+                                int(std::lround(pb.x)) + d, int(std::lround(pb.y)), kLitCordColour);
+        }
+    }
+}
+
+void PresentRenderPicture() {
     if (Render.RenderWidth <= 0 || Render.RenderHeight <= 0) return;
     if (Render.RenderBitmap.size() < size_t(Render.RenderWidth) * Render.RenderHeight * 4) return;
     Plat().PresentBitmap(kRenderWindow, Render.RenderBitmap.data(), Render.RenderWidth, Render.RenderHeight,
                          0, 0);
+    DrawLitCord();
     Plat().Refresh(kRenderWindow);
+}
+
+// The cord under the pointer at pixel (x, y): lit, its length in the information window.
+void LightRenderCord(double x, double y) {
+    const RenderFrame frame = CurrentRenderFrame();
+    if (!(frame.scale > 0)) return;
+    const double worldX = (x - frame.width / 2.0 - frame.offsetX) / frame.scale;
+    const double worldY = (y - frame.height / 2.0 - frame.offsetY) / frame.scale;
+    const int32_t cord = std::isfinite(worldX) && std::isfinite(worldY)
+                             ? RenderCordAt(worldX, worldY, kRenderCordPickPixels / frame.scale)
+                             : -1;
+    if (cord == Render.litCord) return;
+    Render.litCord = cord;
+    Render.litLength = RenderCordLength(cord);
+    PresentRenderPicture();
+    RedrawMainWindow();   // the information window with it
+}
+
+}  // namespace
+
+void FenetreRenduTimer_Timer() {
+    FollowRenderJob();
+    PresentRenderPicture();
 }
 
 void Win_5_MouseMove(int, int, double x, double y) {
     if (!(Render.RenderFinished & 1)) return;
+    LightRenderCord(x, y);
     if (y >= kButtonZone) {
         ShowButtons(false);
         return;

@@ -890,8 +890,13 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     std::vector<PicturePoint> run;
     for (size_t s = 0; s < knot.size(); ++s) {
         const KnotStrand& strand = knot[s];
-        const Colour colour =
-            style.strandColours ? kStrandPalette[s % kStrandPaletteSize] : style.band;
+        // A cord the user coloured keeps its colour; the others take the style's.
+        const uint32_t own = strands.colours != nullptr && !strand.steps.empty()
+                                 ? strands.colours[strand.steps.front().piece]
+                                 : 0;
+        const Colour colour = own != 0 ? Colour(own & 0xffffff)
+                              : style.strandColours ? kStrandPalette[s % kStrandPaletteSize]
+                                                    : style.band;
         for (const Run& r : RunsOf(strands, strand)) {
             ++runsDone;
             if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control)) return false;

@@ -10,6 +10,7 @@
 
 #include "common/Numbers.h"
 #include "platform/Platform.h"
+#include "render/Cords.h"
 #include "render/Render.h"
 #include "render/Texts.h"
 
@@ -93,6 +94,10 @@ RibbonPicture CurrentRibbonPicture() {
     strands.count = int32_t(
         std::min<int64_t>(Render.SegmentCount, int64_t(Render.SegmentTable->size()) - 1));
     strands.lines = Render.renderedLines;
+    // The cords coloured by hand, as the window shows them.
+    if (Render.Cords && !Render.Cords->colours.empty() &&
+        Render.Cords->colours.size() >= size_t(std::max(0, strands.count)) + 1)
+        strands.colours = Render.Cords->colours.data();
     BuildRibbon(strands, CurrentRenderFrame(), CurrentRibbonStyle(), RenderControl{}, picture);
     return picture;
 }
@@ -122,6 +127,9 @@ bool RibbonPictureOfDrawing(const DrawingRecords& records, int32_t longestSide,
     strands.pieces = geometry.segments.data();
     strands.count = geometry.segmentCount;
     strands.lines = geometry.drawing.lineCount;
+    const std::vector<uint32_t> colours = ColoursOfPieces(
+        geometry.drawing.View(), geometry.segments, geometry.segmentCount);
+    if (!colours.empty()) strands.colours = colours.data();
     picture = BuildRibbon(strands, frame, style);
     return true;
 }

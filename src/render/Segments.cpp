@@ -8,6 +8,7 @@
 
 #include "common/Memory.h"
 #include "common/Numbers.h"
+#include "render/Cords.h"
 
 // ---------------------------------------------------------------------------------------------
 // The table of pieces
@@ -207,7 +208,8 @@ void AddLineSegments(const DrawingView& d, int32_t p, std::vector<StrandSegment>
 }
 
 bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
-                   std::vector<StrandSegment>& table, int32_t& count) {
+                   std::vector<StrandSegment>& table, int32_t& count,
+                   std::vector<int32_t>* firstOffer) {
     const DrawingView view = drawing.View();
     count = 0;
     // Room for every piece, but only the pieces stored are touched (and take memory).
@@ -221,11 +223,20 @@ bool BuildSegments(const RenderDrawing& drawing, const RenderControl& control,
     index.Reset(room / 2);
     const int32_t step = control.progressStep > 0 ? control.progressStep
                                                   : ProgressStep(drawing.lineCount);
+    if (firstOffer) firstOffer->assign(1, -1);
     for (int32_t p = 1; p <= drawing.lineCount; ++p) {
         if (p % step == 0 && control.progress)
             control.progress(RenderPhase::Curves, p * 100.0 / drawing.lineCount);
         if (!KeepGoing(control)) return false;
-        AddLineSegments(view, p, table, count, index);
+        if (!firstOffer) {
+            AddLineSegments(view, p, table, count, index);
+            continue;
+        }
+        StrandSegment pieces[4];
+        const int n = LinePieces(view, p, pieces);
+        ForEachOfferedPiece(view, p, [&](int slot, int k) {
+            if (k < n && AddSegment(table, count, index, pieces[k])) firstOffer->push_back(4 * p + slot);
+        });
     }
     return true;
 }

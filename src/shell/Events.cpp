@@ -3,6 +3,7 @@
 #include "shell/Events.h"
 
 #include "model/DrawingFile.h"
+#include "shell/CordCommands.h"
 #include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
 #include "model/Undo.h"
@@ -117,6 +118,7 @@ void Route(const PlatformEvent& e) {
         case kRenderWindow:
             switch (e.kind) {
                 case EventKind::MouseMove: Win_5_MouseMove(e.button, e.shift, e.x, e.y); break;
+                case EventKind::MouseDown: RenderWindowMouseDown(e.button, e.x, e.y); break;
                 case EventKind::Close: Win_5_Close(cancel); break;
                 default: break;
             }

@@ -15,6 +15,7 @@
 #include "common/Numbers.h"
 #include "model/DrawingFile.h"
 #include "shell/BackgroundCommands.h"
+#include "shell/CordCommands.h"
 #include "shell/EditCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/KnotViewCommand.h"
@@ -188,6 +189,7 @@ void Win_1_MenuEvent(int item) {
         case kItemRenduRuban: RenderCommand(RenderRibbonCommand); break;
         case kItemVueTressee: ToggleKnotViewCommand(); break;
         case kItemMasquerGraphe: ToggleGraphHiddenCommand(); break;
+        case kItemCouleurCordon: ToggleCordColourCommand(); break;
         default:
             if (item >= kItemRecentFirst && item < kItemRecentFirst + kRecentFileLimit)
                 OpenRecentFile(item - kItemRecentFirst);

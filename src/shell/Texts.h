@@ -59,6 +59,7 @@ inline constexpr const char* kMenuRendu = "&Rendu";
 inline constexpr const char* kRenduSimple = "Rendu simple";
 inline constexpr const char* kVueTressee = "Vue tressée";
 inline constexpr const char* kMasquerGraphe = "Masquer le graphe";
+inline constexpr const char* kCouleurCordon = "Couleur de cordon";
 
 // The pictures: the ribbon look, saving, printing, the ribbon's style (PictureCommands.cpp).
 inline constexpr const char* kRenduRuban = "Rendu ruban";

@@ -14,6 +14,7 @@
 #include "panel/Toolbox.h"
 #include "panel/Panel.h"
 #include "view/Canvas.h"
+#include "tools/Tools.h"
 #include "view/KnotView.h"
 #include "view/View.h"
 
@@ -155,6 +156,8 @@ void BuildMenu() {
     p.SetMenuShortcut(kItemMasquerGraphe, "G");
     p.CheckMenuItem(kItemMasquerGraphe, KnotView.on && KnotView.graphHidden);
     p.EnableMenuItem(kItemMasquerGraphe, KnotView.on);
+    p.AppendMenuItem(render, kItemCouleurCordon, kCouleurCordon);
+    p.CheckMenuItem(kItemCouleurCordon, Tools.CordColourMode);
     p.AppendSubmenu(bar, render, kMenuRendu);
 
     p.AttachMenuBar(kMainWindow, bar);

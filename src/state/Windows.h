@@ -36,6 +36,7 @@ constexpr int kItemRenduRuban = 501, kItemEnregistrerImage = 502, kItemImprimer 
 constexpr int kItemRelief = 505;              // "Relief...": the knot in relief (shell/ReliefCommand)
 constexpr int kItemVueTressee = 510;           // "Vue tressée": knot under the graph (key T)
 constexpr int kItemMasquerGraphe = 511;        // "Masquer le graphe" over the knot view (key G)
+constexpr int kItemCouleurCordon = 512;        // "Couleur de cordon": clicks colour cords
 
 // "Édition": the selection and the clipboard (shell/EditCommands).
 constexpr int kItemAnnuler = 600, kItemRetablir = 601, kItemCouper = 602, kItemCopier = 603,

@@ -146,6 +146,14 @@ bool MapMarkedPoints(const PlaneMap& map, WorldPosition centre) {
         p.moveOriginX = nx;
         p.moveOriginY = ny;
     }
+    // A mirror image turns every corner the other way: the cords of a line carried whole keep
+    // their colours on the sides they now run along.
+    if (changed && map.xx * map.yy - map.xy * map.yx < 0)
+        for (int32_t i = 1; i <= Tables.lineCount; ++i) {
+            LineRecord& l = Tables.L[i];
+            if (IsMarked(Tables.P[l.startPoint]) && IsMarked(Tables.P[l.endPoint]))
+                MirrorCordColours(l);
+        }
     return changed;
 }
 

@@ -17,6 +17,7 @@
 #include "model/Undo.h"
 #include "platform/Platform.h"
 #include "state/Settings.h"
+#include "tools/CordColours.h"
 #include "tools/Duplication.h"
 #include "tools/Fusion.h"
 #include "tools/LineKinds.h"
@@ -25,6 +26,7 @@
 #include "tools/Texts.h"
 #include "tools/Tools.h"
 #include "view/Background.h"
+#include "view/KnotView.h"
 #include "view/Redraw.h"
 #include "tools/Snapping.h"
 #include "view/View.h"
@@ -426,6 +428,22 @@ void DuplicationCentreMove(int buttons, int) {
     RedrawMainWindow();
 }
 
+// --- "Couleur de cordon", over any tool -----------------------------------------------------
+
+void CordColourDown(int button) {
+    if (button != kLeftButton && button != kRightButton) return;
+    const WorldPosition w = WorldOfMouse();
+    const double reach = CordPickPixels() * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+    uint32_t colour = 0;
+    if (button == kRightButton) {
+        if (!ColourCordAt(w.x, w.y, reach, 0)) return;
+    } else if (ColourCordWithDialog(kMainWindow, w.x, w.y, reach, kFirstCordColour, colour) !=
+               CordDialogOutcome::Coloured) {
+        return;
+    }
+    RedrawMainWindow();
+}
+
 // --- Tool 9, line kind -----------------------------------------------------------------------
 
 void LineKindDown(int button, int) {
@@ -497,6 +515,10 @@ void Win_1_MouseDown(int button, int shift, double, double) {
         PlacementMouseDown(button);
         return;
     }
+    if (Tools.CordColourMode && KnotView.on) {
+        CordColourDown(button);
+        return;
+    }
     const ToolHandlers* h = CurrentHandlers();
     if (h && h->down) h->down(button, shift);
 }
@@ -508,8 +530,17 @@ void Win_1_MouseMove(int button, int shift, double, double) {
         FollowPlacement();
         return;
     }
+    // The cord under the pointer is lit in the knot view, its length in the information
+    // window; a redraw by the tool shows it, else one for it alone.
+    bool litChanged = false;
+    if (KnotView.on) {
+        const WorldPosition w = WorldOfMouse();
+        const double reach = CordPickPixels() * std::fabs(ScreenToWorldX(1) - ScreenToWorldX(0));
+        litChanged = SetKnotViewPointer(true, w.x, w.y, reach);
+    }
     const ToolHandlers* h = CurrentHandlers();
     if (h && h->move) h->move(button, shift);
+    if (litChanged && MainPicture.redraws == redraws) RedrawMainWindow();
     // Points shown near the pointer go with it, whatever the tool does with the move.
     if (MainPicture.followsPointer && MainPicture.redraws == redraws) RedrawMainWindow();
 }

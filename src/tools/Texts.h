@@ -10,6 +10,10 @@ inline constexpr const char* kForbiddenPosition = "Forbidden position";
 inline constexpr const char* kLineCountsDiffer =
     "Impossible de créer les lignes\r\nNombres de points différents.";
 
+// "Couleur de cordon": the colour dialog's title and its button that takes the colour away.
+inline constexpr const char* kCordColourTitle = "Couleur de cordon";
+inline constexpr const char* kCordDefaultColour = "Couleur par défaut";
+
 // Progress of the intersections, followed by the line number.
 inline constexpr const char* kIntersectionProgress = "Calcul intersections ligne ";
 

@@ -89,6 +89,11 @@ struct ToolState {
     WorldPosition EndPoints[kMaxDuplicatedPositions + 1];
     int32_t EndPointCount = 0;
 
+    // "Couleur de cordon" (menu of the shell): while set and the knot view shown, a left click
+    // in the main window colours the cord under it (the colour dialog), a right click gives it
+    // the default look, whatever the tool.
+    bool CordColourMode = false;
+
     // Set by the creators when `P` or `L` is full: the operation under way stops and the
     // user is told once (TakeTableFullReport). Never left set between two events.
     bool TableFull = false;

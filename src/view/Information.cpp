@@ -16,6 +16,8 @@
 #include "model/Tables.h"
 #include "model/Undo.h"
 #include "platform/Platform.h"
+#include "render/Render.h"
+#include "view/KnotView.h"
 #include "view/Texts.h"
 #include "view/View.h"
 
@@ -51,6 +53,17 @@ std::string InformationText(const std::string& extra) {
     text += kHistory + Trim(NumberText(UndoHistory.snapshotCount));
     text += kUndoMemory + Trim(NumberText(UndoHistory.snapshotBytes));
     text += kFreeMemory + Trim(NumberText(freeShown));
+    // The cords of the knot on show: the knot view's, which follows every edit, else those of
+    // the render in its window.
+    if (KnotView.on && KnotView.cordsKnown) {
+        text += kCords + Trim(NumberText(KnotView.cords.count));
+        if (KnotView.litCord >= 0)
+            text += kCordLength + Trim(RoundedText(KnotView.litLength, 1)) + kCordLengthEnd;
+    } else if (Render.RenderActive != 0 && Render.Cords) {
+        text += kCords + Trim(NumberText(Render.Cords->cords.count));
+        if (Render.litCord >= 0)
+            text += kCordLength + Trim(RoundedText(Render.litLength, 1)) + kCordLengthEnd;
+    }
     if (!extra.empty()) text += kLineBreak + extra;
     return text;
 }

@@ -11,6 +11,7 @@
 #include "view/KnotPaint.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -58,12 +59,22 @@ struct Coverage {
     PixelRect rect;
     int32_t width = 0;
     std::vector<uint8_t> outline, core;
-    void Reset(PixelRect r) {
+    // With looks of their own: the stroke that gave each pixel its coverage (the first of
+    // equal ones), whose look the pixel takes.
+    bool owned = false;
+    int32_t stroke = 0;
+    std::vector<int32_t> outlineOwner, coreOwner;
+    void Reset(PixelRect r, bool withOwners) {
         rect = r;
         width = r.x1 - r.x0;
         const size_t n = size_t(width) * size_t(r.y1 - r.y0);
         outline.assign(n, 0);
         core.assign(n, 0);
+        owned = withOwners;
+        if (owned) {
+            outlineOwner.assign(n, 0);
+            coreOwner.assign(n, 0);
+        }
     }
 };
 
@@ -122,8 +133,18 @@ void Stroke(Coverage& cov, const Vec2* pts, size_t n, double radius, double core
                 if (!(d2 < reach2)) continue;
                 const double d = std::sqrt(d2);
                 const size_t at = row + size_t(x - r.x0);
-                cov.outline[at] = std::max(cov.outline[at], CoverageByte(reach - d));
-                if (d < coreReach) cov.core[at] = std::max(cov.core[at], CoverageByte(coreReach - d));
+                const uint8_t outlineCover = CoverageByte(reach - d);
+                if (outlineCover > cov.outline[at]) {
+                    cov.outline[at] = outlineCover;
+                    if (cov.owned) cov.outlineOwner[at] = cov.stroke;
+                }
+                if (d < coreReach) {
+                    const uint8_t coreCover = CoverageByte(coreReach - d);
+                    if (coreCover > cov.core[at]) {
+                        cov.core[at] = coreCover;
+                        if (cov.owned) cov.coreOwner[at] = cov.stroke;
+                    }
+                }
             }
         }
     }
@@ -167,7 +188,8 @@ PixelRect ScreenRectOf(const WorldBox& box, const KnotMapping& m, double margin)
 }
 
 void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const KnotMapping& m,
-                     const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect) {
+                     const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect,
+                     const std::vector<KnotPieceLook>& looks) {
     rect.x0 = std::max(rect.x0, 0);
     rect.y0 = std::max(rect.y0, 0);
     rect.x1 = std::min(rect.x1, layer.width);
@@ -183,12 +205,15 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
     // over the other strand at its crossing, from the crossing as far as it takes to pass the
     // other band (no farther than the middle of the piece), cut square there. Going no
     // farther keeps the fold of a pointed corner free of an outline.
+    const bool owned = looks.size() == pieces.size() && !pieces.empty();
     Coverage lower, upper;
-    lower.Reset(rect);
-    upper.Reset(rect);
+    lower.Reset(rect, owned);
+    upper.Reset(rect, owned);
     const double radius = style.width / 2, coreRadius = radius - style.outline;
     std::vector<Vec2> line, half;
-    for (const StrandSegment* s : pieces) {
+    for (size_t index = 0; index < pieces.size(); ++index) {
+        const StrandSegment* s = pieces[index];
+        lower.stroke = upper.stroke = int32_t(index);
         size_t middle = 0;
         CentreLine(*s, m, line, middle);
         Stroke(lower, line.data(), line.size(), radius, coreRadius, false);
@@ -211,12 +236,23 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
         }
     }
 
-    const uint8_t outline[3] = {uint8_t(ColourBlue(style.outlineColour)),
-                                uint8_t(ColourGreen(style.outlineColour)),
-                                uint8_t(ColourRed(style.outlineColour))};
-    const uint8_t core[3] = {uint8_t(ColourBlue(style.coreColour)),
-                             uint8_t(ColourGreen(style.coreColour)),
-                             uint8_t(ColourRed(style.coreColour))};
+    auto bytesOf = [](Colour c, uint8_t out[3]) {
+        out[0] = uint8_t(ColourBlue(c));
+        out[1] = uint8_t(ColourGreen(c));
+        out[2] = uint8_t(ColourRed(c));
+    };
+    uint8_t outline[3], core[3];
+    bytesOf(style.outlineColour, outline);
+    bytesOf(style.coreColour, core);
+    // Each piece's own look, as bytes, when the pieces have looks.
+    std::vector<std::array<uint8_t, 6>> own;
+    if (owned) {
+        own.resize(looks.size());
+        for (size_t k = 0; k < looks.size(); ++k) {
+            bytesOf(looks[k].outline, own[k].data());
+            bytesOf(looks[k].core, own[k].data() + 3);
+        }
+    }
     for (int32_t y = rect.y0; y < rect.y1; ++y) {
         uint8_t* px = pixel(rect.x0, y);
         const size_t row = size_t(y - rect.y0) * size_t(lower.width);
@@ -224,6 +260,13 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
             const size_t at = row + size_t(x - rect.x0);
             // A core never reaches past its outline: no outline, nothing at all.
             if ((lower.outline[at] | upper.outline[at]) == 0) continue;
+            if (owned) {
+                Over(px, own[size_t(lower.outlineOwner[at])].data(), lower.outline[at]);
+                Over(px, own[size_t(lower.coreOwner[at])].data() + 3, lower.core[at]);
+                Over(px, own[size_t(upper.outlineOwner[at])].data(), upper.outline[at]);
+                Over(px, own[size_t(upper.coreOwner[at])].data() + 3, upper.core[at]);
+                continue;
+            }
             Over(px, outline, lower.outline[at]);
             Over(px, core, lower.core[at]);
             Over(px, outline, upper.outline[at]);

@@ -54,9 +54,16 @@ KnotBandStyle KnotBandStyleAt(double zoom, double gridSpacing);
 PixelRect ScreenRectOf(const WorldBox& box, const KnotMapping& m, double margin);
 // How far around its box a piece may paint: half the band and the smoothing of its edge.
 inline double PaintMargin(const KnotBandStyle& style) { return style.width / 2 + 2; }
+// A piece's own colours (a coloured cord, the cord under the pointer).
+struct KnotPieceLook {
+    Colour outline = 0;
+    Colour core = 0;
+};
 // Clears `rect` of the layer and paints there every piece of `pieces` (those that reach it and
-// no others, or more: the pixels are the same).
+// no others, or more: the pixels are the same). With `looks` (one per piece), each pixel takes
+// the colours of the piece that covers it most, the earlier one of equals.
 void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const KnotMapping& m,
-                     const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect);
+                     const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect,
+                     const std::vector<KnotPieceLook>& looks = {});
 // The layer laid over a 32-bit bottom-up canvas of the same size (its fourth bytes untouched).
 void ComposeKnotLayer(const uint8_t* layer, uint8_t* canvas, int32_t width, int32_t height);

@@ -3,6 +3,8 @@
 #include "view/KnotView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "model/Tables.h"
 #include "render/Geometry.h"
@@ -69,6 +71,25 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// The outline of the cord under the pointer.
+constexpr Colour kLitOutlineColour = Rgb(255, 196, 0);
+
+// The look of a piece of the cache (known by its address in the cache's slots).
+KnotPieceLook LookOf(const StrandSegment& s) {
+    const KnotViewState& v = KnotView;
+    const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    const KnotPiece* first = pieces.data();
+    const size_t id = size_t(reinterpret_cast<const KnotPiece*>(
+                                 reinterpret_cast<const char*>(&s) - offsetof(KnotPiece, segment)) -
+                             first);
+    const int32_t cord = id < v.pieceCord.size() ? v.pieceCord[id] : -1;
+    KnotPieceLook look{v.style.outlineColour, v.style.coreColour};
+    if (cord >= 0 && size_t(cord) < v.cords.colour.size() && v.cords.colour[size_t(cord)] != 0)
+        look.core = Colour(v.cords.colour[size_t(cord)] & 0xffffff);
+    if (cord >= 0 && cord == v.litCord) look.outline = kLitOutlineColour;
+    return look;
+}
+
 // Clears each rectangle of the layer and paints there the pieces that reach it.
 void RepaintLayer(const std::vector<PixelRect>& rects) {
     KnotViewState& v = KnotView;
@@ -83,15 +104,119 @@ void RepaintLayer(const std::vector<PixelRect>& rects) {
         for (size_t k = 0; k < rects.size(); ++k)
             if (Overlap(r, rects[k])) reaching[k].push_back(&piece.segment);
     }
+    // Coloured cords and the cord under the pointer have looks of their own.
+    bool anyColour = false;
+    for (uint32_t c : v.cords.colour) anyColour = anyColour || c != 0;
+    const bool looks = v.cordsKnown && (anyColour || v.litCord >= 0);
+    std::vector<KnotPieceLook> look;
     const KnotLayerPixels layer{v.layer.data(), v.width, v.height};
     for (size_t k = 0; k < rects.size(); ++k) {
-        PaintKnotPieces(reaching[k], v.mapping, v.style, layer, rects[k]);
+        look.clear();
+        if (looks)
+            for (const StrandSegment* s : reaching[k]) look.push_back(LookOf(*s));
+        PaintKnotPieces(reaching[k], v.mapping, v.style, layer, rects[k], look);
         v.last.pixelsPainted += int64_t(rects[k].x1 - rects[k].x0) * (rects[k].y1 - rects[k].y0);
         v.last.piecesPainted += int32_t(reaching[k].size());
     }
 }
 
 }  // namespace
+
+namespace {
+
+// An update made outside the redraw: the next redraw cannot repaint only what it changed.
+void NoteKnotChange(const KnotUpdate& update) {
+    KnotViewState& v = KnotView;
+    KnotUpdate& p = v.pending;
+    p.everything = p.everything || update.everything;
+    p.coloursChanged = p.coloursChanged || update.coloursChanged;
+    p.relinked += update.relinked;
+    p.reoffered += update.reoffered;
+    if (!p.everything) p.changed.insert(p.changed.end(), update.changed.begin(), update.changed.end());
+    else p.changed.clear();
+    if (update.everything || !update.changed.empty() || update.relinked > 0 ||
+        update.coloursChanged) {
+        v.cordsKnown = false;
+        v.litCord = -1;
+    }
+}
+
+// The cords of the cache's knot and the cord of each piece slot, unless known.
+void FindKnotCords() {
+    KnotViewState& v = KnotView;
+    if (v.cordsKnown) return;
+    const DrawingView view = v.cache.Drawing().View();
+    v.cords = FindCords(view);
+    v.pieceCord.assign(v.cache.Pieces().size(), -1);
+    for (int32_t p = 1; p <= view.lineCount; ++p) {
+        const std::array<int32_t, 4>& offered = v.cache.Offered(p);
+        ForEachOfferedPiece(view, p, [&](int slot, int k) {
+            const int32_t id = offered[size_t(k)];
+            if (id > 0 && size_t(id) < v.pieceCord.size() && v.pieceCord[size_t(id)] < 0)
+                v.pieceCord[size_t(id)] = v.cords.Of(p, slot);
+        });
+    }
+    v.cordsKnown = true;
+    ++v.cordsFound;
+    if (v.litCord >= v.cords.count) v.litCord = -1;
+}
+
+}  // namespace
+
+void UpdateKnotCords() {
+    KnotViewState& v = KnotView;
+    if (!v.on) return;
+    KnotUpdate update;
+    v.cache.Update(LiveTables(), update);
+    NoteKnotChange(update);
+    FindKnotCords();
+}
+
+int32_t KnotCordAt(double x, double y, double reach) {
+    const KnotViewState& v = KnotView;
+    if (!v.on || !v.cordsKnown) return -1;
+    const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    double best = reach;
+    int32_t cord = -1;
+    for (size_t id = 1; id < pieces.size() && id < v.pieceCord.size(); ++id) {
+        const KnotPiece& piece = pieces[id];
+        if (piece.offers == 0 || !piece.box.finite) continue;
+        if (x < piece.box.minX - best || x > piece.box.maxX + best || y < piece.box.minY - best ||
+            y > piece.box.maxY + best)
+            continue;
+        const double d = DistanceToPiece(piece.segment, x, y);
+        if (d < best) {
+            best = d;
+            cord = v.pieceCord[id];
+        }
+    }
+    return cord;
+}
+
+double KnotCordLength(int32_t cord) {
+    const KnotViewState& v = KnotView;
+    double length = 0;
+    const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    for (size_t id = 1; id < pieces.size() && id < v.pieceCord.size(); ++id)
+        if (pieces[id].offers > 0 && v.pieceCord[id] == cord) length += PieceLength(pieces[id].segment);
+    return length;
+}
+
+bool SetKnotViewPointer(bool inside, double x, double y, double reach) {
+    KnotViewState& v = KnotView;
+    if (!v.on) return false;
+    int32_t cord = -1;
+    if (inside) {
+        UpdateKnotCords();
+        cord = KnotCordAt(x, y, reach);
+    }
+    if (cord == v.litCord) return false;
+    v.litCord = cord;
+    v.litLength = cord >= 0 ? KnotCordLength(cord) : 0;
+    return true;
+}
+
+double CordPickPixels() { return std::max(kCordPickPixels, KnotView.style.width / 2 + 3); }
 
 void ResetKnotView() { KnotView = KnotViewState{}; }
 
@@ -120,7 +245,7 @@ bool KnotViewBox(WorldBox& box) {
     if (!v.on) return false;
     KnotUpdate update;
     v.cache.Update(LiveTables(), update);
-    if (update.everything || !update.changed.empty()) v.painted = false;
+    NoteKnotChange(update);
     bool any = false;
     const std::vector<KnotPiece>& pieces = v.cache.Pieces();
     for (size_t id = 1; id < pieces.size(); ++id) {
@@ -141,6 +266,43 @@ void DrawKnotView() {
     if (!v.on || CanvasBitmap.width <= 0 || CanvasBitmap.height <= 0) return;
     v.last = KnotViewWork{};
     v.cache.Update(LiveTables(), v.last.update);
+    KnotUpdate& u = v.last.update;
+    if (u.everything || !u.changed.empty() || u.relinked > 0 || u.coloursChanged) {
+        v.cordsKnown = false;
+        v.litCord = -1;
+    }
+    // With what the updates since the last redraw changed (they found the cords again).
+    if (v.pending.everything) u.everything = true;
+    if (u.everything) u.changed.clear();
+    else u.changed.insert(u.changed.begin(), v.pending.changed.begin(), v.pending.changed.end());
+    u.relinked += v.pending.relinked;
+    u.reoffered += v.pending.reoffered;
+    u.coloursChanged = u.coloursChanged || v.pending.coloursChanged;
+    v.pending = KnotUpdate{};
+    FindKnotCords();
+    // Colours or the lit cord changed: the pieces of the cords concerned are painted again,
+    // all of them when the cords were numbered afresh while some are coloured.
+    std::vector<WorldBox> relook;
+    bool anyColour = false;
+    for (uint32_t c : v.cords.colour) anyColour = anyColour || c != 0;
+    const bool renumbered = v.cordsFound != v.paintedCords;
+    const bool relight = v.litCord != v.paintedLit || (renumbered && v.paintedLit >= 0);
+    bool anyPainted = false;
+    for (uint32_t c : v.paintedColours) anyPainted = anyPainted || c != 0;
+    if ((anyColour || anyPainted) && (v.cords.colour != v.paintedColours || renumbered))
+        v.painted = false;
+    else if (relight) relook = v.litBoxes;   // what was lit; what is lit now is added below
+    v.litBoxes.clear();
+    if (v.litCord >= 0) {
+        const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+        for (size_t id = 1; id < pieces.size() && id < v.pieceCord.size(); ++id)
+            if (pieces[id].offers > 0 && v.pieceCord[id] == v.litCord && pieces[id].box.finite)
+                v.litBoxes.push_back(pieces[id].box);
+    }
+    if (relight) relook.insert(relook.end(), v.litBoxes.begin(), v.litBoxes.end());
+    v.paintedColours = v.cords.colour;
+    v.paintedLit = v.litCord;
+    v.paintedCords = v.cordsFound;
 
     const KnotMapping mapping = MainWindowMapping();
     const KnotBandStyle style = KnotBandStyleAt(ViewTransform.zoom, ToolSettings.TDLGDC);
@@ -155,8 +317,10 @@ void DrawKnotView() {
         v.mapping = mapping;
         v.style = style;
         RepaintWholeKnotLayer();
-    } else if (!v.last.update.changed.empty()) {
-        RepaintLayer(DirtyRectangles(v.last.update.changed));
+    } else if (!v.last.update.changed.empty() || !relook.empty()) {
+        std::vector<WorldBox> boxes = v.last.update.changed;
+        boxes.insert(boxes.end(), relook.begin(), relook.end());
+        RepaintLayer(DirtyRectangles(boxes));
     }
     ComposeKnotLayer(v.layer.data(), CanvasBitmap.pixels.data(), v.width, v.height);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/Cords.h"
 #include "render/KnotCache.h"
 #include "view/KnotPaint.h"
 
@@ -40,6 +41,24 @@ struct KnotViewState {
     KnotBandStyle style;              // and the band
     bool painted = false;             // the layer shows the knot as of the last redraw
     KnotViewWork last;                // what the last redraw did
+    // The cords of the knot, brought up to date with it (UpdateKnotCords), and the cord of
+    // each piece slot of the cache (-1 for a free slot).
+    KnotCords cords;
+    std::vector<int32_t> pieceCord;
+    bool cordsKnown = false;          // cords and pieceCord describe the cache's knot
+    // The cord under the pointer, drawn lit; -1 none. Set by the tools (SetKnotViewPointer),
+    // -1 again when the pointer leaves the main window or the knot changes under it.
+    int32_t litCord = -1;
+    double litLength = 0;             // its length, drawing units
+    uint64_t cordsFound = 0;          // +1 whenever the cords are found afresh (their numbers
+                                      // may change)
+    std::vector<uint32_t> paintedColours;   // by cord: the colours the layer was painted with,
+    int32_t paintedLit = -1;                //   the cord it showed lit
+    uint64_t paintedCords = 0;              //   and the cords' numbering then (cordsFound)
+    std::vector<WorldBox> litBoxes;         // the boxes of the pieces painted lit
+    KnotUpdate pending;               // what updates made between two redraws (the pointer's
+                                      // cord, the box of the view) changed: the next redraw
+                                      // repaints it
 };
 
 extern KnotViewState KnotView;
@@ -60,3 +79,19 @@ bool KnotViewBox(WorldBox& box);
 // Repaints the whole layer from the knot as it is (the tests compare it with what the
 // repaints of parts left).
 void RepaintWholeKnotLayer();
+
+// --- Cords ---------------------------------------------------------------------------------
+// Brings the knot and its cords up to date with the tables (nothing when the view is hidden).
+void UpdateKnotCords();
+// The cord whose centre line passes nearest (x, y), drawing units, within `reach`; -1 none.
+// The knot must be up to date (UpdateKnotCords).
+int32_t KnotCordAt(double x, double y, double reach);
+// The length of a cord's centre line, drawing units.
+double KnotCordLength(int32_t cord);
+// The pointer at (x, y) in drawing units over the main window (`inside` false: it left):
+// lights the cord under it. Returns whether the cord lit changed (the caller redraws).
+bool SetKnotViewPointer(bool inside, double x, double y, double reach);
+// How far from a cord's centre line, in window pixels, the pointer still picks it: anywhere on
+// its band, and a little around a thin one.
+constexpr double kCordPickPixels = 10;
+double CordPickPixels();

@@ -33,9 +33,11 @@
 #include <vector>
 
 #include "model/DrawingBytes.h"
+#include "model/DrawingFile.h"
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
+#include "render/Cords.h"
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
@@ -293,6 +295,47 @@ TEST_F(PictureQtTest, ColoursTransparencyAndOneColourPerStrand) {
     }
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 2);
+}
+
+// A cord coloured by hand in the drawing: its runs in its colour in the SVG and the PNG, the
+// other cord in the band's.
+TEST_F(PictureQtTest, ACordColouredByHandKeepsItsColourInTheSvgAndThePng) {
+    const KnotGeometry geometry = BuildKnotGeometry(ReadSampleDrawing("square.Ent"));
+    RenderDrawing drawing = geometry.drawing;
+    const KnotCords cords = FindCords(drawing.View());
+    ASSERT_EQ(cords.count, 2);
+    for (int32_t line = 1; line <= drawing.lineCount; ++line) {
+        LineCordColours colours;
+        for (int slot = 0; slot < 4; ++slot)
+            if (cords.Of(line, slot) == 0) colours.at[slot] = CordColour(Rgb(0, 160, 0));
+        SetCordColours(drawing.L[size_t(line)], colours);
+    }
+    const std::string input = Path("coloured.Ent");
+    ASSERT_EQ(WriteDrawingFile(input, &drawing.L[1], drawing.lineCount, &drawing.P[1], drawing.pointCount),
+              SaveFailure::None);
+
+    const std::string svg = Path("coloured.svg");
+    ASSERT_EQ(Render({input, svg, "--size", "400x400"}), 0);
+    QFile f(QString::fromStdString(svg));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("fill=\"#00a000\""));
+    EXPECT_TRUE(text.contains("fill=\"" + ToQColor(RibbonStyle{}.band).name() + "\""));
+
+    const std::string png = Path("coloured.png");
+    ASSERT_EQ(Render({input, png, "--size", "400x400", "--style", "ribbon"}), 0);
+    const QImage picture(QString::fromStdString(png));
+    RenderFrame frame;
+    ASSERT_TRUE(FitPicture(drawing.View(), {400, 400}, frame));
+    int green = 0, band = 0;
+    for (int32_t line = 1; line <= drawing.lineCount; ++line) {
+        const Vec2 x = FramePixel(frame, drawing.L[size_t(line)].crossing1X, drawing.L[size_t(line)].crossing1Y);
+        const QRgb p = picture.pixel(int(x.x), int(x.y));
+        if (Near(p, QColor(0, 160, 0), 2)) ++green;
+        if (Near(p, ToQColor(RibbonStyle{}.band), 2)) ++band;
+    }
+    EXPECT_EQ(green, 2);
+    EXPECT_EQ(band, 2);
 }
 
 TEST_F(PictureQtTest, PdfPageHasThePngSize) {
@@ -648,6 +691,47 @@ TEST_F(QtPreferencesTest, TheColourDialogKeepsTheLookOfEveryDialog) {
 
 // The pattern dialog: the preview follows every change of a parameter and of the page; a
 // refusal takes its place and greys "Nouveau dessin"; both buttons.
+// The cord's colour dialog: OK gives the colour shown, its own button the default, Cancel
+// nothing (the colour left as it was).
+TEST_F(QtPreferencesTest, TheCordColourDialogAnswersColourDefaultOrCancel) {
+    struct Case {
+        const char* button;   // "ok", "default" or "cancel"
+        ColourAnswer want;
+    };
+    const Case cases[] = {
+        {"ok", ColourAnswer::Chosen},
+        {"default", ColourAnswer::Default},
+        {"cancel", ColourAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        bool found = false;
+        std::function<void()> answer = [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return QTimer::singleShot(10, answer);
+            const std::string which = c.button;
+            if (which == "ok") {
+                dialog->setCurrentColor(QColor(10, 200, 30));
+                dialog->accept();
+            } else if (which == "cancel") {
+                dialog->reject();
+            } else {
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->text() == "Couleur par défaut") {
+                        found = true;
+                        b->click();
+                    }
+                if (!found) dialog->reject();
+            }
+        };
+        QTimer::singleShot(0, answer);
+        Colour colour = Rgb(1, 2, 3);
+        EXPECT_EQ(platform.ColourDialog(0, "Couleur de cordon", colour, "Couleur par défaut"), c.want);
+        EXPECT_EQ(colour, c.want == ColourAnswer::Chosen ? Rgb(10, 200, 30) : Rgb(1, 2, 3));
+        if (c.want == ColourAnswer::Default) EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice) {
     std::vector<std::pair<int, double>> previews;   // page, first field
     const PatternPreview preview = [&](int page, const std::vector<FormField>& fields, int width,

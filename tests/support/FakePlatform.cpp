@@ -348,6 +348,17 @@ bool FakePlatform::FormDialog(int, const std::string& title, std::vector<FormFie
     return true;
 }
 
+ColourAnswer FakePlatform::ColourDialog(int, const std::string& title, Colour& colour,
+                                       const std::string&) {
+    formTitles.push_back(title);
+    coloursShown.push_back(colour);
+    if (colourAnswers.empty()) return ColourAnswer::Cancel;
+    const auto [answer, chosen] = colourAnswers.front();
+    colourAnswers.pop_front();
+    if (answer == ColourAnswer::Chosen) colour = chosen;
+    return answer;
+}
+
 PatternAnswer FakePlatform::PatternDialog(int, const std::string& title, std::vector<PatternPage>& pages,
                                  int& page, const PatternPreview& preview) {
     formTitles.push_back(title);

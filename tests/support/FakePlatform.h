@@ -109,6 +109,9 @@ public:
     std::vector<std::string> formTitles;
     std::vector<std::vector<FormField>> formsShown;
     std::deque<std::vector<FormField>> formAnswers;
+    // The colour dialog's answers in turn (none left: Cancel), and the colours it was opened on.
+    std::deque<std::pair<ColourAnswer, Colour>> colourAnswers;
+    std::vector<Colour> coloursShown;
     // The pattern dialog: each answer a page and its fields ("Nouveau dessin" after the preview
     // of those values), none left: "Annuler". What the last dialog offered and previewed.
     std::deque<std::pair<int, std::vector<FormField>>> patternAnswers;
@@ -221,6 +224,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    ColourAnswer ColourDialog(int owner, const std::string& title, Colour& colour,
+                              const std::string& defaultText) override;
     PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void OpenReliefWindow(const std::string&, const std::vector<FormField>& fields,

@@ -95,6 +95,8 @@ public:
                                        const FileFilters& filters, const std::string& folder,
                                        const std::string& name, int& chosenFilter) override;
     bool FormDialog(int owner, const std::string& title, std::vector<FormField>& fields) override;
+    ColourAnswer ColourDialog(int owner, const std::string& title, Colour& colour,
+                              const std::string& defaultText) override;
     PatternAnswer PatternDialog(int owner, const std::string& title, std::vector<PatternPage>& pages,
                        int& page, const PatternPreview& preview) override;
     void OpenReliefWindow(const std::string& title, const std::vector<FormField>& fields,

@@ -134,3 +134,23 @@ bool QtPlatform::FormDialog(int owner, const std::string& title, std::vector<For
     }
     return true;
 }
+
+ColourAnswer QtPlatform::ColourDialog(int owner, const std::string& title, Colour& colour,
+                                      const std::string& defaultText) {
+    // Qt's own dialog rather than the desktop's, so that it can hold the extra button.
+    QColorDialog dialog(ToQColor(colour), TopLevel(owner));
+    dialog.setWindowTitle(Q(title));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    constexpr int kDefaultChosen = 2;
+    if (auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout())) {
+        auto* reset = new QPushButton(Q(defaultText), &dialog);
+        QObject::connect(reset, &QPushButton::clicked, &dialog,
+                         [&dialog] { static_cast<QDialog&>(dialog).done(kDefaultChosen); });
+        layout->addWidget(reset);
+    }
+    const int result = dialog.exec();
+    if (result == kDefaultChosen) return ColourAnswer::Default;
+    if (result != QDialog::Accepted || !dialog.selectedColor().isValid()) return ColourAnswer::Cancel;
+    colour = FromQColor(dialog.selectedColor());
+    return ColourAnswer::Chosen;
+}
