@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr double kSpacing = 20;
+constexpr double kKnotViewSpacing = 20;
 
-FakePlatform& Desktop() {
+FakePlatform& KnotViewDesktop() {
     static FakePlatform fake;
     static bool ready = [] {
         fake.screen = {1920, 1080};
@@ -53,11 +53,11 @@ FakePlatform& Desktop() {
 // zoom 1, free moves (no snapping), the knot view shown or not and drawn once. Returns the
 // middle point's number.
 int32_t Prepare(int32_t lines, bool shown) {
-    Desktop();
+    KnotViewDesktop();
     ResetEditorState();
-    ToolSettings.TDLGDC = int32_t(kSpacing);
+    ToolSettings.TDLGDC = int32_t(kKnotViewSpacing);
     ToolSettings.SnapTargets = 0;
-    MakeLatticeOfLines(lines, kSpacing);
+    MakeLatticeOfLines(lines, kKnotViewSpacing);
     const int32_t middle = Tables.pointCount / 2 + 1;
     ViewTransform.offsetX = -Tables.P[middle].x;
     ViewTransform.offsetY = -Tables.P[middle].y;
@@ -116,7 +116,7 @@ void BM_KnotViewDrawLine(benchmark::State& state) {
         state.PauseTiming();
         PutMouse(x, y);
         Win_1_MouseDown(kLeftButton, 0, 0, 0);   // the first end, nothing drawn yet
-        PutMouse(x + kSpacing, y + kSpacing);
+        PutMouse(x + kKnotViewSpacing, y + kKnotViewSpacing);
         state.ResumeTiming();
         Win_1_MouseDown(kLeftButton, 0, 0, 0);   // the line made, the window redrawn
         state.PauseTiming();

@@ -45,12 +45,15 @@ StrandTable Strands(const KnotGeometry& g) {
     return {g.segments.data(), g.segmentCount, g.drawing.lineCount};
 }
 
+// Arguments: about how many lines, and the tips (0 pointed, 1 round).
 void BM_ReliefModel(benchmark::State& state) {
     const KnotGeometry& g = Geometry(int(state.range(0)));
+    ReliefParameters p;
+    p.tips = state.range(1) ? TipShape::Round : TipShape::Pointed;
     size_t triangles = 0;
     for (auto _ : state) {
         ReliefModel relief;
-        BuildRelief(Strands(g), {}, relief);
+        BuildRelief(Strands(g), p, relief);
         triangles = relief.model.TriangleCount();
         benchmark::DoNotOptimize(relief);
     }
@@ -75,5 +78,8 @@ void BM_ReliefStl(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReliefModel)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReliefModel)
+    ->Args({1000, 0})->Args({10000, 0})->Args({100000, 0})
+    ->Args({1000, 1})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReliefStl)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

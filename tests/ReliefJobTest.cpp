@@ -13,6 +13,7 @@
 #include "render/Knotwork.h"
 #include "render/Relief.h"
 #include "render/ReliefJob.h"
+#include "render/RibbonRender.h"
 #include "shell/EditorState.h"
 #include "shell/ReliefCommand.h"
 #include "support/EditorFixture.h"
@@ -66,9 +67,14 @@ TEST_F(ReliefJobTest, StopsWhenToldAndSaysSo) {
 
 TEST_F(ReliefJobTest, TheWindowShowsTheModelAndRebuildsItWhenAParameterChanges) {
     MakeLattice(4, 4, 20);
+    RibbonStyle roundTips;
+    roundTips.tips = TipShape::Round;
+    SaveRibbonStyle(roundTips);
     ReliefCommand();
     ASSERT_TRUE(fake.reliefOpen);
-    ASSERT_EQ(fake.reliefFields.size(), 6u);
+    ASSERT_EQ(fake.reliefFields.size(), 7u);
+    EXPECT_EQ(fake.reliefFields[6].number, 1);   // "Pointes" as the ribbon's: "arrondies"
+    EXPECT_EQ(ReliefCommandData.parameters.tips, TipShape::Round);
     ASSERT_NE(ReliefCommandData.job, nullptr);
     TickUntilDone();
     EXPECT_EQ(fake.reliefModelsShown, 1);
@@ -94,6 +100,16 @@ TEST_F(ReliefJobTest, TheWindowShowsTheModelAndRebuildsItWhenAParameterChanges) 
                   return p;
               }()));
     EXPECT_EQ(ReliefCommandData.parameters.heightMm, 0);   // the last accepted stay
+
+    // Tips chosen in the window stay chosen when it opens again, whatever the ribbon's.
+    fields[3].number = 0;
+    fields[6].number = 0;
+    fake.reliefHooks.changed(fields);
+    EXPECT_EQ(ReliefCommandData.parameters.tips, TipShape::Pointed);
+    TickUntilDone();
+    ReliefCommand();
+    EXPECT_EQ(fake.reliefFields[6].number, 0);
+    TickUntilDone();
 }
 
 TEST_F(ReliefJobTest, TheJobStopsWithItsWindowTheDrawingAndTheReset) {

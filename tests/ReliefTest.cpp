@@ -219,16 +219,19 @@ const Sample kSamples[] = {
 // ---------------------------------------------------------------------------------------------
 
 TEST(ReliefTest, EverySolidIsClosedManifoldAndOutward) {
-    ReliefParameters withBase;
-    withBase.baseMm = 1.5;
     for (const Sample& s : kSamples) {
-        SCOPED_TRACE(s.name);
-        const Knot knot = KnotOf(s.drawing());
-        const ReliefModel relief = ReliefOf(knot, withBase);
-        ASSERT_EQ(relief.model.solids.size(), size_t(relief.cords) + 1);   // the plate last
-        EXPECT_EQ(relief.model.solids.back().name, "socle");
-        EXPECT_EQ(size_t(relief.cords), TraceStrands(knot.Strands()).size());
-        for (const ModelSolid& solid : relief.model.solids) ExpectSound(solid);
+        for (const TipShape tips : {TipShape::Pointed, TipShape::Round}) {
+            SCOPED_TRACE(std::string(s.name) + ", tips " + TipShapeName(tips));
+            ReliefParameters withBase;
+            withBase.baseMm = 1.5;
+            withBase.tips = tips;
+            const Knot knot = KnotOf(s.drawing());
+            const ReliefModel relief = ReliefOf(knot, withBase);
+            ASSERT_EQ(relief.model.solids.size(), size_t(relief.cords) + 1);   // the plate last
+            EXPECT_EQ(relief.model.solids.back().name, "socle");
+            EXPECT_EQ(size_t(relief.cords), TraceStrands(knot.Strands()).size());
+            for (const ModelSolid& solid : relief.model.solids) ExpectSound(solid);
+        }
     }
 }
 
@@ -302,39 +305,44 @@ TEST(ReliefTest, EveryCordTouchesTheBed) {
 }
 
 // Seen from above, the ribbon's outline (drawn at the model's scale, band as wide, no outline
-// stroke) lies along the sides of the bands: its points are within a small share of the band
-// of a side edge of the model; a cut end under a crossing lies the ribbon's gap beyond the
-// edge of the band above.
+// stroke, the same tips) lies along the sides of the bands: its points are within a small
+// share of the band of a side edge of the model; a cut end under a crossing lies the ribbon's
+// gap beyond the edge of the band above.
 TEST(ReliefTest, OutlineFromAboveFollowsTheRibbon) {
     constexpr double kPixelsPerMm = 100;
     for (const Sample& s : kSamples) {
-        SCOPED_TRACE(s.name);
-        const Knot knot = KnotOf(s.drawing());
-        const ReliefModel relief = ReliefOf(knot);
-        std::vector<std::array<Vec2, 2>> edges;
-        for (int32_t c = 0; c < relief.cords; ++c) {
-            const auto e = SideEdges(relief.model.solids[size_t(c)]);
-            edges.insert(edges.end(), e.begin(), e.end());
+        for (const TipShape tips : {TipShape::Pointed, TipShape::Round}) {
+            SCOPED_TRACE(std::string(s.name) + ", tips " + TipShapeName(tips));
+            const Knot knot = KnotOf(s.drawing());
+            ReliefParameters p;
+            p.tips = tips;
+            const ReliefModel relief = ReliefOf(knot, p);
+            std::vector<std::array<Vec2, 2>> edges;
+            for (int32_t c = 0; c < relief.cords; ++c) {
+                const auto e = SideEdges(relief.model.solids[size_t(c)]);
+                edges.insert(edges.end(), e.begin(), e.end());
+            }
+            // Pixel (x, y) is model point ((x − side / 2) / kPixelsPerMm, (side / 2 − y) / kPixelsPerMm).
+            const int32_t side = int32_t(2 * 60 * kPixelsPerMm);
+            const RenderFrame frame{side, side, relief.mmPerUnit * kPixelsPerMm,
+                                    -relief.centreX * relief.mmPerUnit * kPixelsPerMm,
+                                    -relief.centreY * relief.mmPerUnit * kPixelsPerMm};
+            RibbonStyle style;
+            style.bandWidth = relief.bandWidthMm * kPixelsPerMm;
+            style.outlineWidth = 0;
+            style.tips = tips;
+            const RibbonPicture ribbon = BuildRibbon(knot.Strands(), frame, style);
+            ASSERT_FALSE(ribbon.points.empty());
+            const double tolerance = RibbonGap(style.bandWidth, 0) / kPixelsPerMm + 0.1 * relief.bandWidthMm;
+            double worst = 0;
+            for (const PicturePoint& q : ribbon.points) {
+                const Vec2 p{(q.x - side / 2) / kPixelsPerMm, (side / 2 - q.y) / kPixelsPerMm};
+                double nearest = INFINITY;
+                for (const auto& e : edges) nearest = std::min(nearest, DistanceToSegment(p, e[0], e[1]));
+                worst = std::max(worst, nearest);
+            }
+            EXPECT_LE(worst, tolerance) << "band " << relief.bandWidthMm << " mm";
         }
-        // Pixel (x, y) is model point ((x − side / 2) / kPixelsPerMm, (side / 2 − y) / kPixelsPerMm).
-        const int32_t side = int32_t(2 * 60 * kPixelsPerMm);
-        const RenderFrame frame{side, side, relief.mmPerUnit * kPixelsPerMm,
-                                -relief.centreX * relief.mmPerUnit * kPixelsPerMm,
-                                -relief.centreY * relief.mmPerUnit * kPixelsPerMm};
-        RibbonStyle style;
-        style.bandWidth = relief.bandWidthMm * kPixelsPerMm;
-        style.outlineWidth = 0;
-        const RibbonPicture ribbon = BuildRibbon(knot.Strands(), frame, style);
-        ASSERT_FALSE(ribbon.points.empty());
-        const double tolerance = RibbonGap(style.bandWidth, 0) / kPixelsPerMm + 0.1 * relief.bandWidthMm;
-        double worst = 0;
-        for (const PicturePoint& q : ribbon.points) {
-            const Vec2 p{(q.x - side / 2) / kPixelsPerMm, (side / 2 - q.y) / kPixelsPerMm};
-            double nearest = INFINITY;
-            for (const auto& e : edges) nearest = std::min(nearest, DistanceToSegment(p, e[0], e[1]));
-            worst = std::max(worst, nearest);
-        }
-        EXPECT_LE(worst, tolerance) << "band " << relief.bandWidthMm << " mm";
     }
 }
 
@@ -596,6 +604,19 @@ TEST_F(ReliefCommandTest, WritesTheModelInTheFormatOfItsName) {
         EXPECT_EQ(pictures.models[0].model.solids.size(), 3u);   // two rings and the plate
     }
     EXPECT_TRUE(pictures.written.empty());
+    // Round tips: the cords go round the corners, the model changes and stays sound.
+    std::vector<float> pointedCord;
+    for (const char* tips : {"pointed", "round"}) {
+        SCOPED_TRACE(tips);
+        pictures.models.clear();
+        ASSERT_EQ(Run("--render", {square, dir + "/t.stl", "--width", "4", "--tips", tips}), 0);
+        ASSERT_EQ(pictures.models.size(), 1u);
+        for (const ModelSolid& solid : pictures.models[0].model.solids) ExpectSound(solid);
+        if (std::string(tips) == "round")
+            EXPECT_NE(pictures.models[0].model.solids[0].positions, pointedCord);
+        else
+            pointedCord = pictures.models[0].model.solids[0].positions;
+    }
     // A pattern straight to a model: the model, never a picture under its name.
     pictures.models.clear();
     ASSERT_EQ(Run("--pattern", {"rosace", "--folds", "5", dir + "/r.stl", "--size-mm", "30"}), 0);
@@ -619,6 +640,8 @@ TEST_F(ReliefCommandTest, BadOptionsAndUnfittableDrawingsAreRefused) {
         {{square, stl, "--height", "1"}, 2},          // below thickness + clearance
         {{square, stl, "--size", "300x300"}, 2},      // a picture's option
         {{square, stl, "--style", "ribbon"}, 2},
+        {{square, stl, "--tips", "square"}, 2},
+        {{square, stl, "--tips", "round", "--outline", "2"}, 2},   // a ribbon's option still refused
         {{square, dir + "/out.png", "--base", "2"}, 2},   // a model's option on a picture
         {{square, dir + "/out.step"}, 2},
         {{dir + "/missing.Ent", stl}, 1},

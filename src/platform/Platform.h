@@ -308,7 +308,7 @@ public:
     // --- The relief window ------------------------------------------------------------------
     // A window of its own, beside the main window: a 3D view of a model (turned by dragging
     // it, zoomed by the wheel, lit so that what lies higher reads at once), the parameters'
-    // fields beside it, a line of status and "Enregistrer le modèle...". Opening it again
+    // fields beside it (numbers, and choices as lists), a line of status and "Enregistrer le modèle...". Opening it again
     // brings it to the front with these fields and hooks.
     virtual void OpenReliefWindow(const std::string& title, const std::vector<FormField>& fields,
                                   ReliefWindowHooks hooks) = 0;

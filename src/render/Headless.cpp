@@ -139,7 +139,8 @@ bool FormatOf(const std::string& path, PictureFormat& format) {
 
 // The options, by name: whether each takes a value, and how it is read. A reader returns the
 // message of a refusal, or nullptr.
-enum OptionUse { ForPictures, ForRibbons, ForModels };
+// ForRibbonsAndModels: an option of the ribbon look that a model takes too.
+enum OptionUse { ForPictures, ForRibbons, ForModels, ForRibbonsAndModels };
 
 struct Option {
     const char* name;
@@ -177,7 +178,7 @@ const Option kOptions[] = {
      [](const std::string& v, HeadlessRequest& r) {
          return ParseColours(v, r.style) ? nullptr : RenderTexts::kBadColours;
      }},
-    {"--tips", true, ForRibbons,
+    {"--tips", true, ForRibbonsAndModels,
      [](const std::string& v, HeadlessRequest& r) {
          return ParseTipShape(v, r.style.tips) ? nullptr : RenderTexts::kBadTips;
      }},
@@ -232,8 +233,10 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
             fail(refusal, value);
             return false;
         }
-        if (option->use == ForRibbons && request.ribbonOption.empty()) request.ribbonOption = name;
-        if (option->use != ForModels && request.pictureOption.empty()) request.pictureOption = name;
+        const bool ribbon = option->use == ForRibbons || option->use == ForRibbonsAndModels;
+        if (ribbon && request.ribbonOption.empty()) request.ribbonOption = name;
+        const bool pictureOnly = option->use == ForPictures || option->use == ForRibbons;
+        if (pictureOnly && request.pictureOption.empty()) request.pictureOption = name;
         if (option->use == ForModels && request.modelOption.empty()) request.modelOption = name;
     }
     if (files.size() != 2) {
@@ -248,6 +251,7 @@ bool ParseArguments(const std::vector<std::string>& args, HeadlessRequest& reque
             fail(RenderTexts::kPictureOptionOnModel, request.pictureOption);
             return false;
         }
+        request.relief.tips = request.style.tips;   // the same outer turns as the ribbon's
         const std::string refusal = CheckReliefParameters(request.relief);
         if (!refusal.empty()) {
             fail(RenderTexts::kBadRelief, refusal);

@@ -14,10 +14,11 @@
 // picture on every machine.
 //
 //   --render drawing.Ent out.stl|out.3mf|out.obj|out.glb [--size-mm MM] [--width MM]
-//            [--thickness MM] [--height MM] [--clearance MM] [--base MM]
+//            [--thickness MM] [--height MM] [--clearance MM] [--base MM] [--tips pointed|round]
 //
 // writes the knot in relief (render/Relief.h) as a model the picture service's mesh libraries
-// write; the picture options do not apply to it, nor its options to pictures.
+// write; the picture options do not apply to it, nor its options to pictures. `--tips` alone
+// serves both: the outer turns of a ribbon or of a model (pointed by default).
 //
 // It runs the pure render (Knotwork.h) on the file's own records: no platform, no window, no
 // display, and none of the editor's state (tables, render state) is read or changed. The

@@ -27,6 +27,10 @@ namespace {
 // the next, and the samples lie at most kLongestStep band widths apart.
 constexpr double kLargestTurn = kPi / 10;
 constexpr double kLongestStep = 1.5;
+// A step of the parameter is halved at most this many times to keep within the largest turn.
+constexpr int kDeepestHalving = 6;
+// Cubics that meet at less than this angle meet smoothly.
+constexpr double kLeastFanTurn = 1e-3;
 // A crossing holds its level along the other band's width seen at the crossing's slant, and a
 // margin, at most kLongestFlatShare of the way to the next crossing.
 constexpr double kFlatMargin = 0.3;   // band widths
@@ -188,9 +192,11 @@ int StepsOf(const PicturePoint* c, double longestStep) {
 }
 
 // The strand's centre line and its crossings. `closed` strands end where they began: the last
-// sample is not repeated.
+// sample is not repeated. A `tipWidth` above 0 rounds the corners of the pieces as the ribbon's
+// round tips do (RoundCorners); the corners lie within pieces, where their two cubics meet,
+// so each piece is rounded on its own.
 void CentreLine(const StrandTable& strands, const KnotStrand& strand,
-                const RealCrossingTable& crossings, double longestStep,
+                const RealCrossingTable& crossings, double longestStep, double tipWidth,
                 std::vector<CentreSample>& samples, std::vector<CrossingEvent>& events) {
     samples.clear();
     events.clear();
@@ -225,11 +231,16 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
         }
         return d;
     };
+    std::vector<PicturePoint> curve;   // the piece's cubics, 1 + 3 × cubics points
     for (const StrandStep& step : strand.steps) {
         const StrandSegment& g = strands.pieces[step.piece];
-        PicturePoint points[7];
-        const int cubics = PieceCubics(g, unit, points);
-        if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
+        PicturePoint piece[7];
+        const int pieceCubics = PieceCubics(g, unit, piece);
+        if (step.reversed) std::reverse(piece, piece + 1 + 3 * pieceCubics);
+        curve.assign(piece, piece + 1 + 3 * pieceCubics);
+        if (tipWidth > 0) RoundCorners(curve, tipWidth);
+        const PicturePoint* points = curve.data();
+        const int cubics = int((curve.size() - 1) / 3);
         const int32_t startEnd = 2 * step.piece + (step.reversed ? 1 : 0);
         if (const int32_t number = crossings.number[size_t(startEnd)]) {
             add(points[0], tangentAt(points, 0));
@@ -244,7 +255,10 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
                 // follows the arc the ribbon draws there.
                 const PicturePoint in = tangentAt(c - 3, 1), out = tangentAt(c, 0);
                 const double turn = std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
-                const int fan = int(std::ceil(std::fabs(turn) / kLargestTurn));
+                // Cubics that meet smoothly (a rounded tip's) make no fan: a section turned
+                // by nothing would repeat the one before.
+                const int fan =
+                    std::fabs(turn) > kLeastFanTurn ? int(std::ceil(std::fabs(turn) / kLargestTurn)) : 0;
                 const CentreSample corner = samples.back();
                 const double a0 = std::atan2(in.y, in.x);
                 for (int q = 1; q <= fan && std::isfinite(turn); ++q) {
@@ -255,10 +269,26 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
                     samples.push_back(s);
                 }
             }
+            // Even steps of the parameter, each halved while the curve turns more than the
+            // largest turn along it: a rounded tip turns most of its way in its middle.
             const int n = StepsOf(c, longestStep);
-            for (int i = 0; i <= n; ++i) {
-                const double t = double(i) / n;
-                add(CubicPoint(c, t), tangentAt(c, t));
+            auto between = [&](auto& self, double t0, PicturePoint d0, double t1, PicturePoint d1,
+                               int depth) -> void {
+                if (depth >= kDeepestHalving || !(Angle(d0, d1) > kLargestTurn)) return;
+                const double t = (t0 + t1) / 2;
+                const PicturePoint d = tangentAt(c, t);
+                self(self, t0, d0, t, d, depth + 1);
+                add(CubicPoint(c, t), d);
+                self(self, t, d, t1, d1, depth + 1);
+            };
+            PicturePoint before = tangentAt(c, 0);
+            add(c[0], before);
+            for (int i = 1; i <= n; ++i) {
+                const double t0 = double(i - 1) / n, t = double(i) / n;
+                const PicturePoint d = tangentAt(c, t);
+                between(between, t0, before, t, d, 0);
+                add(CubicPoint(c, t), d);
+                before = d;
             }
         }
     }
@@ -577,37 +607,60 @@ ReliefOutcome BuildRelief(const StrandTable& strands, const ReliefParameters& p,
     std::vector<StrandLine> lines(knot.size());
     const double longestStep = kLongestStep * autoWidth;
     size_t sampled = 0, checked = 0;
-    minX = minY = INFINITY;
-    maxX = maxY = -INFINITY;
-    for (size_t i = 0; i < knot.size(); ++i) {
-        StrandLine& line = lines[i];
-        CentreLine(strands, knot[i], crossing, longestStep, line.samples, line.events);
-        line.closed = knot[i].closed && line.samples.size() > 2;
-        for (const CentreSample& s : line.samples) {
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
+    // Every strand's centre line, and their box; false when stopped.
+    auto sampleLines = [&](double tipWidth) {
+        sampled = checked = 0;
+        minX = minY = INFINITY;
+        maxX = maxY = -INFINITY;
+        for (size_t i = 0; i < knot.size(); ++i) {
+            StrandLine& line = lines[i];
+            CentreLine(strands, knot[i], crossing, longestStep, tipWidth, line.samples, line.events);
+            line.closed = knot[i].closed && line.samples.size() > 2;
+            for (const CentreSample& s : line.samples) {
+                minX = std::min(minX, s.x);
+                maxX = std::max(maxX, s.x);
+                minY = std::min(minY, s.y);
+                maxY = std::max(maxY, s.y);
+            }
+            sampled += line.samples.size();
+            if (sampled - checked >= kSamplesBetweenChecks) {
+                checked = sampled;
+                if (!KeepGoing(control)) return false;
+            }
         }
-        sampled += line.samples.size();
-        if (sampled - checked >= kSamplesBetweenChecks) {
-            checked = sampled;
-            if (!KeepGoing(control)) return ReliefOutcome::Stopped;
+        return true;
+    };
+    // The scale (mm per drawing unit) and the band in drawing units that the lines' box gives;
+    // false when they make no sense.
+    double k = 0, widthUnits = 0;
+    auto scaleOfBox = [&] {
+        const double side = std::max(maxX - minX, maxY - minY);
+        if (!(side > 0) || !std::isfinite(side)) return false;
+        if (p.bandWidthMm > 0) {
+            if (p.sizeMm <= p.bandWidthMm) return false;
+            k = (p.sizeMm - p.bandWidthMm) / side;
+            widthUnits = p.bandWidthMm / k;
+        } else {
+            k = p.sizeMm / (side + autoWidth);
+            widthUnits = autoWidth;
+        }
+        return k > 0 && std::isfinite(k) && widthUnits > 0;
+    };
+    // Round tips take their width from the band's. A band given in millimetres is that much of
+    // the knot's size, which the rounding changes: the pointed knot's box sets it, near enough
+    // (rounding pulls in only the outermost tips, by a share of a band).
+    double tipWidth = 0;
+    if (p.tips == TipShape::Round) {
+        if (p.bandWidthMm > 0) {
+            if (!sampleLines(0)) return ReliefOutcome::Stopped;
+            if (!scaleOfBox()) return ReliefOutcome::Refused;
+            tipWidth = RoundTipWidth(widthUnits, 0);
+        } else {
+            tipWidth = RoundTipWidth(autoWidth, 0);
         }
     }
-    const double side = std::max(maxX - minX, maxY - minY);
-    if (!(side > 0) || !std::isfinite(side)) return ReliefOutcome::Refused;
-    double k;   // mm per drawing unit
-    double widthUnits;
-    if (p.bandWidthMm > 0) {
-        if (p.sizeMm <= p.bandWidthMm) return ReliefOutcome::Refused;
-        k = (p.sizeMm - p.bandWidthMm) / side;
-        widthUnits = p.bandWidthMm / k;
-    } else {
-        k = p.sizeMm / (side + autoWidth);
-        widthUnits = autoWidth;
-    }
-    if (!(k > 0) || !std::isfinite(k) || !(widthUnits > 0)) return ReliefOutcome::Refused;
+    if (!sampleLines(tipWidth)) return ReliefOutcome::Stopped;
+    if (!scaleOfBox()) return ReliefOutcome::Refused;
     const Mapping map{k, (minX + maxX) / 2, (minY + maxY) / 2};
     relief.mmPerUnit = k;
     relief.centreX = map.cx;

@@ -3,6 +3,8 @@
 // be written as a printable model (platform/Models.h).
 //
 // It starts from the same strands as the ribbon look (Ribbon.h: TraceStrands, PieceCubics).
+// With round tips the centre line goes round the corners of the loops as the ribbon's does
+// (RoundCorners, at the width the ribbon gives a band as wide without outline).
 // Only the real crossings (ends of pieces where one cord passes over another) set a cord's
 // height: the cord lies at the high level across a crossing it passes over and at the low
 // level across one it passes under, flat over about a band's width each side; walls, passages
@@ -23,6 +25,7 @@
 
 #include "platform/Models.h"
 #include "render/Knotwork.h"
+#include "render/Ribbon.h"
 
 // ---------------------------------------------------------------------------------------------
 // Parameters
@@ -38,6 +41,7 @@ struct ReliefParameters {
     double baseMm = 0;           // thickness of a plate under the whole knot; 0: none
     double baseMarginMm = 2;     // the plate's border around the knot
     bool strandColours = true;   // each cord the next colour of the ribbon palette, else `colour`
+    TipShape tips = TipShape::Pointed;   // the outer turns as the ribbon's: pointed or round
     Colour colour = Rgb(227, 180, 72);
 };
 

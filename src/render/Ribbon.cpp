@@ -496,6 +496,8 @@ void RoundCorners(std::vector<PicturePoint>& run, double width) {
     run.swap(out);
 }
 
+double RoundTipWidth(double bandWidth, double outlineWidth) { return 3 * (bandWidth + outlineWidth); }
+
 namespace {
 
 // A point of the centre line and the unit normal (−dy, dx) of its direction (dx, dy): the side
@@ -910,7 +912,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                 if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
                 run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
             }
-            if (style.tips == TipShape::Round) RoundCorners(run, 6 * offset);
+            if (style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
             // A run whose curves lie wholly beside the picture is not worth its outline.
             if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
             std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut

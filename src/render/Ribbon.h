@@ -110,6 +110,9 @@ int PieceCubics(const StrandSegment& piece, const RenderFrame& frame, PicturePoi
 // where two cubics meet at an angle, both are cut back and a cubic through the corner point
 // joins them smoothly, about `width` pixels wide across the turn where the legs allow it.
 void RoundCorners(std::vector<PicturePoint>& run, double width);
+// The width round tips take across their turn (RoundCorners' `width`) on a band `bandWidth`
+// wide with an outline `outlineWidth` wide on each edge: three times the band and its outline.
+double RoundTipWidth(double bandWidth, double outlineWidth);
 
 // The ribbon picture of a segment table at this mapping (size and scale of `frame`): one path
 // per run of band that may show in the frame, strand by strand in the order of TraceStrands,

@@ -11,6 +11,7 @@
 #include "model/Texts.h"
 #include "render/Geometry.h"
 #include "render/Knotwork.h"
+#include "render/RibbonRender.h"
 #include "shell/FileCommands.h"
 #include "shell/Texts.h"
 #include "state/Windows.h"
@@ -36,7 +37,7 @@ constexpr ModelType kModelTypes[] = {
 constexpr int kModelTypeCount = int(sizeof kModelTypes / sizeof kModelTypes[0]);
 
 // The fields, in this order.
-enum Field { kSize, kWidth, kThickness, kHeight, kClearance, kBase, kFieldCount };
+enum Field { kSize, kWidth, kThickness, kHeight, kClearance, kBase, kTips, kFieldCount };
 
 FormField Millimetres(const char* label, double value, double least, double most,
                       const char* leastText = "") {
@@ -78,6 +79,10 @@ std::vector<FormField> ReliefFields(const ReliefParameters& p) {
     fields[kHeight] = Millimetres(kReliefHeightLabel, p.heightMm, 0, 2000, kAutomatic);
     fields[kClearance] = Millimetres(kReliefClearanceLabel, p.clearanceMm, 0, 1000);
     fields[kBase] = Millimetres(kReliefBaseLabel, p.baseMm, 0, 1000, kReliefNoBase);
+    fields[kTips].kind = FormFieldKind::Choice;
+    fields[kTips].label = kTipsLabel;
+    fields[kTips].choices = {kPointedTips, kRoundTips};
+    fields[kTips].number = p.tips == TipShape::Round ? 1 : 0;
     return fields;
 }
 
@@ -90,6 +95,7 @@ bool ParametersOfFields(const std::vector<FormField>& fields, ReliefParameters& 
     q.heightMm = fields[kHeight].number;
     q.clearanceMm = fields[kClearance].number;
     q.baseMm = fields[kBase].number;
+    q.tips = fields[kTips].number >= 0.5 ? TipShape::Round : TipShape::Pointed;
     refusal = CheckReliefParameters(q);
     if (!refusal.empty()) return false;
     p = q;
@@ -102,14 +108,18 @@ void ReliefCommand() {
         p.MessageBox(ShellTexts::kReliefNothing, ShellTexts::kReliefTitle, MessageButtons::Ok);
         return;
     }
+    // The tips follow the ribbon style until chosen in this window.
+    if (!ReliefCommandData.tipsChosen) ReliefCommandData.parameters.tips = LoadRibbonStyle().tips;
     ReliefWindowHooks hooks;
     hooks.changed = [](const std::vector<FormField>& fields) {
+        const TipShape tips = ReliefCommandData.parameters.tips;
         std::string refusal;
         if (!ParametersOfFields(fields, ReliefCommandData.parameters, refusal)) {
             ReliefCommandData.job.reset();
             Plat().SetReliefStatus(refusal);
             return;
         }
+        if (ReliefCommandData.parameters.tips != tips) ReliefCommandData.tipsChosen = true;
         StartReliefJob();
     };
     hooks.save = [] { SaveModelCommand(); };

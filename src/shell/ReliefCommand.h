@@ -25,6 +25,7 @@ struct ReliefCommandState {
     std::unique_ptr<ReliefJob> job;       // the model being built, or none
     std::shared_ptr<const ReliefModel> model;   // the model on show, kept for saving
     std::string lastFolder;               // where the last model was saved
+    bool tipsChosen = false;              // the tips set in the window, else the ribbon style's
 };
 extern ReliefCommandState ReliefCommandData;
 

@@ -1,11 +1,13 @@
 // "Rendu > Relief..." through the real Qt window (offscreen, where Qt gives no OpenGL: the window
 // says so in place of its view, the screenshots under Xvfb show the view): the menu item opens the window with
-// its six fields, the model built by the job lands in the view, an edited field builds it
-// again (a base plate adds its box), and closing the window stops the job.
+// its six number fields and its choice of tips, the model built by the job lands in the view,
+// an edited field builds it again (a base plate adds its box, round tips change the cords),
+// and closing the window stops the job.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -68,6 +70,15 @@ TEST_F(ReliefWindowQtTest, ShowsTheModelRebuildsItOnAnEditAndStopsWhenClosed) {
     boxes[5]->setValue(2);   // "Socle": a plate of 2 mm
     ASSERT_TRUE(RunUntil([&] { return window->TriangleCount() == triangles + 12; }));
     EXPECT_EQ(ReliefCommandData.parameters.baseMm, 2);
+
+    // "Pointes": a choice of its own; "arrondies" builds the model again with round tips.
+    const QList<QComboBox*> choices = window->findChildren<QComboBox*>();
+    ASSERT_EQ(choices.size(), 1);
+    ASSERT_EQ(choices[0]->count(), 2);
+    choices[0]->setCurrentIndex(1);
+    ASSERT_TRUE(RunUntil([&] { return ReliefCommandData.parameters.tips == TipShape::Round; }));
+    ASSERT_TRUE(RunUntil([&] { return ReliefCommandData.model != nullptr; }));
+    EXPECT_NE(window->TriangleCount(), triangles + 12);
 
     boxes[0]->setValue(200);   // a new size: a job starts, and the window closes meanwhile
     ASSERT_TRUE(RunUntil([&] { return ReliefCommandData.job != nullptr; }));

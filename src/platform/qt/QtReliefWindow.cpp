@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -226,8 +227,17 @@ void ReliefWindow::BuildFields(const std::vector<FormField>& fields) {
     fields_ = fields;
     auto* form = static_cast<QFormLayout*>(form_->layout());
     while (form->rowCount() > 0) form->removeRow(0);
-    boxes_.clear();
+    editors_.clear();
     for (const FormField& f : fields_) {
+        if (f.kind == FormFieldKind::Choice) {
+            auto* choice = new QComboBox(form_);
+            for (const std::string& c : f.choices) choice->addItem(QString::fromStdString(c));
+            choice->setCurrentIndex(int(f.number));
+            connect(choice, &QComboBox::currentIndexChanged, this, [this] { settle_->start(kSettleMs); });
+            form->addRow(QString::fromStdString(f.label), choice);
+            editors_.push_back(choice);
+            continue;
+        }
         auto* box = new QDoubleSpinBox(form_);
         box->setDecimals(f.decimals);
         box->setRange(f.minimum, f.maximum);
@@ -237,12 +247,15 @@ void ReliefWindow::BuildFields(const std::vector<FormField>& fields) {
         box->setKeyboardTracking(false);
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { settle_->start(kSettleMs); });
         form->addRow(QString::fromStdString(f.label), box);
-        boxes_.push_back(box);
+        editors_.push_back(box);
     }
 }
 
 void ReliefWindow::Changed() {
-    for (size_t i = 0; i < boxes_.size(); ++i) fields_[i].number = boxes_[i]->value();
+    for (size_t i = 0; i < editors_.size(); ++i) {
+        if (auto* choice = qobject_cast<QComboBox*>(editors_[i])) fields_[i].number = choice->currentIndex();
+        else fields_[i].number = static_cast<QDoubleSpinBox*>(editors_[i])->value();
+    }
     if (hooks_.changed) hooks_.changed(fields_);
 }
 

@@ -14,7 +14,6 @@
 
 #include "platform/Platform.h"
 
-class QDoubleSpinBox;
 class QLabel;
 class QTimer;
 
@@ -67,7 +66,7 @@ private:
 
     ReliefWindowHooks hooks_;
     std::vector<FormField> fields_;
-    std::vector<QDoubleSpinBox*> boxes_;
+    std::vector<QWidget*> editors_;   // a spin box for a number, a combo box for a choice
     QWidget* form_ = nullptr;
     ReliefView* view_ = nullptr;
     size_t triangles_ = 0;
