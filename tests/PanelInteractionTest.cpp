@@ -102,7 +102,9 @@ TEST_F(PanelInteractionTest, AClickLeavesEveryChangedRowInTheLookOfItsState) {
             return Colour(0xFFFFFFFF);
         };
         EXPECT_EQ(label(c.clicked), c.clickedLabel);
-        if (c.released) EXPECT_EQ(label(c.released), kGreyLabel);
+        if (c.released) {
+            EXPECT_EQ(label(c.released), kGreyLabel);
+        }
     }
 }
 

@@ -238,7 +238,9 @@ TEST(RibbonPictureTest, OneOutlinePerRunAndAGapOnEachSideOfEveryCrossing) {
                     ASSERT_EQ(stage, 2) << "the band below does not show again";
                     // Between the outlines' middles: the gap and half an outline on each side.
                     EXPECT_GE(gapLength, gap + picture.outlineWidth - 0.5);
-                    if (picture.paths.size() > 1) EXPECT_NE(below, top[0]);
+                    if (picture.paths.size() > 1) {
+                        EXPECT_NE(below, top[0]);
+                    }
                 }
             EXPECT_EQ(sides, 2);
         }

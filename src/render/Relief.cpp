@@ -157,20 +157,6 @@ struct CrossingEvent {
     double slant = 1;   // the sine of the angle between the two bands there
 };
 
-PicturePoint CubicPoint(const PicturePoint* c, double t) {
-    const double u = 1 - t;
-    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-    return {b0 * c[0].x + b1 * c[1].x + b2 * c[2].x + b3 * c[3].x,
-            b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y};
-}
-
-PicturePoint CubicTangent(const PicturePoint* c, double t) {
-    const double u = 1 - t;
-    const double b0 = u * u, b1 = 2 * u * t, b2 = t * t;
-    return {b0 * (c[1].x - c[0].x) + b1 * (c[2].x - c[1].x) + b2 * (c[3].x - c[2].x),
-            b0 * (c[1].y - c[0].y) + b1 * (c[2].y - c[1].y) + b2 * (c[3].y - c[2].y)};
-}
-
 double Angle(PicturePoint a, PicturePoint b) {
     return std::fabs(std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y));
 }
@@ -222,11 +208,11 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
         samples.push_back(s);
     };
     auto tangentAt = [](const PicturePoint* c, double t) {
-        PicturePoint d = CubicTangent(c, t);
+        PicturePoint d = CubicDirection(c, t);
         if (d.x == 0 && d.y == 0) {
             // A control point on the end: the direction of the curve nearby.
-            const PicturePoint a = CubicPoint(c, std::max(0.0, t - 1e-4));
-            const PicturePoint b = CubicPoint(c, std::min(1.0, t + 1e-4));
+            const PicturePoint a = CubicAt(c, std::max(0.0, t - 1e-4));
+            const PicturePoint b = CubicAt(c, std::min(1.0, t + 1e-4));
             d = {b.x - a.x, b.y - a.y};
         }
         return d;
@@ -278,7 +264,7 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
                 const double t = (t0 + t1) / 2;
                 const PicturePoint d = tangentAt(c, t);
                 self(self, t0, d0, t, d, depth + 1);
-                add(CubicPoint(c, t), d);
+                add(CubicAt(c, t), d);
                 self(self, t, d, t1, d1, depth + 1);
             };
             PicturePoint before = tangentAt(c, 0);
@@ -287,7 +273,7 @@ void CentreLine(const StrandTable& strands, const KnotStrand& strand,
                 const double t0 = double(i - 1) / n, t = double(i) / n;
                 const PicturePoint d = tangentAt(c, t);
                 between(between, t0, before, t, d, 0);
-                add(CubicPoint(c, t), d);
+                add(CubicAt(c, t), d);
                 before = d;
             }
         }

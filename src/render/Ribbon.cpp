@@ -379,20 +379,6 @@ double Dist(PicturePoint a, PicturePoint b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-PicturePoint CubicAt(const PicturePoint* c, double t) {
-    const double u = 1 - t;
-    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-    return {b0 * c[0].x + b1 * c[1].x + b2 * c[2].x + b3 * c[3].x,
-            b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y};
-}
-
-PicturePoint CubicDirection(const PicturePoint* c, double t) {
-    const double u = 1 - t;
-    const double b0 = u * u, b1 = 2 * u * t, b2 = t * t;
-    return {b0 * (c[1].x - c[0].x) + b1 * (c[2].x - c[1].x) + b2 * (c[3].x - c[2].x),
-            b0 * (c[1].y - c[0].y) + b1 * (c[2].y - c[1].y) + b2 * (c[3].y - c[2].y)};
-}
-
 double CubicLength(const PicturePoint* c) {
     double length = 0;
     PicturePoint previous = c[0];

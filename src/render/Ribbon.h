@@ -106,6 +106,21 @@ std::vector<KnotStrand> TraceStrands(const StrandTable& strands);
 // returns the count.
 int PieceCubics(const StrandSegment& piece, const RenderFrame& frame, PicturePoint out[7]);
 
+// The point of the cubic c[0..3] at t in [0, 1], and its direction there (a third of the
+// derivative, not normalised).
+inline PicturePoint CubicAt(const PicturePoint* c, double t) {
+    const double u = 1 - t;
+    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+    return {b0 * c[0].x + b1 * c[1].x + b2 * c[2].x + b3 * c[3].x,
+            b0 * c[0].y + b1 * c[1].y + b2 * c[2].y + b3 * c[3].y};
+}
+inline PicturePoint CubicDirection(const PicturePoint* c, double t) {
+    const double u = 1 - t;
+    const double b0 = u * u, b1 = 2 * u * t, b2 = t * t;
+    return {b0 * (c[1].x - c[0].x) + b1 * (c[2].x - c[1].x) + b2 * (c[3].x - c[2].x),
+            b0 * (c[1].y - c[0].y) + b1 * (c[2].y - c[1].y) + b2 * (c[3].y - c[2].y)};
+}
+
 // Rounds the points of a centre line of cubics (1 + 3n points, the ends of each cubic shared):
 // where two cubics meet at an angle, both are cut back and a cubic through the corner point
 // joins them smoothly, about `width` pixels wide across the turn where the legs allow it.

@@ -145,7 +145,8 @@ void FollowReliefJob() {
         auto model = std::make_shared<const ReliefModel>(job->TakeModel());
         ReliefCommandData.model = model;
         p.ShowReliefModel(&model->model);
-        p.SetReliefStatus(std::to_string(model->cords) + ShellTexts::kReliefReady +
+        p.SetReliefStatus(std::to_string(model->cords) +
+                          (model->cords == 1 ? ShellTexts::kReliefReadyOne : ShellTexts::kReliefReady) +
                           std::to_string(model->model.TriangleCount()));
     } else {
         p.SetReliefStatus(outcome == ReliefJobOutcome::NothingToBuild ? ShellTexts::kReliefNothing

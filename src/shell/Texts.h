@@ -99,6 +99,8 @@ inline constexpr const char* kReliefClearanceLabel = "Jeu aux croisements (mm)";
 inline constexpr const char* kReliefBaseLabel = "Socle (mm)";
 inline constexpr const char* kReliefNoBase = "aucun";
 inline constexpr const char* kReliefComputing = "Calcul du relief : ";
+// "1 cordon, triangles : 2736", "2 cordons, triangles : 5012".
+inline constexpr const char* kReliefReadyOne = " cordon, triangles : ";
 inline constexpr const char* kReliefReady = " cordons, triangles : ";
 inline constexpr const char* kReliefNothing = "Rien à mettre en relief : le dessin n'a aucune ligne de longueur non nulle.";
 inline constexpr const char* kReliefRefused = "Ce dessin ne se met pas à cette échelle.";

@@ -728,7 +728,9 @@ TEST_F(QtPreferencesTest, TheCordColourDialogAnswersColourDefaultOrCancel) {
         Colour colour = Rgb(1, 2, 3);
         EXPECT_EQ(platform.ColourDialog(0, "Couleur de cordon", colour, "Couleur par défaut"), c.want);
         EXPECT_EQ(colour, c.want == ColourAnswer::Chosen ? Rgb(10, 200, 30) : Rgb(1, 2, 3));
-        if (c.want == ColourAnswer::Default) EXPECT_TRUE(found);
+        if (c.want == ColourAnswer::Default) {
+            EXPECT_TRUE(found);
+        }
     }
 }
 
