@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
@@ -580,6 +581,42 @@ TEST_F(QtPreferencesTest, PictureFilesAreReadWithinTheirSizeLimit) {
     EXPECT_LE(int64_t(smaller.width) * smaller.height, 100 * 100);
     EXPECT_GE(smaller.width, 100);
     EXPECT_NEAR(smaller.pixels[0], 200, 8);   // blue
+
+    // A photograph taken with the camera turned: stored 40 × 20, red across its top eight rows
+    // (wide enough for the JPEG's colour blur), with an EXIF orientation of 6 (turn a quarter
+    // clockwise to show it) put after the file's start of image. It is read the way up it was
+    // taken, 20 × 40, and the file's size is given that way up too.
+    QImage turnedPhoto(40, 20, QImage::Format_RGB32);
+    turnedPhoto.fill(QColor(0, 0, 200));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 40; ++x) turnedPhoto.setPixelColor(x, y, QColor(255, 0, 0));
+    QByteArray jpegBytes;
+    {
+        QBuffer buffer(&jpegBytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(turnedPhoto.save(&buffer, "JPEG", 100));
+    }
+    // APP1, 34 bytes long: "Exif\0\0", a big-endian TIFF header, one entry (0x0112, SHORT, 6).
+    static const char kExif[] = "\xFF\xE1\x00\x22" "Exif\x00\x00" "MM\x00\x2A\x00\x00\x00\x08"
+                                "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                                "\x00\x00\x00\x00";
+    jpegBytes.insert(2, QByteArray(kExif, sizeof kExif - 1));
+    const std::string turnedJpeg = folder + "/tournee.jpg";
+    {
+        QFile f(QString::fromStdString(turnedJpeg));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpegBytes);
+    }
+    const PictureFile upright = platform.ReadPictureFile(turnedJpeg, 1000 * 1000);
+    ASSERT_EQ(upright.outcome, PictureFileOutcome::Read);
+    EXPECT_EQ(upright.width, 20);
+    EXPECT_EQ(upright.height, 40);
+    EXPECT_EQ(upright.fileWidth, 20);
+    EXPECT_EQ(upright.fileHeight, 40);
+    // Turned a quarter clockwise, the stored top rows are the right-hand columns.
+    const auto pixelAt = [&](int x, int y) { return upright.pixels.data() + (size_t(y) * 20 + size_t(x)) * 4; };
+    EXPECT_GT(pixelAt(16, 20)[2], 200);   // red
+    EXPECT_LT(pixelAt(3, 20)[2], 60);
 
     const std::string svg = folder + "/immense.svg";
     {

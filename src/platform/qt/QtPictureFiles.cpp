@@ -5,7 +5,8 @@
 // largest size asked for is read scaled down only in the formats whose readers decode at the
 // smaller size (JPEG through libjpeg's scaled decoding, SVG drawn at that size); the others
 // (PNG, BMP...) would decode the whole picture first, so they are refused. Qt's allocation
-// limit stays in force under all of it, for a header that lies.
+// limit stays in force under all of it, for a header that lies. A photograph is shown the way
+// up its camera recorded (the EXIF orientation), and its size is given that way up too.
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
@@ -28,10 +29,12 @@ PictureFile QtPlatform::ReadPictureFile(const std::string& path, int64_t largest
     PictureFile out;
     QImageReader reader(Q(path));
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();   // as stored, before the orientation is applied
     if (!reader.canRead() || !size.isValid() || size.isEmpty()) return out;
-    out.fileWidth = size.width();
-    out.fileHeight = size.height();
+    const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    out.fileWidth = turned ? size.height() : size.width();
+    out.fileHeight = turned ? size.width() : size.height();
     const int64_t pixels = int64_t(size.width()) * int64_t(size.height());
     if (largestPixels < 1) largestPixels = 1;
     const bool scaled = pixels > largestPixels;
