@@ -1,8 +1,9 @@
 // main.cpp: the program `tressalor`. It renders "Rendu simple" pictures from the command line
-// itself, without loading Qt: the toolkit's libraries take longer to load than a drawing of
-// ten thousand lines takes to render. For everything else (the editor, ribbons, SVG and PDF)
-// it hands over to the Qt program installed beside it, tressalor-editor (EditorMain.cpp),
-// with the same arguments.
+// itself, without loading Qt or the mesh libraries: those take longer to load than a drawing
+// of ten thousand lines takes to render. For everything else (the editor, ribbons, SVG, PDF
+// and models in relief) it hands over to the Qt program installed beside it,
+// tressalor-editor (EditorMain.cpp), with the same arguments; that one writes models without
+// starting the toolkit's application either.
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,12 +32,12 @@ std::string ProgramFolder() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--render") == 0 &&
-        !HeadlessRenderDrawsRibbons(argc, argv)) {
+        !HeadlessRenderNeedsFullService(argc, argv)) {
         PngPictures pictures;
         return RunHeadlessRender(argc, argv, pictures);
     }
     if (argc > 1 && std::strcmp(argv[1], "--pattern") == 0 &&
-        !PatternCommandDrawsRibbons(argc, argv)) {
+        !PatternCommandNeedsFullService(argc, argv)) {
         PngPictures pictures;
         return RunPatternCommand(argc, argv, pictures);
     }

@@ -328,11 +328,11 @@ protected:
         for (std::string& a : args) argv.push_back(a.data());
         return RunPatternCommand(int(argv.size()), argv.data(), pictures);
     }
-    bool Ribbons(std::vector<std::string> args) {
+    bool NeedsFullService(std::vector<std::string> args) {
         args.insert(args.begin(), {"tressalor", "--pattern"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
-        return PatternCommandDrawsRibbons(int(argv.size()), argv.data());
+        return PatternCommandNeedsFullService(int(argv.size()), argv.data());
     }
     fs::path dir;
     FakePictures pictures;
@@ -349,14 +349,15 @@ TEST_F(PatternCommandTest, WritesTheDrawingWithItsKinds) {
     for (int32_t i = 1; i <= file.lineCount; ++i) walls += KindOfLine(file.L[size_t(i)]) == LineKind::Wall;
     EXPECT_EQ(walls, 12);
     EXPECT_TRUE(pictures.written.empty());
-    EXPECT_FALSE(Ribbons({"tresse", path}));
+    EXPECT_FALSE(NeedsFullService({"tresse", path}));
 }
 
 TEST_F(PatternCommandTest, RendersPicturesWithTheRenderOptions) {
     const std::string png = (dir / "rosette.png").string(), svg = (dir / "rosette.svg").string();
-    EXPECT_FALSE(Ribbons({"rosace", png, "--size", "200x100"}));
+    EXPECT_FALSE(NeedsFullService({"rosace", png, "--size", "200x100"}));
     ASSERT_EQ(Run({"rosace", "--folds", "5", png, "--size", "200x100"}), 0);
-    EXPECT_TRUE(Ribbons({"rosace", svg, "--strand-colours"}));
+    EXPECT_TRUE(NeedsFullService({"rosace", svg, "--strand-colours"}));
+    EXPECT_TRUE(NeedsFullService({"rosace", (dir / "rosette.stl").string()}));   // a model: the mesh libraries
     ASSERT_EQ(Run({"rosace", "--folds", "5", svg, "--strand-colours"}), 0);
     ASSERT_EQ(pictures.written.size(), 2u);
     EXPECT_EQ(pictures.written[0].path, png);
@@ -386,7 +387,7 @@ TEST_F(PatternCommandTest, ListAndBadArguments) {
         std::string what;
         for (const std::string& a : args) what += a + " ";
         EXPECT_EQ(Run(args), 2) << what;
-        EXPECT_FALSE(Ribbons(args)) << what;
+        EXPECT_FALSE(NeedsFullService(args)) << what;
     }
     EXPECT_FALSE(fs::exists(out));
     EXPECT_TRUE(pictures.written.empty());

@@ -242,9 +242,9 @@ TEST_F(RenderHeadlessTest, RibbonsTakeTheirFormatFromTheNameAndTheirStyleFromThe
     }
 }
 
-// Which command lines need the painter of the Qt program (the `tressalor` program renders
-// the others itself): only sound ones that ask for ribbons.
-TEST(HeadlessRenderDrawsRibbonsTest, OnlySoundRibbonRequests) {
+// Which command lines need the Qt program's painter or mesh libraries (the `tressalor` program
+// renders the others itself): only sound ones that ask for ribbons or a model.
+TEST(HeadlessRenderNeedsFullServiceTest, OnlySoundRibbonAndModelRequests) {
     const struct {
         std::vector<std::string> args;
         bool ribbons;
@@ -259,6 +259,9 @@ TEST(HeadlessRenderDrawsRibbonsTest, OnlySoundRibbonRequests) {
         {{"a.Ent", "b.svg", "--style", "simple"}, false},    // refused
         {{"a.Ent", "b.svg", "--bogus"}, false},              // refused
         {{"a.Ent"}, false},                                  // refused
+        {{"a.Ent", "b.stl"}, true},
+        {{"a.Ent", "b.3MF", "--size-mm", "40", "--tips", "round"}, true},
+        {{"a.Ent", "b.glb", "--size", "64x64"}, false},      // refused: a picture option on a model
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
@@ -266,7 +269,7 @@ TEST(HeadlessRenderDrawsRibbonsTest, OnlySoundRibbonRequests) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         testing::internal::CaptureStderr();
-        EXPECT_EQ(HeadlessRenderDrawsRibbons(int(argv.size()), argv.data()), c.ribbons)
+        EXPECT_EQ(HeadlessRenderNeedsFullService(int(argv.size()), argv.data()), c.ribbons)
             << testing::PrintToString(c.args);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "it says nothing";
     }

@@ -1,8 +1,8 @@
 // PngPictures.h: the part of the picture service (Pictures.h) that needs no toolkit: bitmaps
 // written as PNG files by libpng. The command line's "Rendu simple" uses it, so that a
 // program that only writes such pictures starts without loading Qt; ribbons, SVG, PDF and
-// printing are the Qt service's (qt/QtPictures.h) and fail here. Models in relief are written
-// by the mesh libraries, which need no toolkit either.
+// printing are the Qt service's (qt/QtPictures.h) and fail here, and so do models in relief:
+// the mesh libraries are linked into the Qt program only, to keep this one quick to start.
 #pragma once
 
 #include "platform/Pictures.h"
@@ -25,8 +25,7 @@ public:
         return false;
     }
     PrintOutcome Print(const PrintJob&) override { return PrintOutcome::Failed; }
-    std::string WriteModel(const std::string& path, ModelFormat format,
-                           const SolidModel& model) override {
-        return WriteModelFile(path, format, model);
+    std::string WriteModel(const std::string&, ModelFormat, const SolidModel&) override {
+        return "pas de bibliothèque de modèles dans ce programme";
     }
 };

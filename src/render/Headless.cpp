@@ -511,7 +511,7 @@ std::vector<std::string> PatternArguments(int argc, char** argv) {
 
 }  // namespace
 
-bool PatternCommandDrawsRibbons(int argc, char** argv) {
+bool PatternCommandNeedsFullService(int argc, char** argv) {
     const std::vector<std::string> args = PatternArguments(argc, argv);
     const PatternInfo* pattern = args.empty() ? nullptr : FindPattern(args[0]);
     if (!pattern) return false;
@@ -519,7 +519,7 @@ bool PatternCommandDrawsRibbons(int argc, char** argv) {
     HeadlessRequest picture;
     return ParsePatternArguments(*pattern, {args.begin() + 1, args.end()}, request, false) &&
            !request.drawingFile && ParseArguments(request.renderArgs, picture, false) &&
-           !picture.model && picture.look == Look::Ribbon;
+           (picture.model || picture.look == Look::Ribbon);
 }
 
 int RunPatternCommand(int argc, char** argv, PictureService& pictures) {
@@ -556,10 +556,10 @@ int RunPatternCommand(int argc, char** argv, PictureService& pictures) {
     return RenderRequest(picture, DrawingOfRecords(std::move(records)), pictures);
 }
 
-bool HeadlessRenderDrawsRibbons(int argc, char** argv) {
+bool HeadlessRenderNeedsFullService(int argc, char** argv) {
     HeadlessRequest request;
-    return ParseArguments(RenderArguments(argc, argv), request, false) && !request.model &&
-           request.look == Look::Ribbon;
+    return ParseArguments(RenderArguments(argc, argv), request, false) &&
+           (request.model || request.look == Look::Ribbon);
 }
 
 int RunHeadlessRender(int argc, char** argv, PictureService& pictures) {

@@ -32,13 +32,14 @@ class PictureService;
 // short file), has nothing to render, or the picture could not be written; 2 bad arguments.
 int RunHeadlessRender(int argc, char** argv, PictureService& pictures);
 // Whether those arguments are sound and ask for ribbons (a ribbon PNG, an SVG or a PDF), which
-// only a picture service with a painter can make; says nothing about bad arguments.
-bool HeadlessRenderDrawsRibbons(int argc, char** argv);
+// only a picture service with a painter can make, or for a model in relief, which only one
+// with the mesh libraries can write; says nothing about bad arguments.
+bool HeadlessRenderNeedsFullService(int argc, char** argv);
 
 // --pattern NAME [--PARAMETER VALUE]... out.Ent|out.png|out.svg|out.pdf [picture options]:
 // builds a ready-made pattern (model/Patterns.h) and writes it as a drawing file, or renders it
 // as --render renders a file. `--pattern list` names the patterns and their parameters on
 // standard output. Exit status as RunHeadlessRender's (2 for a parameter out of range).
 int RunPatternCommand(int argc, char** argv, PictureService& pictures);
-// Whether those arguments are sound and ask for ribbons.
-bool PatternCommandDrawsRibbons(int argc, char** argv);
+// Whether those arguments are sound and ask for ribbons or a model.
+bool PatternCommandNeedsFullService(int argc, char** argv);
