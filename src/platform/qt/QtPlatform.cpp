@@ -256,9 +256,13 @@ public:
         if (buffer_.size() == size || size.isEmpty()) return;
         QImage grown(size, QImage::Format_RGB32);
         grown.fill(ToQColor(background_));
-        QPainter p(&grown);
-        p.drawImage(0, 0, buffer_);
-        buffer_ = grown;
+        {
+            // Ended before the image is handed over: an image still being painted on is
+            // copied whole by the assignment.
+            QPainter p(&grown);
+            p.drawImage(0, 0, buffer_);
+        }
+        buffer_ = std::move(grown);
     }
 
 private:
@@ -452,6 +456,9 @@ void QtPlatform::CreateWindow(int id, int owner, const std::string& caption, Col
     Window* w = record.get();
     if (id == 1) {
         main_ = new MainWindow;
+        // The menu bar is attached after the window is shown; animated, the drawing area would
+        // be resized (its back buffer copied) at every frame of the slide.
+        main_->setAnimated(false);
         w->top = main_;
         w->area = new ClientArea(1, background, main_);
         main_->setCentralWidget(w->area);
