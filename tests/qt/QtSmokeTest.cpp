@@ -7,15 +7,20 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QKeySequence>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <map>
 
+#include "model/DrawingFile.h"
+#include "model/Tables.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
 #include "shell/Startup.h"
+#include "support/GeneratedDrawings.h"
+#include "support/ScratchFolder.h"
 #include "support/TestMain.h"
 
 class QtSmokeTest : public ::testing::Test {
@@ -94,4 +99,40 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ResetEditorStateBeforeEachTest();
     return RUN_ALL_TESTS();
+}
+
+// The start-up is timed from outside (the benchmarks) by the editor program itself run with
+// TRESSALOR_EXIT_WHEN_SHOWN: it must then end by itself, without error, once its window is
+// shown, also with a drawing to open.
+TEST(EditorProcessTest, EndsByItselfOnceShownWhenAskedTo) {
+    const std::string folder = FreshFolder("editor-process");
+    for (const bool withDrawing : {false, true}) {
+        SCOPED_TRACE(withDrawing ? "with a drawing" : "empty");
+        QStringList arguments;
+        if (withDrawing) {
+            const std::string drawing = folder + "/lattice.Ent";
+            MakeLattice(12, 12, 20);
+            ASSERT_EQ(WriteDrawingFile(drawing, &Tables.L[1], Tables.lineCount, &Tables.P[1],
+                                       Tables.pointCount),
+                      SaveFailure::None);
+            arguments << QString::fromStdString(drawing);
+        }
+        QProcess editor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TRESSALOR_EXIT_WHEN_SHOWN", "1");
+        env.insert("HOME", QString::fromStdString(folder));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "/config"));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(folder + "/data"));
+        editor.setProcessEnvironment(env);
+        editor.start(TRESSALOR_EDITOR_PROGRAM, arguments);
+        ASSERT_TRUE(editor.waitForStarted(10000));
+        if (!editor.waitForFinished(60000)) {
+            editor.kill();
+            editor.waitForFinished();
+            FAIL() << "the editor did not end by itself";
+        }
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editor.exitCode(), 0);
+    }
 }

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -209,12 +210,14 @@ public:
     QImage buffer_;
     Colour background_ = 0;
     QFont font_;
+    bool painted_ = false;   // shown on the screen at least once
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), ToQColor(background_));
         p.drawImage(0, 0, buffer_);
+        painted_ = true;
     }
     void resizeEvent(QResizeEvent*) override {
         Fit();
@@ -1089,7 +1092,18 @@ void QtPlatform::RunEventLoop() {
             if (Get(id)) return true;
         return false;
     };
-    while (anyWindow()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // For timing the start-up from outside: with TRESSALOR_EXIT_WHEN_SHOWN set, the loop ends
+    // as soon as the main window has been painted and the events then waiting are handled,
+    // as if the user had quit at once.
+    const char* exitWhenShown = std::getenv("TRESSALOR_EXIT_WHEN_SHOWN");
+    const bool timing = exitWhenShown && *exitWhenShown;
+    while (anyWindow()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (timing && Get(1) && Get(1)->area->painted_) {
+            QCoreApplication::processEvents();
+            return;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
