@@ -114,11 +114,17 @@ void EnsureCanvasSize() {
     const int32_t w = std::clamp(inner.width, 0, kMaxCanvasSide);
     const int32_t h = std::clamp(inner.height, 0, kMaxCanvasSide);
     if (w == CanvasBitmap.width && h == CanvasBitmap.height) return;
-    std::vector<uint8_t>().swap(CanvasBitmap.pixels);   // the old store goes first
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    const size_t store = CanvasBitmap.pixels.capacity();
+    // A store that holds the new size and is not more than twice as large is kept (a menu bar
+    // attached, a window made a little smaller: no new pages to fault in); any other goes
+    // before the new one is taken, so that the two are never held at once.
+    if (bytes > store || bytes * 2 < store) std::vector<uint8_t>().swap(CanvasBitmap.pixels);
     CanvasBitmap.width = w;
     CanvasBitmap.height = h;
     // An empty inner area gets no store: every primitive then clips everything away.
-    if (w > 0 && h > 0) CanvasBitmap.pixels.assign(size_t(w) * size_t(h) * 4, 0);
+    if (w > 0 && h > 0) CanvasBitmap.pixels.assign(bytes, 0);
+    else CanvasBitmap.pixels.clear();
 }
 
 void FillCanvas(uint32_t value) {
