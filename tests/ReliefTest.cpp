@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "support/DrawingFileBytes.h"
 #include "support/EditorFixture.h"
 #include "support/FakePictures.h"
+#include "support/FileSizeLimit.h"
 #include "support/GeneratedDrawings.h"
 #include "support/ScratchFolder.h"
 
@@ -554,6 +557,47 @@ TEST(ReliefFilesTest, EachFormatReadsBackTheSameTriangles) {
     EXPECT_NE(WriteModelFile(dir + "/no/such/folder/knot.stl", ModelFormat::Stl, relief.model), "");
     EXPECT_NE(WriteModelFile(dir + "/no/such/folder/knot.3mf", ModelFormat::ThreeMf, relief.model), "");
     fs::remove_all(dir);
+}
+
+// A model that cannot be written whole (a full disk) leaves the one it would replace as it was,
+// the OBJ's colours too, and nothing else behind.
+TEST(ReliefFilesTest, AFailedWriteKeepsThePreviousModel) {
+    const std::string dir = FreshTestFolder("relief-full");
+    const ReliefModel small = ReliefOf(KnotOf(PatternDrawing("tresse", {{"columns", "2"}, {"rows", "2"}})), {});
+    const ReliefModel large = ReliefOf(KnotOf(PatternDrawing("tresse", {{"columns", "8"}, {"rows", "6"}})), {});
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const struct {
+        const char* file;
+        ModelFormat format;
+        const char* also;   // a file written with it
+    } formats[] = {{"knot.stl", ModelFormat::Stl, nullptr},
+                   {"knot.obj", ModelFormat::Obj, "knot.mtl"},
+                   {"knot.glb", ModelFormat::Glb, nullptr},
+                   {"knot.3mf", ModelFormat::ThreeMf, nullptr}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.file);
+        const std::string path = dir + "/" + f.file;
+        ASSERT_EQ(WriteModelFile(path, f.format, small.model), "");
+        const std::string before = bytes(path);
+        const std::string alsoBefore = f.also ? bytes(dir + "/" + f.also) : "";
+        ASSERT_FALSE(before.empty());
+        {
+            FileSizeLimit full(before.size() + 512);
+            ASSERT_TRUE(full.set());
+            EXPECT_NE(WriteModelFile(path, f.format, large.model), "");
+        }
+        EXPECT_EQ(bytes(path), before);
+        if (f.also) EXPECT_EQ(bytes(dir + "/" + f.also), alsoBefore);
+    }
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        ++files;
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+    }
+    EXPECT_EQ(files, 5u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,8 +2,11 @@
 //
 // STL, OBJ and glTF go through Open Asset Import Library: the solids become one scene, a mesh,
 // a node and a material each, handed to its exporter; 3MF goes through lib3mf, an object with
-// its colour for each solid and a build item that places it. No file is written by hand.
+// its colour and a build item that places it. The files' contents are the libraries' own; each
+// file is made beside the one it replaces and put in its place when complete (FileReplace.h),
+// so that a failure (a full disk) never costs the model that was there.
 #include "platform/Models.h"
+
 
 #include <assimp/Exporter.hpp>
 #include <assimp/material.h>
@@ -11,7 +14,10 @@
 
 #include <Model/COM/NMR_DLLInterfaces.h>
 
+#include "platform/FileReplace.h"
+
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,12 +116,56 @@ std::unique_ptr<aiScene> SceneOf(const SolidModel& model, bool separate) {
     return scene;
 }
 
+// The file's bytes, written whole and flushed; false on any failure.
+bool WriteBytes(const std::string& path, const void* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(data, 1, size, f) == size && std::fflush(f) == 0;
+    return std::fclose(f) == 0 && written;
+}
+
+// Has `write` fill the file that takes the place of `path` (ReplaceFile); its failure, or why
+// the file could not be replaced.
+std::string Replacing(const std::string& path, const std::function<std::string(const std::string&)>& write) {
+    std::string failure;
+    if (ReplaceFile(path, [&](const std::string& part) {
+            failure = write(part);
+            return failure.empty();
+        }))
+        return "";
+    return failure.empty() ? "le fichier ne peut pas être remplacé" : failure;
+}
+
+// The exporter works in memory (its file output does not report a short write) and the bytes
+// are written here. An OBJ comes with its colours' file (.mtl), which it names: that file is
+// named after the OBJ, made first and put in place just before the OBJ is.
 std::string WriteWithAssimp(const std::string& path, const char* formatId, const SolidModel& model) {
     const std::unique_ptr<aiScene> scene = SceneOf(model, std::string(formatId) == "stlb");
     Assimp::Exporter exporter;
-    if (exporter.Export(scene.get(), formatId, path) != aiReturn_SUCCESS)
-        return exporter.GetErrorString();
-    return "";
+    const aiExportDataBlob* blob = exporter.ExportToBlob(scene.get(), formatId);
+    if (!blob) return exporter.GetErrorString();
+    const aiExportDataBlob* colours = blob->next;
+    if (!colours) {
+        return Replacing(path, [&](const std::string& part) {
+            return WriteBytes(part, blob->data, blob->size) ? "" : "écriture impossible";
+        });
+    }
+    const size_t slash = path.rfind('/'), dot = path.rfind('.');
+    const size_t stemEnd = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    const std::string coloursPath = path.substr(0, stemEnd) + ".mtl";
+    // The exporter names the colours after a file it never had: the reference is made the
+    // real file's name.
+    std::string text(static_cast<const char*>(blob->data), blob->size);
+    const std::string placeholder = "mtllib $blobfile.mtl";
+    const size_t at = text.find(placeholder);
+    if (at != std::string::npos)
+        text.replace(at, placeholder.size(), "mtllib " + coloursPath.substr(slash == std::string::npos ? 0 : slash + 1));
+    return Replacing(path, [&](const std::string& part) -> std::string {
+        if (!WriteBytes(part, text.data(), text.size())) return "écriture impossible";
+        return Replacing(coloursPath, [&](const std::string& coloursPart) {
+            return WriteBytes(coloursPart, colours->data, colours->size) ? "" : "écriture impossible";
+        });
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,6 +180,8 @@ struct Released {
     }
 };
 
+// The package is made in memory and its bytes written here: the library's file writer, when
+// the file cannot be written (a full disk), throws from a destructor, which ends the program.
 std::string Write3mf(const std::string& path, const SolidModel& model) {
     using namespace NMR;
     Released modelHandle;
@@ -161,8 +213,12 @@ std::string Write3mf(const std::string& path, const SolidModel& model) {
     }
     Released writer;
     if (lib3mf_model_querywriter(m, "3mf", &writer.instance) != LIB3MF_OK) return "lib3mf : pas d'écrivain 3MF";
-    if (lib3mf_writer_writetofileutf8(writer.instance, path.c_str()) != LIB3MF_OK) return "lib3mf : écriture impossible";
-    return "";
+    ULONG64 size = 0;
+    if (lib3mf_writer_getstreamsize(writer.instance, &size) != LIB3MF_OK) return "lib3mf : paquet impossible";
+    std::vector<BYTE> bytes(static_cast<size_t>(size));
+    if (lib3mf_writer_writetobuffer(writer.instance, bytes.data(), size) != LIB3MF_OK)
+        return "lib3mf : paquet impossible";
+    return WriteBytes(path, bytes.data(), bytes.size()) ? "" : "écriture impossible";
 }
 
 }  // namespace
@@ -172,7 +228,8 @@ std::string WriteModelFile(const std::string& path, ModelFormat format, const So
         case ModelFormat::Stl: return WriteWithAssimp(path, "stlb", model);
         case ModelFormat::Obj: return WriteWithAssimp(path, "obj", model);
         case ModelFormat::Glb: return WriteWithAssimp(path, "glb2", model);
-        case ModelFormat::ThreeMf: return Write3mf(path, model);
+        case ModelFormat::ThreeMf:
+            return Replacing(path, [&](const std::string& part) { return Write3mf(part, model); });
     }
     return "format inconnu";
 }
