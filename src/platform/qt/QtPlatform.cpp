@@ -462,6 +462,13 @@ void QtPlatform::CreateWindow(int id, int owner, const std::string& caption, Col
         // The menu bar is attached after the window is shown; animated, the drawing area would
         // be resized (its back buffer copied) at every frame of the slide.
         main_->setAnimated(false);
+        // Until then an empty bar of a menu bar's height holds its room, so that attaching the
+        // menu does not resize the drawing area (a new back buffer and canvas at start-up).
+        auto* room = new QMenuBar;
+        room->addMenu(QStringLiteral("Fichier"));
+        room->setMinimumHeight(room->sizeHint().height());
+        room->clear();
+        main_->setMenuBar(room);
         w->top = main_;
         w->area = new ClientArea(1, background, main_);
         main_->setCentralWidget(w->area);
