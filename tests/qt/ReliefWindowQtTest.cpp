@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
 
+#include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtReliefWindow.h"
 #include "shell/EditorState.h"
@@ -89,3 +92,26 @@ TEST_F(ReliefWindowQtTest, ShowsTheModelRebuildsItOnAnEditAndStopsWhenClosed) {
 }
 
 }  // namespace
+
+// The Qt program writes models through the mesh module it loads on first use (it does not link
+// the mesh libraries): a tetrahedron as binary STL, 84 bytes of header and count, 50 a facet.
+TEST(ModelModuleQtTest, TheQtServiceWritesModelsThroughTheModule) {
+    const std::string folder = FreshFolder("model-module");
+    SolidModel model;
+    ModelSolid& solid = model.solids.emplace_back();
+    solid.positions = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10};
+    solid.triangles = {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2};
+    solid.name = "cordon 1";
+    QtPictures pictures;
+    const std::string path = folder + "/tetra.stl";
+    ASSERT_EQ(pictures.WriteModel(path, ModelFormat::Stl, model), "");
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 84 + 4 * 50);
+    uint32_t facets = 0;
+    std::memcpy(&facets, bytes.constData() + 80, 4);
+    EXPECT_EQ(facets, 4u);
+    // A second model goes through the module already loaded.
+    EXPECT_EQ(pictures.WriteModel(folder + "/tetra.glb", ModelFormat::Glb, model), "");
+}

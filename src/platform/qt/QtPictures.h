@@ -7,7 +7,8 @@
 //     of width × height points);
 //   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
-//   - models in relief through the mesh libraries (Models.h, no Qt there);
+//   - models in relief through the mesh libraries (Models.h, no Qt there), in a module loaded
+//     when the first model is written (ModelModule.h);
 //   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
 // Everything but printing works without an application object, so the command line's render
 // can use it before creating one (or without ever creating one).
@@ -15,6 +16,7 @@
 
 #include <QImage>
 
+#include "platform/ModelModule.h"
 #include "platform/Pictures.h"
 
 class QPainter;
@@ -33,7 +35,7 @@ public:
     PrintOutcome Print(const PrintJob& job) override;
     std::string WriteModel(const std::string& path, ModelFormat format,
                            const SolidModel& model) override {
-        return WriteModelFile(path, format, model);
+        return WriteModelThroughModule(path, format, model);
     }
 };
 
