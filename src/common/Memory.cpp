@@ -18,8 +18,13 @@ void BackPages(void* p, size_t bytes) {
     const uintptr_t page = uintptr_t(pageSize);
     const uintptr_t from = (uintptr_t(p) + page - 1) / page * page;
     const uintptr_t to = (uintptr_t(p) + bytes) / page * page;
-    // Only whole pages inside the buffer; an older system refuses the request, harmlessly.
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    if (to <= from) return;
+    // Only whole pages inside the buffer; an older system refuses either request, harmlessly.
+    // Large pages first, where the system gives them on request (transparent huge pages in
+    // "madvise" mode): a 2 MiB page costs one fault where small ones cost 512, and on a
+    // virtual machine each small one costs again at its first write even once backed.
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #else
     (void)p;
     (void)bytes;

@@ -9,8 +9,8 @@
 
 // Asks the system to back the pages of [p, p + bytes) now, in one request, instead of one
 // fault per page at its first write: a picture or a drawing of several megabytes otherwise
-// takes over a thousand faults. Does nothing where the system has no such request, and for
-// buffers too small to be worth one.
+// takes over a thousand faults. Large pages where the system offers them. Does nothing where
+// the system has no such request, and for buffers too small to be worth one.
 void BackPages(void* p, size_t bytes);
 
 // --- Zero pages ---------------------------------------------------------------------------
