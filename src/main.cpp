@@ -2,7 +2,8 @@
 // itself, without loading Qt: the toolkit's libraries take longer to load than a drawing of
 // ten thousand lines takes to render. For everything else (the editor, ribbons, SVG and PDF)
 // it hands over to the Qt program installed beside it, tressalor-editor (EditorMain.cpp),
-// with the same arguments.
+// with the same arguments. Models in relief are written by the mesh libraries through a module
+// loaded only then (platform/ModelLoader.h), for the same reason.
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,12 +33,12 @@ std::string ProgramFolder() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--render") == 0 &&
         !HeadlessRenderDrawsRibbons(argc, argv)) {
-        PngPictures pictures;
+        PngPictures pictures(ProgramFolder());
         return RunHeadlessRender(argc, argv, pictures);
     }
     if (argc > 1 && std::strcmp(argv[1], "--pattern") == 0 &&
         !PatternCommandDrawsRibbons(argc, argv)) {
-        PngPictures pictures;
+        PngPictures pictures(ProgramFolder());
         return RunPatternCommand(argc, argv, pictures);
     }
     const std::string editor = ProgramFolder() + "/tressalor-editor";

@@ -1,15 +1,21 @@
 // PngPictures.h: the part of the picture service (Pictures.h) that needs no toolkit: bitmaps
-// written as PNG files by libpng. The command line's "Rendu simple" uses it, so that a
+// written as PNG files (PngFile.h). The command line's "Rendu simple" uses it, so that a
 // program that only writes such pictures starts without loading Qt; ribbons, SVG, PDF and
 // printing are the Qt service's (qt/QtPictures.h) and fail here. Models in relief are written
-// by the mesh libraries, which need no toolkit either.
+// by the mesh libraries, which need no toolkit either, through a module loaded only then.
 #pragma once
 
 #include "platform/Pictures.h"
+#include "platform/ModelLoader.h"
 #include "platform/PngFile.h"
+
+#include <string>
+#include <utility>
 
 class PngPictures : public PictureService {
 public:
+    // `programFolder`: where the module of the model writers is looked for (ModelLoader.h).
+    explicit PngPictures(std::string programFolder) : programFolder_(std::move(programFolder)) {}
     bool WritePng(const std::string& path, const uint8_t* pixels, int32_t width,
                   int32_t height) override {
         return WriteBitmapPng(path, pixels, width, height);
@@ -27,6 +33,9 @@ public:
     PrintOutcome Print(const PrintJob&) override { return PrintOutcome::Failed; }
     std::string WriteModel(const std::string& path, ModelFormat format,
                            const SolidModel& model) override {
-        return WriteModelFile(path, format, model);
+        return WriteModelThroughModule(programFolder_, path, format, model);
     }
+
+private:
+    std::string programFolder_;
 };
