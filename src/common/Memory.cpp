@@ -1,6 +1,7 @@
 #include "common/Memory.h"
 
 #include <cstdint>
+#include <new>
 
 #include <sys/mman.h>
 
@@ -40,4 +41,44 @@ void* MapZeroPages(size_t bytes) {
 
 void UnmapZeroPages(void* block, size_t bytes) {
     if (block) ::munmap(block, bytes == 0 ? 1 : bytes);
+}
+
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// A large page backs only a whole aligned stretch of 2 MiB of the mapping: the block's length
+// is rounded up to a whole number of them (the system gives the last one whole at its first
+// write anyway).
+size_t WholeLargePages(size_t bytes) {
+    if (bytes > SIZE_MAX - kLargePage) throw std::bad_alloc();
+    return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
+}  // namespace
+
+void* MapLargePages(size_t bytes) {
+    if (bytes < kLargePagesFrom) return MapZeroPages(bytes);
+    const size_t length = WholeLargePages(bytes);
+    if (length > SIZE_MAX - kLargePage) throw std::bad_alloc();
+    // The block is cut out of a mapping longer by a large page, at its first aligned address,
+    // and the rest handed back.
+    void* mapping = ::mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw std::bad_alloc();
+    const uintptr_t start = uintptr_t(mapping);
+    const uintptr_t block = (start + kLargePage - 1) / kLargePage * kLargePage;
+    if (block > start) ::munmap(mapping, block - start);
+    const uintptr_t end = start + length + kLargePage;
+    if (end > block + length) ::munmap(reinterpret_cast<void*>(block + length), end - block - length);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    ::madvise(reinterpret_cast<void*>(block), length, MADV_HUGEPAGE);   // refused harmlessly
+#endif
+    return reinterpret_cast<void*>(block);
+}
+
+void UnmapLargePages(void* block, size_t bytes) {
+    if (!block) return;
+    if (bytes < kLargePagesFrom) return UnmapZeroPages(block, bytes);
+    ::munmap(block, WholeLargePages(bytes));
 }

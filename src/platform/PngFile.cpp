@@ -89,24 +89,28 @@ struct CompressorFree {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// A buffer of pages straight from the system: nothing is written to it before its user does
-// (the compressed data takes a few pages of its bound), and it is handed back whole.
+// A buffer of pages straight from the system, handed back whole. The rows, written whole, take
+// large pages; the compressed data takes a few small ones of its bound.
 class PngPages {
 public:
-    explicit PngPages(size_t bytes) : bytes_(bytes) {
+    PngPages(size_t bytes, bool large) : bytes_(bytes), large_(large) {
         try {
-            block_ = static_cast<uint8_t*>(MapZeroPages(bytes));
+            block_ = static_cast<uint8_t*>(large ? MapLargePages(bytes) : MapZeroPages(bytes));
         } catch (const std::bad_alloc&) {
             block_ = nullptr;
         }
     }
-    ~PngPages() { UnmapZeroPages(block_, bytes_); }
+    ~PngPages() {
+        if (large_) UnmapLargePages(block_, bytes_);
+        else UnmapZeroPages(block_, bytes_);
+    }
     PngPages(const PngPages&) = delete;
     PngPages& operator=(const PngPages&) = delete;
     uint8_t* get() const { return block_; }
 
 private:
     size_t bytes_;
+    bool large_;
     uint8_t* block_;
 };
 
@@ -119,11 +123,8 @@ bool WritePngData(std::FILE* file, int width, int height, bool alpha, const uint
         libdeflate_alloc_compressor(kPngDeflateLevel));
     if (!compressor) return false;
     const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), rawBytes);
-    const PngPages raw(rawBytes), packed(bound);
+    const PngPages raw(rawBytes, true), packed(bound, false);
     if (!raw.get() || !packed.get()) return false;
-    // Every byte of the rows is written: backed at once, in large pages where the system has
-    // them, rather than a fault for each small page.
-    BackPages(raw.get(), rawBytes);
     LayOutRows(width, height, alpha, rows, raw.get());
     const size_t packedBytes =
         libdeflate_zlib_compress(compressor.get(), raw.get(), rawBytes, packed.get(), bound);

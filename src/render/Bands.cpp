@@ -16,6 +16,8 @@
 // or PaintPlanned / PaintUnplanned (the others).
 #include "render/Knotwork.h"
 
+#include "common/Memory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -581,7 +583,9 @@ struct Painter {
     SectionPlan plan;
     PlannedPixels pixels;   // of the section being painted
     const LocatePlanned locatePlanned = ChooseLocatePlanned();
-    std::vector<KeptDirect> kept;   // direct pieces of the first pass, by piece number
+    // Direct pieces of the first pass, by piece number; up to kMostKeptBytes, written in
+    // order: large pages (a lattice of 10k lines keeps about 1 MB).
+    std::vector<KeptDirect, LargePagesAllocator<KeptDirect>> kept;
     size_t nextKept = 0;            // the second pass's place in `kept`
 };
 
@@ -964,7 +968,7 @@ template <class GoOn>
 bool PaintPiece(int32_t piece, int pass, double x0, double y0, double a0, double cx, double cy,
                 double x1, double y1, double a1, double frac, double tFrom, double tTo,
                 Painter& painter, const Canvas& canvas, GoOn&& keepGoing) {
-    std::vector<KeptDirect>& kept = painter.kept;
+    auto& kept = painter.kept;
     if (pass == 1) {
         size_t& next = painter.nextKept;
         while (next < kept.size() && kept[next].piece < piece) ++next;
