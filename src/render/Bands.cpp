@@ -328,6 +328,7 @@ struct PlannedSample {
     double along = 0;                // s / S
     uint32_t pixel = 0;              // the sample's colour
     const MixTable* mix = nullptr;   // null: plotted; otherwise mixed with the table's weight
+    int32_t plotAfter = -1;          // a mixed sample: the first plotted sample after it, if any
 };
 
 class SectionPlan {
@@ -418,6 +419,11 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
             mix.move[d + 255] = FarFromTie(d * weight, move) ? int16_t(move) : kNearTie;
         }
         sample.mix = &mix;
+    }
+    int32_t nextPlot = -1;
+    for (size_t i = planned.size(); i-- > 0;) {
+        if (planned[i].mix) planned[i].plotAfter = nextPlot;
+        else nextPlot = int32_t(i);
     }
     samples_ = std::move(planned);
     alongs_.clear();
@@ -709,6 +715,12 @@ bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
             if ((nearBorder >> i) & 1) exact.PaintNearBorder(g, planned);
             continue;
         }
+        // A mix on the pixel of the next plotted sample of the section is not painted: that
+        // plot gives the pixel all four bytes, whatever the mix (and any sample between)
+        // left there, and nothing reads the pixel meanwhile. (Only the next plot is looked
+        // at: the samples lie in order on a line, and a pixel is convex.)
+        const int32_t plot = planned.plotAfter;
+        if (plot >= 0 && !((special >> plot) & 1) && offsets[plot] == offsets[i]) continue;
         uint8_t* px = rowZero + offsets[i];
         if (!PaintByPlan(px, planned)) exact.MixNearTie(px, planned);
     }
