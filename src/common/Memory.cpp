@@ -1,6 +1,8 @@
 #include "common/Memory.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include <sys/mman.h>
@@ -47,6 +49,20 @@ namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
 
+// Under AddressSanitizer the blocks come from the allocator it watches, so that a write past
+// the end of a picture is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWatchedBlocks = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kWatchedBlocks = true;
+#else
+constexpr bool kWatchedBlocks = false;
+#endif
+#else
+constexpr bool kWatchedBlocks = false;
+#endif
+
 // A large page backs only a whole aligned stretch of 2 MiB of the mapping: the block's length
 // is rounded up to a whole number of them (the system gives the last one whole at its first
 // write anyway).
@@ -58,6 +74,11 @@ size_t WholeLargePages(size_t bytes) {
 }  // namespace
 
 void* MapLargePages(size_t bytes) {
+    if (kWatchedBlocks) {
+        void* block = std::calloc(std::max<size_t>(bytes, 1), 1);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
     if (bytes < kLargePagesFrom) return MapZeroPages(bytes);
     const size_t length = WholeLargePages(bytes);
     if (length > SIZE_MAX - kLargePage) throw std::bad_alloc();
@@ -79,6 +100,7 @@ void* MapLargePages(size_t bytes) {
 
 void UnmapLargePages(void* block, size_t bytes) {
     if (!block) return;
+    if (kWatchedBlocks) return std::free(block);
     if (bytes < kLargePagesFrom) return UnmapZeroPages(block, bytes);
     ::munmap(block, WholeLargePages(bytes));
 }

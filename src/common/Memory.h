@@ -52,7 +52,8 @@ struct ZeroPagesAllocator {
 // from kLargePagesFrom bytes on, aligned to and asked in large pages (2 MiB) where the system
 // gives them on request. One fault then backs 2 MiB where small pages take 512; each small
 // page also costs again at its first write on a virtual machine. A block shorter than a large
-// page still takes one whole, so only buffers mostly written are worth it.
+// page still takes one whole, so only buffers mostly written are worth it. Under
+// AddressSanitizer the blocks come from its allocator instead, so that overruns stay caught.
 // `LargePagesAllocator` gives a std::vector such a block.
 
 constexpr size_t kLargePagesFrom = size_t(1) << 20;
