@@ -3,7 +3,7 @@
 # install test (scripts/install-test): the MIME database, the validators of the desktop entry
 # and of the AppStream metadata, and gio, which tells the MIME type of a file.
 PACKAGES="build-essential cmake ninja-build qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev
-  libpng-dev libassimp-dev lib3mf-dev admesh libgl1-mesa-dri
+  libdeflate-dev libassimp-dev lib3mf-dev admesh libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core clang xvfb
   shared-mime-info desktop-file-utils appstream libglib2.0-bin"
 

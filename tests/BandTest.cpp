@@ -140,7 +140,7 @@ TEST_P(CrossingTest, OverStrandCoversTheUnderStrand) {
     GetParam().make();
     KnotworkPicture rendered = RenderKnotwork(TakeRenderCopy(), {400, 400});
     ASSERT_EQ(rendered.outcome, RenderOutcome::Finished);
-    bitmap = rendered.bitmap;
+    bitmap.assign(rendered.bitmap.begin(), rendered.bitmap.end());
     target.frame = rendered.frame;
     const RenderDrawing& linked = rendered.geometry.drawing;
     for (int32_t line = 1; line <= linked.lineCount; ++line) {

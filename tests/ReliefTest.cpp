@@ -590,7 +590,9 @@ TEST(ReliefFilesTest, AFailedWriteKeepsThePreviousModel) {
             EXPECT_NE(WriteModelFile(path, f.format, large.model), "");
         }
         EXPECT_EQ(bytes(path), before);
-        if (f.also) EXPECT_EQ(bytes(dir + "/" + f.also), alsoBefore);
+        if (f.also) {
+            EXPECT_EQ(bytes(dir + "/" + f.also), alsoBefore);
+        }
     }
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {

@@ -130,7 +130,9 @@ TEST_F(RenderKnotworkTest, GivesTheEditorsPictureTableAndLinkFields) {
         EXPECT_EQ(pure.frame.scale, Render.RenderScale);
         EXPECT_EQ(pure.frame.offsetX, Render.RenderOffsetX);
         EXPECT_EQ(pure.frame.offsetY, Render.RenderOffsetY);
-        EXPECT_TRUE(pure.bitmap == Render.RenderBitmap) << "the picture";
+        EXPECT_TRUE(std::equal(pure.bitmap.begin(), pure.bitmap.end(), Render.RenderBitmap.begin(),
+                               Render.RenderBitmap.end()))
+            << "the picture";
 
         for (const KnotGeometry* g : {&pure.geometry, &geometry}) {
             EXPECT_TRUE(g->complete);

@@ -9,8 +9,8 @@
 
 // Asks the system to back the pages of [p, p + bytes) now, in one request, instead of one
 // fault per page at its first write: a picture or a drawing of several megabytes otherwise
-// takes over a thousand faults. Does nothing where the system has no such request, and for
-// buffers too small to be worth one.
+// takes over a thousand faults. Large pages where the system offers them. Does nothing where
+// the system has no such request, and for buffers too small to be worth one.
 void BackPages(void* p, size_t bytes);
 
 // --- Zero pages ---------------------------------------------------------------------------
@@ -45,4 +45,34 @@ struct ZeroPagesAllocator {
 
     template <class U>
     bool operator==(const ZeroPagesAllocator<U>&) const noexcept { return true; }
+};
+
+// --- Large pages --------------------------------------------------------------------------
+// Memory for a buffer that is about to be written nearly whole: straight from the system and,
+// from kLargePagesFrom bytes on, aligned to and asked in large pages (2 MiB) where the system
+// gives them on request. One fault then backs 2 MiB where small pages take 512; each small
+// page also costs again at its first write on a virtual machine. A block shorter than a large
+// page still takes one whole, so only buffers mostly written are worth it. Under
+// AddressSanitizer the blocks come from its allocator instead, so that overruns stay caught.
+// `LargePagesAllocator` gives a std::vector such a block.
+
+constexpr size_t kLargePagesFrom = size_t(1) << 20;
+
+// A block of `bytes`, zero when it comes; throws std::bad_alloc when the system refuses it.
+void* MapLargePages(size_t bytes);
+void UnmapLargePages(void* block, size_t bytes);
+
+template <class T>
+struct LargePagesAllocator {
+    using value_type = T;
+
+    LargePagesAllocator() = default;
+    template <class U>
+    LargePagesAllocator(const LargePagesAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) { return static_cast<T*>(MapLargePages(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { UnmapLargePages(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const LargePagesAllocator<U>&) const noexcept { return true; }
 };

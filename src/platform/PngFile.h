@@ -1,7 +1,7 @@
-// PngFile.h: writing PNG files with libpng.
+// PngFile.h: writing PNG files, compressed by libdeflate.
 //
 // 8-bit RGB, or RGBA when the picture has an alpha channel; every row with the filter "none"
-// and zlib's default compression level. The editor's pictures are large flat areas crossed by thin
+// and libdeflate's default compression level. The editor's pictures are large flat areas crossed by thin
 // bands: there "none" compresses best, while QImageWriter, which offers no choice of filter,
 // uses libpng's adaptive filters and writes files a third larger.
 #pragma once

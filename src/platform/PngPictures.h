@@ -1,5 +1,5 @@
 // PngPictures.h: the part of the picture service (Pictures.h) that needs no toolkit: bitmaps
-// written as PNG files by libpng. The command line's "Rendu simple" uses it, so that a
+// written as PNG files (PngFile.h). The command line's "Rendu simple" uses it, so that a
 // program that only writes such pictures starts without loading Qt; ribbons, SVG, PDF and
 // printing are the Qt service's (qt/QtPictures.h) and fail here, and so do models in relief:
 // the mesh libraries are linked into the Qt program only, to keep this one quick to start.

@@ -16,6 +16,8 @@
 // or PaintPlanned / PaintUnplanned (the others).
 #include "render/Knotwork.h"
 
+#include "common/Memory.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -326,6 +328,7 @@ struct PlannedSample {
     double along = 0;                // s / S
     uint32_t pixel = 0;              // the sample's colour
     const MixTable* mix = nullptr;   // null: plotted; otherwise mixed with the table's weight
+    int32_t plotAfter = -1;          // a mixed sample: the first plotted sample after it, if any
 };
 
 class SectionPlan {
@@ -416,6 +419,11 @@ bool SectionPlan::Plan(const BandStyle& b, double length) {
             mix.move[d + 255] = FarFromTie(d * weight, move) ? int16_t(move) : kNearTie;
         }
         sample.mix = &mix;
+    }
+    int32_t nextPlot = -1;
+    for (size_t i = planned.size(); i-- > 0;) {
+        if (planned[i].mix) planned[i].plotAfter = nextPlot;
+        else nextPlot = int32_t(i);
     }
     samples_ = std::move(planned);
     alongs_.clear();
@@ -581,7 +589,9 @@ struct Painter {
     SectionPlan plan;
     PlannedPixels pixels;   // of the section being painted
     const LocatePlanned locatePlanned = ChooseLocatePlanned();
-    std::vector<KeptDirect> kept;   // direct pieces of the first pass, by piece number
+    // Direct pieces of the first pass, by piece number; up to kMostKeptBytes, written in
+    // order: large pages (a lattice of 10k lines keeps about 1 MB).
+    std::vector<KeptDirect, LargePagesAllocator<KeptDirect>> kept;
     size_t nextKept = 0;            // the second pass's place in `kept`
 };
 
@@ -705,6 +715,12 @@ bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
             if ((nearBorder >> i) & 1) exact.PaintNearBorder(g, planned);
             continue;
         }
+        // A mix on the pixel of the next plotted sample of the section is not painted: that
+        // plot gives the pixel all four bytes, whatever the mix (and any sample between)
+        // left there, and nothing reads the pixel meanwhile. (Only the next plot is looked
+        // at: the samples lie in order on a line, and a pixel is convex.)
+        const int32_t plot = planned.plotAfter;
+        if (plot >= 0 && !((special >> plot) & 1) && offsets[plot] == offsets[i]) continue;
         uint8_t* px = rowZero + offsets[i];
         if (!PaintByPlan(px, planned)) exact.MixNearTie(px, planned);
     }
@@ -964,7 +980,7 @@ template <class GoOn>
 bool PaintPiece(int32_t piece, int pass, double x0, double y0, double a0, double cx, double cy,
                 double x1, double y1, double a1, double frac, double tFrom, double tTo,
                 Painter& painter, const Canvas& canvas, GoOn&& keepGoing) {
-    std::vector<KeptDirect>& kept = painter.kept;
+    auto& kept = painter.kept;
     if (pass == 1) {
         size_t& next = painter.nextKept;
         while (next < kept.size() && kept[next].piece < piece) ++next;

@@ -254,8 +254,6 @@ KnotworkPicture RenderKnotwork(RenderDrawing drawing, IntSize screen,
         return out;
     }
     const size_t bytes = size_t(out.frame.width) * size_t(out.frame.height) * 4;
-    out.bitmap.reserve(bytes);
-    BackPages(out.bitmap.data(), bytes);
     out.bitmap.assign(bytes, 0);
     BuildGeometry(std::move(drawing), phases, out.geometry);
     if (!out.geometry.complete) return out;   // stopped

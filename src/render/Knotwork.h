@@ -32,6 +32,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/Memory.h"
 #include "model/DrawingBytes.h"
 #include "model/Tables.h"
 #include "platform/Platform.h"
@@ -200,10 +201,13 @@ enum class RenderOutcome {
     Stopped,          // the stop check said no
 };
 
+// A picture's bytes, written whole as soon as they are made: in large pages (Memory.h).
+using PictureBytes = std::vector<uint8_t, LargePagesAllocator<uint8_t>>;
+
 struct KnotworkPicture {
     RenderOutcome outcome = RenderOutcome::Stopped;
     RenderFrame frame;              // zero when the drawing cannot be fitted
-    std::vector<uint8_t> bitmap;    // 4 × width × height bytes, bottom-up BGR0
+    PictureBytes bitmap;            // 4 × width × height bytes, bottom-up BGR0
     KnotGeometry geometry;          // what was built before the end or the stop
 };
 

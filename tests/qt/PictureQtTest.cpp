@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 
 #include "model/DrawingBytes.h"
 #include "model/DrawingFile.h"
+#include "platform/PngFile.h"
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtPlatform.h"
 #include "shell/Events.h"
@@ -825,6 +827,76 @@ TEST_F(QtPreferencesTest, PatternDialogPreviewsEveryChangeAndGivesBackTheChoice)
         EXPECT_EQ(previews, expected);
         EXPECT_EQ(page, accept ? 1 : 0);
         EXPECT_EQ(pages[1].fields[0].number, accept ? 5 : 8);
+    }
+}
+
+// PNG files as the writer makes them (PngFile.h): RGB and RGBA, one pixel wide or tall, and
+// noise, which does not compress, large enough for its data to take more than one IDAT chunk.
+// The signature, IHDR first, IDAT chunks, IEND last, every chunk's CRC right, and read back by
+// QImage (another decoder) every pixel as written.
+TEST_F(PictureQtTest, PngFilesHoldTheirPixelsInSoundChunks) {
+    const struct {
+        int width, height;
+        bool alpha;
+        size_t leastIdat;
+    } cases[] = {{1, 1, false, 1},  {1, 5, false, 1},   {7, 1, true, 1},
+                 {33, 17, false, 1}, {33, 17, true, 1}, {800, 700, true, 2}};
+    auto bigEndianAt = [](const std::string& bytes, size_t at) {
+        uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k) v = v << 8 | uint8_t(bytes[at + k]);
+        return v;
+    };
+    uint32_t noise = 12345;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.alpha ? " RGBA" : " RGB"));
+        std::vector<uint8_t> pixels(size_t(c.width) * size_t(c.height) * 4);
+        for (uint8_t& b : pixels) {
+            noise = noise * 1664525u + 1013904223u;
+            b = uint8_t(noise >> 24);
+        }
+        std::vector<const uint8_t*> rows;
+        for (int y = 0; y < c.height; ++y) rows.push_back(pixels.data() + size_t(y) * size_t(c.width) * 4);
+        const std::string path = Path("written.png");
+        ASSERT_TRUE(WritePngFile(path, c.width, c.height, c.alpha, rows.data()));
+
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray read = file.readAll();
+        const std::string bytes(read.constData(), size_t(read.size()));
+        ASSERT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+        std::vector<std::string> types;
+        size_t at = 8;
+        while (at + 12 <= bytes.size()) {
+            const size_t length = bigEndianAt(bytes, at);
+            ASSERT_LE(at + 12 + length, bytes.size());
+            const std::string chunk = bytes.substr(at + 4, 4 + length);
+            EXPECT_EQ(bigEndianAt(bytes, at + 8 + length), ChunkCrc(chunk)) << "chunk " << types.size();
+            types.push_back(chunk.substr(0, 4));
+            at += 12 + length;
+        }
+        EXPECT_EQ(at, bytes.size());
+        ASSERT_GE(types.size(), 2 + c.leastIdat);
+        EXPECT_EQ(types.front(), "IHDR");
+        EXPECT_EQ(types.back(), "IEND");
+        EXPECT_EQ(size_t(std::count(types.begin(), types.end(), "IDAT")), types.size() - 2);
+        EXPECT_GE(types.size() - 2, c.leastIdat);
+
+        QImage image(QString::fromStdString(path));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.hasAlphaChannel(), c.alpha);
+        ASSERT_EQ(image.width(), c.width);
+        ASSERT_EQ(image.height(), c.height);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < c.width; ++x) {
+                const uint8_t* px = rows[size_t(y)] + 4 * size_t(x);
+                const QRgb want = qRgba(px[2], px[1], px[0], c.alpha ? px[3] : 255);
+                wrong += line[x] != want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
