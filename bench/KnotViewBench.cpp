@@ -10,7 +10,8 @@
 //   KnotViewDrawLine       a diagonal drawn across one cell with the line tool (taken back by
 //                          an undo outside the timing)
 //   KnotViewHiddenCarryPoint   the carry with the view hidden: the redraw's own share
-//   KnotViewPan            not an edit: the view dragged a pixel, the layer painted whole
+//   KnotViewPan            not an edit: the view dragged a pixel, the layer moved and the
+//                          strip that came in painted
 //   KnotViewShow           the view shown on the drawing: the knot built and painted whole
 #include <benchmark/benchmark.h>
 
@@ -128,8 +129,8 @@ void BM_KnotViewDrawLine(benchmark::State& state) {
     state.counters["pixels"] = double(KnotView.last.pixelsPainted);
 }
 
-// Not an edit: the view dragged by the move-view tool, a pixel a step; the layer is painted
-// whole at every step.
+// Not an edit: the view dragged by the move-view tool, a pixel a step (and 39 back every 40
+// steps); the layer is moved and what came in painted.
 void BM_KnotViewPan(benchmark::State& state) {
     Prepare(int32_t(state.range(0)), true);
     StartViewDrag(600, 400);
