@@ -129,15 +129,17 @@ void BM_KnotViewDrawLine(benchmark::State& state) {
     state.counters["pixels"] = double(KnotView.last.pixelsPainted);
 }
 
-// Not an edit: the view dragged by the move-view tool, a pixel a step (and 39 back every 40
-// steps); the layer is moved and what came in painted.
+// Not an edit: the view dragged by the move-view tool, a pixel a step to the left (and 39
+// back every 40 steps); the layer is moved and what came in painted. Leftwards, the strip
+// that comes in lies over the knot (the middle point of an even lattice is on its left side,
+// so that the left half of the window is empty).
 void BM_KnotViewPan(benchmark::State& state) {
     Prepare(int32_t(state.range(0)), true);
     StartViewDrag(600, 400);
     int step = 0;
     for (auto _ : state) {
         ++step;
-        DragViewTo(600 + step % 40, 400);
+        DragViewTo(600 - step % 40, 400);
     }
     state.counters["lines"] = Tables.lineCount;
     state.counters["pieces"] = KnotView.last.piecesPainted;

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "common/Numbers.h"
 
@@ -112,14 +115,69 @@ WorldBox PieceBox(const StrandSegment& s) {
 // The pieces kept
 // ---------------------------------------------------------------------------------------------
 
+void KnotPieceIndex::Reset(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    slots_.assign(size, Entry{});
+    used_ = 0;
+}
+
+void KnotPieceIndex::Grow() {
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, 2 * old.size()), Entry{});
+    const size_t mask = slots_.size() - 1;
+    for (const Entry& e : old) {
+        if (e.id == 0) continue;
+        size_t at = e.tag & mask;
+        while (slots_[at].id != 0) at = (at + 1) & mask;
+        slots_[at] = e;
+    }
+}
+
+void KnotPieceIndex::Insert(uint64_t hash, int32_t id) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    const uint32_t tag = uint32_t(hash);
+    size_t at = tag & mask;
+    while (slots_[at].id != 0) at = (at + 1) & mask;
+    slots_[at] = {tag, id};
+    ++used_;
+}
+
+void KnotPieceIndex::Erase(uint64_t hash, int32_t id) {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    const uint32_t tag = uint32_t(hash);
+    size_t hole = tag & mask;
+    while (slots_[hole].id != 0 && slots_[hole].id != id) hole = (hole + 1) & mask;
+    if (slots_[hole].id == 0) return;
+    // The entries after the hole, up to the next empty slot, move back into it unless their
+    // home lies after the hole (cyclically): every entry stays reachable from its home.
+    for (size_t at = (hole + 1) & mask; slots_[at].id != 0; at = (at + 1) & mask) {
+        const size_t home = slots_[at].tag & mask;
+        const bool homeAfterHole = hole <= at ? (hole < home && home <= at)
+                                              : (hole < home || home <= at);
+        if (homeAfterHole) continue;
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = Entry{};
+    --used_;
+}
+
 int32_t KnotCache::Acquire(const StrandSegment& piece, KnotUpdate& out) {
     const StrandSegment c = CanonicalPiece(piece);
-    const uint64_t h = PieceHash(c);
-    for (auto [it, last] = index_.equal_range(h); it != last; ++it)
-        if (SamePiece(pieces_[size_t(it->second)].segment, c)) {
-            ++pieces_[size_t(it->second)].offers;
-            return it->second;
-        }
+    return AcquireCanonical(c, PieceHash(c), true, out);
+}
+
+int32_t KnotCache::AcquireCanonical(const StrandSegment& c, uint64_t h, bool boxed,
+                                    KnotUpdate& out) {
+    const int32_t found =
+        index_.Find(h, [&](int32_t id) { return SamePiece(pieces_[size_t(id)].segment, c); });
+    if (found != 0) {
+        ++pieces_[size_t(found)].offers;
+        return found;
+    }
     int32_t id;
     if (!freeSlots_.empty()) {
         id = freeSlots_.back();
@@ -130,22 +188,18 @@ int32_t KnotCache::Acquire(const StrandSegment& piece, KnotUpdate& out) {
     }
     KnotPiece& k = pieces_[size_t(id)];
     k.segment = c;
-    k.box = PieceBox(c);
+    if (boxed) k.box = PieceBox(c);
     k.offers = 1;
-    index_.emplace(h, id);
+    index_.Insert(h, id);
     ++liveCount_;
-    if (!out.everything && k.box.finite) out.changed.push_back(k.box);
+    if (boxed && !out.everything && k.box.finite) out.changed.push_back(k.box);
     return id;
 }
 
 void KnotCache::Release(int32_t id, KnotUpdate& out) {
     KnotPiece& k = pieces_[size_t(id)];
     if (--k.offers > 0) return;
-    for (auto [it, last] = index_.equal_range(PieceHash(k.segment)); it != last; ++it)
-        if (it->second == id) {
-            index_.erase(it);
-            break;
-        }
+    index_.Erase(PieceHash(k.segment), id);
     if (!out.everything && k.box.finite) out.changed.push_back(k.box);
     freeSlots_.push_back(id);
     --liveCount_;
@@ -232,7 +286,11 @@ LineCordColours OrientedColours(const LineRecord& line, int32_t start) {
 // Rebuilding
 // ---------------------------------------------------------------------------------------------
 
-void KnotCache::Clear() { *this = KnotCache{}; }
+void KnotCache::Clear() {
+    const bool one = oneThread_;
+    *this = KnotCache{};
+    oneThread_ = one;
+}
 
 void KnotCache::NextEpoch() {
     if (++epoch_ != 0) return;
@@ -242,41 +300,101 @@ void KnotCache::NextEpoch() {
     epoch_ = 1;
 }
 
-void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
-    Clear();
-    out.everything = true;
-    out.changed.clear();
+namespace {
 
-    drawing_ = KnotDrawing(tables);
-    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
-    for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = drawing_.L[size_t(i)];
-        drawing_.L[size_t(i)] =
-            BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
-    }
-    LinkLines(drawing_);
+// From this many lines on, a rebuild runs on two threads (below, a thread costs more than it
+// saves).
+constexpr int32_t kSmallestSplitRebuild = 4096;
+// Lines whose pieces are found at a time, by one thread while the other keeps those of the
+// lines before: about a megabyte of pieces.
+constexpr int32_t kOfferBlockLines = 4096;
 
-    linesAt_.assign(size_t(points) + 1, {});
-    for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = drawing_.L[size_t(i)];
-        for (int32_t p : {r.startPoint, r.endPoint}) {
-            if (p < 1 || p > points) {
-                damaged_ = true;   // the render's index keeps such lines apart; this one cannot
-                continue;
-            }
-            if (linesAt_[size_t(p)].empty() || linesAt_[size_t(p)].back() != i)
-                linesAt_[size_t(p)].push_back(i);
-        }
-    }
-    const DrawingView view = drawing_.View();
-    offered_.assign(size_t(lines) + 1, {0, 0, 0, 0});
-    index_.reserve(size_t(lines) * 2 + 16);
-    for (int32_t p = 1; p <= lines; ++p) {
+// The canonical pieces lines first..last offer, with their hashes, as LinePieces orders them.
+struct KnotOfferBlock {
+    int32_t first = 1, last = 0;
+    std::vector<StrandSegment> pieces;   // 4 per line, from line `first`
+    std::vector<uint64_t> hashes;
+    std::vector<uint8_t> counts;         // per line
+};
+
+void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferBlock& block) {
+    block.first = first;
+    block.last = last;
+    const size_t lines = size_t(std::max(0, last - first + 1));
+    block.pieces.resize(4 * lines);
+    block.hashes.resize(4 * lines);
+    block.counts.resize(lines);
+    for (int32_t p = first; p <= last; ++p) {
+        const size_t at = 4 * size_t(p - first);
         StrandSegment offers[4];
         const int n = LinePieces(view, p, offers);
-        for (int k = 0; k < n; ++k) offered_[size_t(p)][size_t(k)] = Acquire(offers[k], out);
+        block.counts[size_t(p - first)] = uint8_t(n);
+        for (int k = 0; k < n; ++k) {
+            block.pieces[at + size_t(k)] = CanonicalPiece(offers[k]);
+            block.hashes[at + size_t(k)] = PieceHash(block.pieces[at + size_t(k)]);
+        }
     }
+}
 
+// Runs `work` on a second thread; false (nothing started) when no thread can be had.
+template <typename Work>
+bool StartSecondThread(std::thread& thread, Work work) {
+    try {
+        thread = std::thread(std::move(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void KnotCache::OfferEveryLine(bool twoThreads) {
+    const DrawingView view = drawing_.View();
+    const int32_t lines = drawing_.lineCount;
+    offered_.assign(size_t(lines) + 1, {0, 0, 0, 0});
+    index_.Reset(size_t(lines) * 2 + 16);
+    pieces_.reserve(size_t(lines) * 2 + 16);   // two pieces a line in a lattice
+    KnotUpdate none;
+    none.everything = true;   // no boxes to tell: the caller repaints everything
+    // Blocks of lines in turn: while this thread keeps the pieces of one block, in line
+    // order (so that every piece gets the slot a one-thread rebuild gives it), the second
+    // finds those of the next. The blocks are the second thread's only output, and each is
+    // read here only after that thread has been joined.
+    KnotOfferBlock blocks[2];
+    FindOffers(view, 1, std::min(lines, kOfferBlockLines), blocks[0]);
+    for (int k = 0; blocks[k & 1].first <= lines; ++k) {
+        const KnotOfferBlock& ready = blocks[k & 1];
+        KnotOfferBlock& next = blocks[(k + 1) & 1];
+        const int32_t from = ready.last + 1, to = std::min(lines, ready.last + kOfferBlockLines);
+        std::thread finder;
+        const bool found = from <= to && twoThreads &&
+            StartSecondThread(finder, [&view, &next, from, to] { FindOffers(view, from, to, next); });
+        for (int32_t p = ready.first; p <= ready.last; ++p) {
+            const size_t at = 4 * size_t(p - ready.first);
+            for (int j = 0; j < ready.counts[size_t(p - ready.first)]; ++j)
+                offered_[size_t(p)][size_t(j)] = AcquireCanonical(
+                    ready.pieces[at + size_t(j)], ready.hashes[at + size_t(j)], false, none);
+        }
+        if (finder.joinable()) finder.join();
+        if (!found) {
+            if (from <= to) FindOffers(view, from, to, next);
+            else next.first = lines + 1;   // the end
+        }
+    }
+    // The boxes, each piece's own: half of them on the second thread.
+    const size_t count = pieces_.size(), half = twoThreads ? count / 2 : count;
+    auto box = [this](size_t from, size_t to) {
+        for (size_t id = from; id < to; ++id) pieces_[id].box = PieceBox(pieces_[id].segment);
+    };
+    std::thread boxer;
+    const bool split = half < count &&
+        StartSecondThread(boxer, [&box, half, count] { box(half, count); });
+    box(1, split ? half : count);
+    if (boxer.joinable()) boxer.join();
+}
+
+void KnotCache::RecordTables(const DrawingView& tables) {
     tableLines_ = std::max(0, tables.lineCount);
     tablePoints_ = std::max(0, tables.pointCount);
     tableEnds_.assign(size_t(tableLines_) + 1, 0);
@@ -293,6 +411,43 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
         tableXY_[size_t(i)] = {tables.P[i].x, tables.P[i].y};
         NotePoint(tableXY_[size_t(i)], +1);
     }
+}
+
+void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
+    Clear();
+    out.everything = true;
+    out.changed.clear();
+    const bool twoThreads = !oneThread_ && std::max(tables.lineCount, 0) >= kSmallestSplitRebuild &&
+                            std::thread::hardware_concurrency() >= 2;
+    // What the tables hold, recorded on the second thread while this one copies and
+    // normalises them: it reads the tables and writes only the table_ members, pairs_ and
+    // positions_, which nothing here touches until it has been joined.
+    std::thread recorder;
+    if (!(twoThreads && StartSecondThread(recorder, [this, &tables] { RecordTables(tables); })))
+        RecordTables(tables);
+
+    drawing_ = KnotDrawing(tables);
+    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
+    for (int32_t i = 1; i <= lines; ++i) {
+        const LineRecord& r = drawing_.L[size_t(i)];
+        drawing_.L[size_t(i)] =
+            BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
+    }
+    linesAt_.assign(size_t(points) + 1, {});
+    for (int32_t i = 1; i <= lines; ++i) {
+        const LineRecord& r = drawing_.L[size_t(i)];
+        for (int32_t p : {r.startPoint, r.endPoint}) {
+            if (p < 1 || p > points) {
+                damaged_ = true;   // the render's index keeps such lines apart; this one cannot
+                continue;
+            }
+            if (linesAt_[size_t(p)].empty() || linesAt_[size_t(p)].back() != i)
+                linesAt_[size_t(p)].push_back(i);
+        }
+    }
+    if (recorder.joinable()) recorder.join();
+    LinkLines(drawing_);   // on two threads of its own when the drawing is large
+    OfferEveryLine(twoThreads);
     wasOrderedOnly_ = OrderingIsEnough();
     built_ = true;
     out.relinked = out.reoffered = lines;

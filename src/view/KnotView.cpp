@@ -144,9 +144,24 @@ void RepaintLayer(std::vector<PixelRect> rects) {
     std::vector<std::vector<const StrandSegment*>> reaching(rects.size());
     const double margin = PaintMargin(v.style);
     const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    // The rectangles' hull in drawing units, widened by the margin and two pixels more than
+    // the rounding of ScreenRectOf needs: a piece whose box lies beside it reaches none of
+    // them, and is passed over without converting its box (most of a large drawing).
+    PixelRect hull = rects.empty() ? PixelRect{} : rects.front();
+    for (const PixelRect& r : rects) hull = Union(hull, r);
+    const double zoom = v.mapping.zoom, slack = margin + 2;
+    const double hullMinX = (hull.x0 - slack - v.mapping.originX) / zoom;
+    const double hullMaxX = (hull.x1 + slack - v.mapping.originX) / zoom;
+    const double hullMinY = (hull.y0 - slack - v.mapping.originY) / zoom;
+    const double hullMaxY = (hull.y1 + slack - v.mapping.originY) / zoom;
+    const bool useHull = zoom > 0 && std::isfinite(hullMinX) && std::isfinite(hullMaxX) &&
+                         std::isfinite(hullMinY) && std::isfinite(hullMaxY);
     for (size_t id = 1; id < pieces.size(); ++id) {
         const KnotPiece& piece = pieces[id];
         if (piece.offers == 0) continue;
+        if (useHull && (piece.box.maxX < hullMinX || piece.box.minX > hullMaxX ||
+                        piece.box.maxY < hullMinY || piece.box.minY > hullMaxY))
+            continue;
         const PixelRect r = ScreenRectOf(piece.box, v.mapping, margin);
         if (r.Empty()) continue;
         for (size_t k = 0; k < rects.size(); ++k)
