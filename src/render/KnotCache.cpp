@@ -413,6 +413,32 @@ void KnotCache::RecordTables(const DrawingView& tables) {
     }
 }
 
+bool KnotCache::CopyOrdered(const DrawingView& tables) {
+    const int32_t lines = std::max(0, tables.lineCount), points = std::max(0, tables.pointCount);
+    for (int32_t i = 1; i <= lines; ++i) {
+        const LineRecord& line = tables.L[i];
+        if (line.startPoint < 1 || line.startPoint > points || line.endPoint < 1 ||
+            line.endPoint > points)
+            return false;   // normalising reads such an end as the point at (0, 0)
+    }
+    drawing_ = RenderDrawing{};
+    drawing_.pointCount = points;
+    drawing_.lineCount = lines;
+    drawing_.P.reserve(size_t(points) + 1);
+    drawing_.P.emplace_back();
+    drawing_.P.insert(drawing_.P.end(), tables.P + 1, tables.P + 1 + points);
+    drawing_.L.reserve(size_t(lines) + 1);
+    drawing_.L.emplace_back();
+    drawing_.source.resize(size_t(lines) + 1);
+    for (int32_t i = 1; i <= lines; ++i) {
+        const auto ends = OrderedEnds(tables, i);
+        drawing_.L.push_back(BareLine(ends.first, ends.second, KindOfLine(tables.L[i]),
+                                      OrientedColours(tables.L[i], ends.first)));
+        drawing_.source[size_t(i)] = i;
+    }
+    return true;
+}
+
 void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     Clear();
     out.everything = true;
@@ -423,16 +449,23 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     // normalises them: it reads the tables and writes only the table_ members, pairs_ and
     // positions_, which nothing here touches until it has been joined.
     std::thread recorder;
-    if (!(twoThreads && StartSecondThread(recorder, [this, &tables] { RecordTables(tables); })))
-        RecordTables(tables);
-
-    drawing_ = KnotDrawing(tables);
-    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
-    for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = drawing_.L[size_t(i)];
-        drawing_.L[size_t(i)] =
-            BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
+    const bool recording =
+        twoThreads && StartSecondThread(recorder, [this, &tables] { RecordTables(tables); });
+    if (!recording) RecordTables(tables);
+    // When ordering each line's ends is the whole normalisation, the drawing is the tables'
+    // lines with their ends in order, made in one pass; on two threads that is taken for
+    // granted until the record says so, and the drawing normalised afresh when it does not.
+    const bool ordered = (recording || OrderingIsEnough()) && CopyOrdered(tables);
+    if (recorder.joinable()) recorder.join();
+    if (!(ordered && OrderingIsEnough())) {
+        drawing_ = KnotDrawing(tables);
+        for (int32_t i = 1; i <= drawing_.lineCount; ++i) {
+            const LineRecord& r = drawing_.L[size_t(i)];
+            drawing_.L[size_t(i)] =
+                BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
+        }
     }
+    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
     linesAt_.assign(size_t(points) + 1, {});
     for (int32_t i = 1; i <= lines; ++i) {
         const LineRecord& r = drawing_.L[size_t(i)];
@@ -445,7 +478,6 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
                 linesAt_[size_t(p)].push_back(i);
         }
     }
-    if (recorder.joinable()) recorder.join();
     LinkLines(drawing_);   // on two threads of its own when the drawing is large
     OfferEveryLine(twoThreads);
     wasOrderedOnly_ = OrderingIsEnough();

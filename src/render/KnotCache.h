@@ -172,6 +172,10 @@ private:
     // The rebuild's steps: the pieces every line offers, kept once; the record of what the
     // tables hold (the next update's reference).
     void OfferEveryLine(bool twoThreads);
+    // drawing_ made of the tables' lines with their ends in order, as normalising them makes
+    // it when that only orders ends; false (drawing_ untouched) when a line names a point out
+    // of the tables.
+    bool CopyOrdered(const DrawingView& tables);
     void RecordTables(const DrawingView& tables);
 
     bool built_ = false;
