@@ -14,6 +14,7 @@
 #include <thread>
 #include <utility>
 
+#include "common/Memory.h"
 #include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -118,6 +119,9 @@ WorldBox PieceBox(const StrandSegment& s) {
 void KnotPieceIndex::Reset(size_t count) {
     size_t size = 16;
     while (size < 2 * count) size *= 2;
+    slots_.clear();
+    slots_.reserve(size);
+    BackPages(slots_.data(), size * sizeof(Entry));
     slots_.assign(size, Entry{});
     used_ = 0;
 }
@@ -302,6 +306,22 @@ void KnotCache::NextEpoch() {
 
 namespace {
 
+// Room for `n` elements in `v`, the pages of new room backed in one request (a rebuild of a
+// large drawing fills tens of megabytes afresh; a fault per page costs more than the filling).
+template <typename T>
+void ReserveBacked(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return;
+    v.clear();
+    v.reserve(n);
+    BackPages(v.data(), n * sizeof(T));
+}
+
+template <typename T>
+void AssignBacked(std::vector<T>& v, size_t n, const T& value) {
+    ReserveBacked(v, n);
+    v.assign(n, value);
+}
+
 // From this many lines on, a rebuild runs on two threads (below, a thread costs more than it
 // saves).
 constexpr int32_t kSmallestSplitRebuild = 4096;
@@ -321,6 +341,8 @@ void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferB
     block.first = first;
     block.last = last;
     const size_t lines = size_t(std::max(0, last - first + 1));
+    ReserveBacked(block.pieces, 4 * lines);
+    ReserveBacked(block.hashes, 4 * lines);
     block.pieces.resize(4 * lines);
     block.hashes.resize(4 * lines);
     block.counts.resize(lines);
@@ -352,9 +374,11 @@ bool StartSecondThread(std::thread& thread, Work work) {
 void KnotCache::OfferEveryLine(bool twoThreads) {
     const DrawingView view = drawing_.View();
     const int32_t lines = drawing_.lineCount;
-    offered_.assign(size_t(lines) + 1, {0, 0, 0, 0});
+    AssignBacked(offered_, size_t(lines) + 1, std::array<int32_t, 4>{0, 0, 0, 0});
     index_.Reset(size_t(lines) * 2 + 16);
-    pieces_.reserve(size_t(lines) * 2 + 16);   // two pieces a line in a lattice
+    // Two pieces a line in a lattice: those are backed at once.
+    pieces_.reserve(size_t(lines) * 2 + 16);
+    BackPages(pieces_.data(), pieces_.capacity() * sizeof(KnotPiece));
     KnotUpdate none;
     none.everything = true;   // no boxes to tell: the caller repaints everything
     // Blocks of lines in turn: while this thread keeps the pieces of one block, in line
@@ -397,10 +421,10 @@ void KnotCache::OfferEveryLine(bool twoThreads) {
 void KnotCache::RecordTables(const DrawingView& tables) {
     tableLines_ = std::max(0, tables.lineCount);
     tablePoints_ = std::max(0, tables.pointCount);
-    tableEnds_.assign(size_t(tableLines_) + 1, 0);
+    AssignBacked(tableEnds_, size_t(tableLines_) + 1, uint64_t(0));
     tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
-    tableColours_.assign(size_t(tableLines_) + 1, LineCordColours{});
-    tableXY_.assign(size_t(tablePoints_) + 1, Vec2{});
+    AssignBacked(tableColours_, size_t(tableLines_) + 1, LineCordColours{});
+    AssignBacked(tableXY_, size_t(tablePoints_) + 1, Vec2{});
     for (int32_t i = 1; i <= tableLines_; ++i) {
         tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
         tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
@@ -425,9 +449,11 @@ bool KnotCache::CopyOrdered(const DrawingView& tables) {
     drawing_.pointCount = points;
     drawing_.lineCount = lines;
     drawing_.P.reserve(size_t(points) + 1);
+    BackPages(drawing_.P.data(), (size_t(points) + 1) * sizeof(PointRecord));
     drawing_.P.emplace_back();
     drawing_.P.insert(drawing_.P.end(), tables.P + 1, tables.P + 1 + points);
     drawing_.L.reserve(size_t(lines) + 1);
+    BackPages(drawing_.L.data(), (size_t(lines) + 1) * sizeof(LineRecord));
     drawing_.L.emplace_back();
     drawing_.source.resize(size_t(lines) + 1);
     for (int32_t i = 1; i <= lines; ++i) {
@@ -466,7 +492,7 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
         }
     }
     const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
-    linesAt_.assign(size_t(points) + 1, {});
+    AssignBacked(linesAt_, size_t(points) + 1, std::vector<int32_t>{});
     for (int32_t i = 1; i <= lines; ++i) {
         const LineRecord& r = drawing_.L[size_t(i)];
         for (int32_t p : {r.startPoint, r.endPoint}) {
