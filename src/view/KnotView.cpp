@@ -9,7 +9,6 @@
 #include <system_error>
 #include <thread>
 
-#include "common/Memory.h"
 #include "model/Tables.h"
 #include "render/Geometry.h"
 #include "state/Settings.h"
@@ -390,11 +389,7 @@ void DrawKnotView() {
     if (resized) {
         v.width = CanvasBitmap.width;
         v.height = CanvasBitmap.height;
-        const size_t bytes = size_t(v.width) * size_t(v.height) * 4;
-        v.layer.clear();
-        v.layer.reserve(bytes);
-        BackPages(v.layer.data(), bytes);   // one request for the pages, not a fault each
-        v.layer.assign(bytes, 0);
+        v.layer.assign(size_t(v.width) * size_t(v.height) * 4, 0);
     }
     // A pan by whole pixels keeps what stays in the window: the layer moved, and only the
     // strips it uncovered painted, with what the edit changed.
