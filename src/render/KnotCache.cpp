@@ -119,9 +119,11 @@ WorldBox PieceBox(const StrandSegment& s) {
 void KnotPieceIndex::Reset(size_t count) {
     size_t size = 16;
     while (size < 2 * count) size *= 2;
-    slots_.clear();
-    slots_.reserve(size);
-    BackPages(slots_.data(), size * sizeof(Entry));
+    if (slots_.capacity() < size) {
+        slots_.clear();
+        slots_.reserve(size);
+        BackPages(slots_.data(), size * sizeof(Entry));
+    }
     slots_.assign(size, Entry{});
     used_ = 0;
 }
@@ -311,7 +313,6 @@ namespace {
 template <typename T>
 void ReserveBacked(std::vector<T>& v, size_t n) {
     if (v.capacity() >= n) return;
-    v.clear();
     v.reserve(n);
     BackPages(v.data(), n * sizeof(T));
 }
@@ -371,14 +372,22 @@ bool StartSecondThread(std::thread& thread, Work work) {
 
 }  // namespace
 
+void KnotCache::ReadyRoom(int32_t lines) {
+    const size_t pieces = size_t(lines) * 2 + 16;
+    ReserveBacked(pieces_, pieces);
+    pieces_.resize(pieces);   // written once, then given back: the room stays
+    pieces_.resize(1);
+    index_.Reset(pieces);
+    AssignBacked(offered_, size_t(lines) + 1, std::array<int32_t, 4>{0, 0, 0, 0});
+}
+
 void KnotCache::OfferEveryLine(bool twoThreads) {
     const DrawingView view = drawing_.View();
     const int32_t lines = drawing_.lineCount;
     AssignBacked(offered_, size_t(lines) + 1, std::array<int32_t, 4>{0, 0, 0, 0});
     index_.Reset(size_t(lines) * 2 + 16);
-    // Two pieces a line in a lattice: those are backed at once.
-    pieces_.reserve(size_t(lines) * 2 + 16);
-    BackPages(pieces_.data(), pieces_.capacity() * sizeof(KnotPiece));
+    // Two pieces a line in a lattice: those are backed at once (unless ReadyRoom did).
+    ReserveBacked(pieces_, size_t(lines) * 2 + 16);
     KnotUpdate none;
     none.everything = true;   // no boxes to tell: the caller repaints everything
     // Blocks of lines in turn: while this thread keeps the pieces of one block, in line
@@ -474,9 +483,14 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     // What the tables hold, recorded on the second thread while this one copies and
     // normalises them: it reads the tables and writes only the table_ members, pairs_ and
     // positions_, which nothing here touches until it has been joined.
+    // It then readies the room of the pieces, their index and the lines' offers (members
+    // nothing here touches either): the first writes to fresh memory cost more than the
+    // filling itself on some systems, and that thread is otherwise idle.
     std::thread recorder;
-    const bool recording =
-        twoThreads && StartSecondThread(recorder, [this, &tables] { RecordTables(tables); });
+    const bool recording = twoThreads && StartSecondThread(recorder, [this, &tables] {
+        RecordTables(tables);
+        ReadyRoom(std::max(tables.lineCount, 0));
+    });
     if (!recording) RecordTables(tables);
     // When ordering each line's ends is the whole normalisation, the drawing is the tables'
     // lines with their ends in order, made in one pass; on two threads that is taken for

@@ -172,6 +172,9 @@ private:
     // The rebuild's steps: the pieces every line offers, kept once; the record of what the
     // tables hold (the next update's reference).
     void OfferEveryLine(bool twoThreads);
+    // Room for the pieces of about `lines` lines, their index and the lines' offers, its
+    // memory written once (the rebuild's second thread does it while the first copies).
+    void ReadyRoom(int32_t lines);
     // drawing_ made of the tables' lines with their ends in order, as normalising them makes
     // it when that only orders ends; false (drawing_ untouched) when a line names a point out
     // of the tables.
