@@ -338,7 +338,8 @@ struct KnotOfferBlock {
     std::vector<uint8_t> counts;         // per line
 };
 
-void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferBlock& block) {
+// The block made ready for lines first..last (nothing found yet).
+void SizeOfferBlock(int32_t first, int32_t last, KnotOfferBlock& block) {
     block.first = first;
     block.last = last;
     const size_t lines = size_t(std::max(0, last - first + 1));
@@ -347,11 +348,15 @@ void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferB
     block.pieces.resize(4 * lines);
     block.hashes.resize(4 * lines);
     block.counts.resize(lines);
+}
+
+// The pieces of lines first..last, into their places of `block` (sized for them).
+void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferBlock& block) {
     for (int32_t p = first; p <= last; ++p) {
-        const size_t at = 4 * size_t(p - first);
+        const size_t at = 4 * size_t(p - block.first);
         StrandSegment offers[4];
         const int n = LinePieces(view, p, offers);
-        block.counts[size_t(p - first)] = uint8_t(n);
+        block.counts[size_t(p - block.first)] = uint8_t(n);
         for (int k = 0; k < n; ++k) {
             block.pieces[at + size_t(k)] = CanonicalPiece(offers[k]);
             block.hashes[at + size_t(k)] = PieceHash(block.pieces[at + size_t(k)]);
@@ -392,28 +397,35 @@ void KnotCache::OfferEveryLine(bool twoThreads) {
     none.everything = true;   // no boxes to tell: the caller repaints everything
     // Blocks of lines in turn: while this thread keeps the pieces of one block, in line
     // order (so that every piece gets the slot a one-thread rebuild gives it), the second
-    // finds those of the next. The blocks are the second thread's only output, and each is
-    // read here only after that thread has been joined.
+    // finds those of most of the next block, and this one the rest of it afterwards (keeping
+    // costs about half of finding). The threads write apart in the next block, sized before
+    // the second starts; its pieces are read here only after that thread has been joined.
     KnotOfferBlock blocks[2];
-    FindOffers(view, 1, std::min(lines, kOfferBlockLines), blocks[0]);
+    SizeOfferBlock(1, std::min(lines, kOfferBlockLines), blocks[0]);
+    FindOffers(view, 1, blocks[0].last, blocks[0]);
     for (int k = 0; blocks[k & 1].first <= lines; ++k) {
         const KnotOfferBlock& ready = blocks[k & 1];
         KnotOfferBlock& next = blocks[(k + 1) & 1];
         const int32_t from = ready.last + 1, to = std::min(lines, ready.last + kOfferBlockLines);
+        if (from > to) next.first = lines + 1;   // the end
+        else SizeOfferBlock(from, to, next);
+        int32_t mine = from;   // the lines from here on are found on this thread
         std::thread finder;
-        const bool found = from <= to && twoThreads &&
-            StartSecondThread(finder, [&view, &next, from, to] { FindOffers(view, from, to, next); });
+        if (from <= to && twoThreads) {
+            const int32_t theirs = from + (to - from + 1) * 3 / 4 - 1;
+            if (StartSecondThread(finder, [&view, &next, from, theirs] {
+                    FindOffers(view, from, theirs, next);
+                }))
+                mine = theirs + 1;
+        }
         for (int32_t p = ready.first; p <= ready.last; ++p) {
             const size_t at = 4 * size_t(p - ready.first);
             for (int j = 0; j < ready.counts[size_t(p - ready.first)]; ++j)
                 offered_[size_t(p)][size_t(j)] = AcquireCanonical(
                     ready.pieces[at + size_t(j)], ready.hashes[at + size_t(j)], false, none);
         }
+        if (from <= to) FindOffers(view, mine, to, next);
         if (finder.joinable()) finder.join();
-        if (!found) {
-            if (from <= to) FindOffers(view, from, to, next);
-            else next.first = lines + 1;   // the end
-        }
     }
     // The boxes, each piece's own: half of them on the second thread.
     const size_t count = pieces_.size(), half = twoThreads ? count / 2 : count;
