@@ -446,6 +446,8 @@ void KnotCache::RecordTables(const DrawingView& tables) {
     tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
     AssignBacked(tableColours_, size_t(tableLines_) + 1, LineCordColours{});
     AssignBacked(tableXY_, size_t(tablePoints_) + 1, Vec2{});
+    pairs_.reserve(size_t(tableLines_));   // counted once, without growing on the way
+    positions_.reserve(size_t(tablePoints_));
     for (int32_t i = 1; i <= tableLines_; ++i) {
         tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
         tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
