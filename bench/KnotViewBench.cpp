@@ -10,7 +10,8 @@
 //   KnotViewDrawLine       a diagonal drawn across one cell with the line tool (taken back by
 //                          an undo outside the timing)
 //   KnotViewHiddenCarryPoint   the carry with the view hidden: the redraw's own share
-//   KnotViewPan            not an edit: the view dragged a pixel, the layer painted whole
+//   KnotViewPan            not an edit: the view dragged a pixel, the layer moved and the
+//                          strip that came in painted
 //   KnotViewShow           the view shown on the drawing: the knot built and painted whole
 #include <benchmark/benchmark.h>
 
@@ -128,15 +129,17 @@ void BM_KnotViewDrawLine(benchmark::State& state) {
     state.counters["pixels"] = double(KnotView.last.pixelsPainted);
 }
 
-// Not an edit: the view dragged by the move-view tool, a pixel a step; the layer is painted
-// whole at every step.
+// Not an edit: the view dragged by the move-view tool, a pixel a step to the left (and 39
+// back every 40 steps); the layer is moved and what came in painted. Leftwards, the strip
+// that comes in lies over the knot (the middle point of an even lattice is on its left side,
+// so that the left half of the window is empty).
 void BM_KnotViewPan(benchmark::State& state) {
     Prepare(int32_t(state.range(0)), true);
     StartViewDrag(600, 400);
     int step = 0;
     for (auto _ : state) {
         ++step;
-        DragViewTo(600 + step % 40, 400);
+        DragViewTo(600 - step % 40, 400);
     }
     state.counters["lines"] = Tables.lineCount;
     state.counters["pieces"] = KnotView.last.piecesPainted;

@@ -69,6 +69,20 @@ void ExpectSameKnot(const KnotCache& cache, const std::string& step) {
 
 class KnotCacheTest : public EditorTest {};
 
+// Every slot of both caches holds the same piece (to the bit), box and number of offers.
+bool SamePieceSlots(const KnotCache& a, const KnotCache& b) {
+    if (a.Pieces().size() != b.Pieces().size()) return false;
+    for (size_t id = 0; id < a.Pieces().size(); ++id) {
+        const KnotPiece &x = a.Pieces()[id], &y = b.Pieces()[id];
+        const WorldBox &p = x.box, &q = y.box;
+        if (std::memcmp(&x.segment, &y.segment, sizeof x.segment) != 0 || x.offers != y.offers ||
+            p.finite != q.finite ||
+            std::memcmp(&p.minX, &q.minX, 4 * sizeof(double)) != 0)
+            return false;
+    }
+    return true;
+}
+
 // One random edit of the tables, as the tools and the history make them.
 std::string RandomEdit(DrawingRandom& rng) {
     const int32_t points = Tables.pointCount, lines = Tables.lineCount;
@@ -178,6 +192,55 @@ TEST_F(KnotCacheTest, EveryStepOfRandomEditsGivesTheKnotOfAFreshBuild) {
             ExpectSameKnot(cache, "step " + std::to_string(step) + ": " + edit);
             if (HasFatalFailure()) return;
         }
+    }
+}
+
+// A large drawing is rebuilt on two threads: the same normalised drawing and links, every
+// piece in the same slot with the same box and offers, and the same slots offered by every
+// line as a rebuild on one thread.
+TEST_F(KnotCacheTest, ARebuildOnTwoThreadsEqualsTheRebuildOnOne) {
+    struct Start {
+        const char* name;
+        void (*make)();
+    };
+    const Start starts[] = {
+        {"lattice, 9,800 lines", [] { MakeLattice(70, 71, 20); }},
+        {"messy, 9,000 lines or so", [] {
+             MessOptions o;
+             o.cols = 80;
+             o.rows = 70;
+             o.duplicateLines = 40;
+             o.coincidentPoints = 30;
+             MakeMessyDrawing(11, o);
+         }},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        ClearDrawing();
+        start.make();
+        ASSERT_GT(Tables.lineCount, 8000);
+        KnotCache one, two;
+        one.SetOneThread(true);
+        KnotUpdate update;
+        one.Update(LiveTables(), update);
+        two.Update(LiveTables(), update);
+        ExpectSameKnot(two, "two threads");
+        const RenderDrawing &a = one.Drawing(), &b = two.Drawing();
+        ASSERT_EQ(a.lineCount, b.lineCount);
+        ASSERT_EQ(a.pointCount, b.pointCount);
+        EXPECT_EQ(0, std::memcmp(a.L.data(), b.L.data(), (size_t(a.lineCount) + 1) * sizeof(LineRecord)));
+        EXPECT_EQ(0, std::memcmp(a.P.data(), b.P.data(), (size_t(a.pointCount) + 1) * sizeof(PointRecord)));
+        EXPECT_EQ(a.source, b.source);
+        ASSERT_EQ(one.Pieces().size(), two.Pieces().size());
+        EXPECT_TRUE(SamePieceSlots(one, two)) << "the pieces, their slots, boxes or offers differ";
+        for (int32_t p = 1; p <= a.lineCount; ++p) ASSERT_EQ(one.Offered(p), two.Offered(p)) << "line " << p;
+        // Both go on alike: a move of a point.
+        Tables.P[Tables.pointCount / 2].x += 3;
+        one.Update(LiveTables(), update);
+        EXPECT_FALSE(update.everything);
+        two.Update(LiveTables(), update);
+        ExpectSameKnot(two, "after a move");
+        EXPECT_TRUE(SamePieceSlots(one, two)) << "after a move";
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -198,7 +199,7 @@ TEST_F(KnotViewTest, FollowsThePanAndTheZoom) {
 
     StartViewDrag(400, 300);
     DragViewTo(437, 279);
-    EXPECT_TRUE(KnotView.last.wholeLayer);
+    EXPECT_FALSE(KnotView.last.wholeLayer);   // moved by whole pixels: kept, not repainted
     const PixelRect panned = expectCentredOn(0, 0);
     EXPECT_EQ(before.x0 + 37, panned.x0);
     EXPECT_EQ(before.y0 - 21, panned.y0);
@@ -292,6 +293,86 @@ TEST_F(KnotViewTest, TheFittedViewHoldsTheKnot) {
                            double(box.y1 - box.y0) / CanvasBitmap.height),
                   0.5);
     }
+}
+
+// A pan by whole pixels moves the layer and paints only the strips that came in, with what an
+// edit changed meanwhile; the layer is then the one a whole repaint gives, bit for bit,
+// whatever the origin's part below a pixel and the zoom.
+TEST_F(KnotViewTest, APanByWholePixelsPaintsWhatCameInAsAWholeRepaintWould) {
+    MakeLattice(30, 24, 40);   // 1160 × 920: the knot fills the 800 × 600 window
+    ViewTransform.offsetX = -580;
+    ViewTransform.offsetY = -460;
+    Win_1_MenuEvent(kItemVueTressee);
+    const int32_t w = CanvasBitmap.width, h = CanvasBitmap.height;
+    struct Pan {
+        const char* what;
+        double dx, dy;
+        bool whole;          // repainted whole
+        bool zoom = false;   // zoomed in at the window's middle first
+        bool edit = false;   // a point moved in the same redraw
+    };
+    const Pan pans[] = {
+        {"a pixel right", 1, 0, false},
+        {"a pixel up", 0, -1, false},
+        {"both ways", -7, 5, false},
+        {"both ways, farther", 23, -31, false},
+        {"half a pixel", 0.5, 0, true},
+        {"whole pixels from half a pixel", -3, 2, false},
+        {"wider than the window", 900, 0, true},
+        {"taller than the window", 0, -650, true},
+        {"all but a pixel of the window", -799, 599, false},
+        {"with a point moved", 4, 3, false, false, true},
+        {"zoomed (repainted whole by the zoom)", 0, 0, false, true},
+        {"whole pixels at that zoom", 11, -6, false},
+    };
+    const int32_t middle = 12 * 30 + 15;
+    for (const Pan& pan : pans) {
+        SCOPED_TRACE(pan.what);
+        if (pan.zoom) {
+            ZoomAt(w / 2.0 + 0.25, h / 2.0, kLeftButton);   // 1 → 1.5, off the pixel grid
+            EXPECT_TRUE(KnotView.last.wholeLayer);
+        }
+        if (pan.edit) Tables.P[middle].x += 2.5;
+        ViewTransform.offsetX += pan.dx;
+        ViewTransform.offsetY += pan.dy;
+        RedrawMainWindow();
+        EXPECT_EQ(pan.whole, KnotView.last.wholeLayer);
+        if (!pan.whole && !pan.edit) {
+            const int64_t dx = int64_t(std::abs(pan.dx)), dy = int64_t(std::abs(pan.dy));
+            EXPECT_EQ(dx * h + dy * (w - dx), KnotView.last.pixelsPainted) << "the strips only";
+        }
+        const std::vector<uint8_t> moved = KnotView.layer;
+        RepaintWholeKnotLayer();
+        EXPECT_TRUE(moved == KnotView.layer) << "the moved layer differs from a whole repaint";
+    }
+    // Through the tool's drag, a pixel a step: its first step rounds the origin to a whole
+    // pixel (repainted whole), the next ones move the layer.
+    StartViewDrag(300, 200);
+    for (int step = 1; step <= 3; ++step) {
+        DragViewTo(300 + step, 200 - step);
+        EXPECT_EQ(step == 1, KnotView.last.wholeLayer);
+        const std::vector<uint8_t> moved = KnotView.layer;
+        RepaintWholeKnotLayer();
+        EXPECT_TRUE(moved == KnotView.layer) << "drag step " << step;
+    }
+}
+
+// A whole repaint goes to two threads, each painting half of the rows: the layer is the one a
+// single painting of every piece over the whole window gives.
+TEST_F(KnotViewTest, TheLayerPaintedOnTwoThreadsIsTheOnePaintedOnOne) {
+    MakeLattice(30, 24, 40);
+    ViewTransform.offsetX = -560.5;   // the origin between two pixels
+    ViewTransform.offsetY = -440;
+    Win_1_MenuEvent(kItemVueTressee);
+    ASSERT_TRUE(KnotView.last.wholeLayer);
+    std::vector<const StrandSegment*> all;
+    for (const KnotPiece& piece : KnotView.cache.Pieces())
+        if (piece.offers > 0) all.push_back(&piece.segment);
+    std::vector<uint8_t> alone(KnotView.layer.size(), 0);
+    PaintKnotPieces(all, KnotView.mapping, KnotView.style,
+                    {alone.data(), KnotView.width, KnotView.height},
+                    {0, 0, KnotView.width, KnotView.height});
+    EXPECT_TRUE(alone == KnotView.layer);
 }
 
 TEST_F(KnotViewTest, EachEditRepaintsAroundItselfWhatAWholeRepaintWouldPaint) {

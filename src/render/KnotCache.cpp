@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
+#include "common/Memory.h"
 #include "common/Numbers.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -112,14 +116,74 @@ WorldBox PieceBox(const StrandSegment& s) {
 // The pieces kept
 // ---------------------------------------------------------------------------------------------
 
+void KnotPieceIndex::Reset(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (slots_.capacity() < size) {
+        slots_.clear();
+        slots_.reserve(size);
+        BackPages(slots_.data(), size * sizeof(Entry));
+    }
+    slots_.assign(size, Entry{});
+    used_ = 0;
+}
+
+void KnotPieceIndex::Grow() {
+    std::vector<Entry> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(16, 2 * old.size()), Entry{});
+    const size_t mask = slots_.size() - 1;
+    for (const Entry& e : old) {
+        if (e.id == 0) continue;
+        size_t at = e.tag & mask;
+        while (slots_[at].id != 0) at = (at + 1) & mask;
+        slots_[at] = e;
+    }
+}
+
+void KnotPieceIndex::Insert(uint64_t hash, int32_t id) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    const uint32_t tag = uint32_t(hash);
+    size_t at = tag & mask;
+    while (slots_[at].id != 0) at = (at + 1) & mask;
+    slots_[at] = {tag, id};
+    ++used_;
+}
+
+void KnotPieceIndex::Erase(uint64_t hash, int32_t id) {
+    if (slots_.empty()) return;
+    const size_t mask = slots_.size() - 1;
+    const uint32_t tag = uint32_t(hash);
+    size_t hole = tag & mask;
+    while (slots_[hole].id != 0 && slots_[hole].id != id) hole = (hole + 1) & mask;
+    if (slots_[hole].id == 0) return;
+    // The entries after the hole, up to the next empty slot, move back into it unless their
+    // home lies after the hole (cyclically): every entry stays reachable from its home.
+    for (size_t at = (hole + 1) & mask; slots_[at].id != 0; at = (at + 1) & mask) {
+        const size_t home = slots_[at].tag & mask;
+        const bool homeAfterHole = hole <= at ? (hole < home && home <= at)
+                                              : (hole < home || home <= at);
+        if (homeAfterHole) continue;
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = Entry{};
+    --used_;
+}
+
 int32_t KnotCache::Acquire(const StrandSegment& piece, KnotUpdate& out) {
     const StrandSegment c = CanonicalPiece(piece);
-    const uint64_t h = PieceHash(c);
-    for (auto [it, last] = index_.equal_range(h); it != last; ++it)
-        if (SamePiece(pieces_[size_t(it->second)].segment, c)) {
-            ++pieces_[size_t(it->second)].offers;
-            return it->second;
-        }
+    return AcquireCanonical(c, PieceHash(c), true, out);
+}
+
+int32_t KnotCache::AcquireCanonical(const StrandSegment& c, uint64_t h, bool boxed,
+                                    KnotUpdate& out) {
+    const int32_t found =
+        index_.Find(h, [&](int32_t id) { return SamePiece(pieces_[size_t(id)].segment, c); });
+    if (found != 0) {
+        ++pieces_[size_t(found)].offers;
+        return found;
+    }
     int32_t id;
     if (!freeSlots_.empty()) {
         id = freeSlots_.back();
@@ -130,22 +194,18 @@ int32_t KnotCache::Acquire(const StrandSegment& piece, KnotUpdate& out) {
     }
     KnotPiece& k = pieces_[size_t(id)];
     k.segment = c;
-    k.box = PieceBox(c);
+    if (boxed) k.box = PieceBox(c);
     k.offers = 1;
-    index_.emplace(h, id);
+    index_.Insert(h, id);
     ++liveCount_;
-    if (!out.everything && k.box.finite) out.changed.push_back(k.box);
+    if (boxed && !out.everything && k.box.finite) out.changed.push_back(k.box);
     return id;
 }
 
 void KnotCache::Release(int32_t id, KnotUpdate& out) {
     KnotPiece& k = pieces_[size_t(id)];
     if (--k.offers > 0) return;
-    for (auto [it, last] = index_.equal_range(PieceHash(k.segment)); it != last; ++it)
-        if (it->second == id) {
-            index_.erase(it);
-            break;
-        }
+    index_.Erase(PieceHash(k.segment), id);
     if (!out.everything && k.box.finite) out.changed.push_back(k.box);
     freeSlots_.push_back(id);
     --liveCount_;
@@ -232,7 +292,11 @@ LineCordColours OrientedColours(const LineRecord& line, int32_t start) {
 // Rebuilding
 // ---------------------------------------------------------------------------------------------
 
-void KnotCache::Clear() { *this = KnotCache{}; }
+void KnotCache::Clear() {
+    const bool one = oneThread_;
+    *this = KnotCache{};
+    oneThread_ = one;
+}
 
 void KnotCache::NextEpoch() {
     if (++epoch_ != 0) return;
@@ -242,21 +306,221 @@ void KnotCache::NextEpoch() {
     epoch_ = 1;
 }
 
+namespace {
+
+// Room for `n` elements in `v`, the pages of new room backed in one request (a rebuild of a
+// large drawing fills tens of megabytes afresh; a fault per page costs more than the filling).
+template <typename T>
+void ReserveBacked(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return;
+    v.reserve(n);
+    BackPages(v.data(), n * sizeof(T));
+}
+
+template <typename T>
+void AssignBacked(std::vector<T>& v, size_t n, const T& value) {
+    ReserveBacked(v, n);
+    v.assign(n, value);
+}
+
+// From this many lines on, a rebuild runs on two threads (below, a thread costs more than it
+// saves).
+constexpr int32_t kSmallestSplitRebuild = 4096;
+// Lines whose pieces are found at a time, by one thread while the other keeps those of the
+// lines before: about a megabyte of pieces.
+constexpr int32_t kOfferBlockLines = 4096;
+
+// The canonical pieces lines first..last offer, with their hashes, as LinePieces orders them.
+struct KnotOfferBlock {
+    int32_t first = 1, last = 0;
+    std::vector<StrandSegment> pieces;   // 4 per line, from line `first`
+    std::vector<uint64_t> hashes;
+    std::vector<uint8_t> counts;         // per line
+};
+
+// The block made ready for lines first..last (nothing found yet).
+void SizeOfferBlock(int32_t first, int32_t last, KnotOfferBlock& block) {
+    block.first = first;
+    block.last = last;
+    const size_t lines = size_t(std::max(0, last - first + 1));
+    ReserveBacked(block.pieces, 4 * lines);
+    ReserveBacked(block.hashes, 4 * lines);
+    block.pieces.resize(4 * lines);
+    block.hashes.resize(4 * lines);
+    block.counts.resize(lines);
+}
+
+// The pieces of lines first..last, into their places of `block` (sized for them).
+void FindOffers(const DrawingView& view, int32_t first, int32_t last, KnotOfferBlock& block) {
+    for (int32_t p = first; p <= last; ++p) {
+        const size_t at = 4 * size_t(p - block.first);
+        StrandSegment offers[4];
+        const int n = LinePieces(view, p, offers);
+        block.counts[size_t(p - block.first)] = uint8_t(n);
+        for (int k = 0; k < n; ++k) {
+            block.pieces[at + size_t(k)] = CanonicalPiece(offers[k]);
+            block.hashes[at + size_t(k)] = PieceHash(block.pieces[at + size_t(k)]);
+        }
+    }
+}
+
+// Runs `work` on a second thread; false (nothing started) when no thread can be had.
+template <typename Work>
+bool StartSecondThread(std::thread& thread, Work work) {
+    try {
+        thread = std::thread(std::move(work));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void KnotCache::ReadyRoom(int32_t lines) {
+    const size_t pieces = size_t(lines) * 2 + 16;
+    ReserveBacked(pieces_, pieces);
+    pieces_.resize(pieces);   // written once, then given back: the room stays
+    pieces_.resize(1);
+    index_.Reset(pieces);
+    AssignBacked(offered_, size_t(lines) + 1, std::array<int32_t, 4>{0, 0, 0, 0});
+}
+
+void KnotCache::OfferEveryLine(bool twoThreads) {
+    const DrawingView view = drawing_.View();
+    const int32_t lines = drawing_.lineCount;
+    AssignBacked(offered_, size_t(lines) + 1, std::array<int32_t, 4>{0, 0, 0, 0});
+    index_.Reset(size_t(lines) * 2 + 16);
+    // Two pieces a line in a lattice: those are backed at once (unless ReadyRoom did).
+    ReserveBacked(pieces_, size_t(lines) * 2 + 16);
+    KnotUpdate none;
+    none.everything = true;   // no boxes to tell: the caller repaints everything
+    // Blocks of lines in turn: while this thread keeps the pieces of one block, in line
+    // order (so that every piece gets the slot a one-thread rebuild gives it), the second
+    // finds those of most of the next block, and this one the rest of it afterwards (keeping
+    // costs about half of finding). The threads write apart in the next block, sized before
+    // the second starts; its pieces are read here only after that thread has been joined.
+    KnotOfferBlock blocks[2];
+    SizeOfferBlock(1, std::min(lines, kOfferBlockLines), blocks[0]);
+    FindOffers(view, 1, blocks[0].last, blocks[0]);
+    for (int k = 0; blocks[k & 1].first <= lines; ++k) {
+        const KnotOfferBlock& ready = blocks[k & 1];
+        KnotOfferBlock& next = blocks[(k + 1) & 1];
+        const int32_t from = ready.last + 1, to = std::min(lines, ready.last + kOfferBlockLines);
+        if (from > to) next.first = lines + 1;   // the end
+        else SizeOfferBlock(from, to, next);
+        int32_t mine = from;   // the lines from here on are found on this thread
+        std::thread finder;
+        if (from <= to && twoThreads) {
+            const int32_t theirs = from + (to - from + 1) * 3 / 4 - 1;
+            if (StartSecondThread(finder, [&view, &next, from, theirs] {
+                    FindOffers(view, from, theirs, next);
+                }))
+                mine = theirs + 1;
+        }
+        for (int32_t p = ready.first; p <= ready.last; ++p) {
+            const size_t at = 4 * size_t(p - ready.first);
+            for (int j = 0; j < ready.counts[size_t(p - ready.first)]; ++j)
+                offered_[size_t(p)][size_t(j)] = AcquireCanonical(
+                    ready.pieces[at + size_t(j)], ready.hashes[at + size_t(j)], false, none);
+        }
+        if (from <= to) FindOffers(view, mine, to, next);
+        if (finder.joinable()) finder.join();
+    }
+    // The boxes, each piece's own: half of them on the second thread.
+    const size_t count = pieces_.size(), half = twoThreads ? count / 2 : count;
+    auto box = [this](size_t from, size_t to) {
+        for (size_t id = from; id < to; ++id) pieces_[id].box = PieceBox(pieces_[id].segment);
+    };
+    std::thread boxer;
+    const bool split = half < count &&
+        StartSecondThread(boxer, [&box, half, count] { box(half, count); });
+    box(1, split ? half : count);
+    if (boxer.joinable()) boxer.join();
+}
+
+void KnotCache::RecordTables(const DrawingView& tables) {
+    tableLines_ = std::max(0, tables.lineCount);
+    tablePoints_ = std::max(0, tables.pointCount);
+    AssignBacked(tableEnds_, size_t(tableLines_) + 1, uint64_t(0));
+    tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
+    AssignBacked(tableColours_, size_t(tableLines_) + 1, LineCordColours{});
+    AssignBacked(tableXY_, size_t(tablePoints_) + 1, Vec2{});
+    pairs_.reserve(size_t(tableLines_));   // counted once, without growing on the way
+    positions_.reserve(size_t(tablePoints_));
+    for (int32_t i = 1; i <= tableLines_; ++i) {
+        tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
+        tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
+        tableColours_[size_t(i)] = CordColoursOfLine(tables.L[i]);
+        NoteLine(tableEnds_[size_t(i)], +1);
+    }
+    for (int32_t i = 1; i <= tablePoints_; ++i) {
+        tableXY_[size_t(i)] = {tables.P[i].x, tables.P[i].y};
+        NotePoint(tableXY_[size_t(i)], +1);
+    }
+}
+
+bool KnotCache::CopyOrdered(const DrawingView& tables) {
+    const int32_t lines = std::max(0, tables.lineCount), points = std::max(0, tables.pointCount);
+    for (int32_t i = 1; i <= lines; ++i) {
+        const LineRecord& line = tables.L[i];
+        if (line.startPoint < 1 || line.startPoint > points || line.endPoint < 1 ||
+            line.endPoint > points)
+            return false;   // normalising reads such an end as the point at (0, 0)
+    }
+    drawing_ = RenderDrawing{};
+    drawing_.pointCount = points;
+    drawing_.lineCount = lines;
+    drawing_.P.reserve(size_t(points) + 1);
+    BackPages(drawing_.P.data(), (size_t(points) + 1) * sizeof(PointRecord));
+    drawing_.P.emplace_back();
+    drawing_.P.insert(drawing_.P.end(), tables.P + 1, tables.P + 1 + points);
+    drawing_.L.reserve(size_t(lines) + 1);
+    BackPages(drawing_.L.data(), (size_t(lines) + 1) * sizeof(LineRecord));
+    drawing_.L.emplace_back();
+    drawing_.source.resize(size_t(lines) + 1);
+    for (int32_t i = 1; i <= lines; ++i) {
+        const auto ends = OrderedEnds(tables, i);
+        drawing_.L.push_back(BareLine(ends.first, ends.second, KindOfLine(tables.L[i]),
+                                      OrientedColours(tables.L[i], ends.first)));
+        drawing_.source[size_t(i)] = i;
+    }
+    return true;
+}
+
 void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
     Clear();
     out.everything = true;
     out.changed.clear();
-
-    drawing_ = KnotDrawing(tables);
-    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
-    for (int32_t i = 1; i <= lines; ++i) {
-        const LineRecord& r = drawing_.L[size_t(i)];
-        drawing_.L[size_t(i)] =
-            BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
+    const bool twoThreads = !oneThread_ && std::max(tables.lineCount, 0) >= kSmallestSplitRebuild &&
+                            std::thread::hardware_concurrency() >= 2;
+    // What the tables hold, recorded on the second thread while this one copies and
+    // normalises them: it reads the tables and writes only the table_ members, pairs_ and
+    // positions_, which nothing here touches until it has been joined.
+    // It then readies the room of the pieces, their index and the lines' offers (members
+    // nothing here touches either): the first writes to fresh memory cost more than the
+    // filling itself on some systems, and that thread is otherwise idle.
+    std::thread recorder;
+    const bool recording = twoThreads && StartSecondThread(recorder, [this, &tables] {
+        RecordTables(tables);
+        ReadyRoom(std::max(tables.lineCount, 0));
+    });
+    if (!recording) RecordTables(tables);
+    // When ordering each line's ends is the whole normalisation, the drawing is the tables'
+    // lines with their ends in order, made in one pass; on two threads that is taken for
+    // granted until the record says so, and the drawing normalised afresh when it does not.
+    const bool ordered = (recording || OrderingIsEnough()) && CopyOrdered(tables);
+    if (recorder.joinable()) recorder.join();
+    if (!(ordered && OrderingIsEnough())) {
+        drawing_ = KnotDrawing(tables);
+        for (int32_t i = 1; i <= drawing_.lineCount; ++i) {
+            const LineRecord& r = drawing_.L[size_t(i)];
+            drawing_.L[size_t(i)] =
+                BareLine(r.startPoint, r.endPoint, KindOfLine(r), CordColoursOfLine(r));
+        }
     }
-    LinkLines(drawing_);
-
-    linesAt_.assign(size_t(points) + 1, {});
+    const int32_t lines = drawing_.lineCount, points = drawing_.pointCount;
+    AssignBacked(linesAt_, size_t(points) + 1, std::vector<int32_t>{});
     for (int32_t i = 1; i <= lines; ++i) {
         const LineRecord& r = drawing_.L[size_t(i)];
         for (int32_t p : {r.startPoint, r.endPoint}) {
@@ -268,31 +532,8 @@ void KnotCache::Rebuild(const DrawingView& tables, KnotUpdate& out) {
                 linesAt_[size_t(p)].push_back(i);
         }
     }
-    const DrawingView view = drawing_.View();
-    offered_.assign(size_t(lines) + 1, {0, 0, 0, 0});
-    index_.reserve(size_t(lines) * 2 + 16);
-    for (int32_t p = 1; p <= lines; ++p) {
-        StrandSegment offers[4];
-        const int n = LinePieces(view, p, offers);
-        for (int k = 0; k < n; ++k) offered_[size_t(p)][size_t(k)] = Acquire(offers[k], out);
-    }
-
-    tableLines_ = std::max(0, tables.lineCount);
-    tablePoints_ = std::max(0, tables.pointCount);
-    tableEnds_.assign(size_t(tableLines_) + 1, 0);
-    tableKinds_.assign(size_t(tableLines_) + 1, LineKind::Crossing);
-    tableColours_.assign(size_t(tableLines_) + 1, LineCordColours{});
-    tableXY_.assign(size_t(tablePoints_) + 1, Vec2{});
-    for (int32_t i = 1; i <= tableLines_; ++i) {
-        tableEnds_[size_t(i)] = PackEnds(tables.L[i]);
-        tableKinds_[size_t(i)] = KindOfLine(tables.L[i]);
-        tableColours_[size_t(i)] = CordColoursOfLine(tables.L[i]);
-        NoteLine(tableEnds_[size_t(i)], +1);
-    }
-    for (int32_t i = 1; i <= tablePoints_; ++i) {
-        tableXY_[size_t(i)] = {tables.P[i].x, tables.P[i].y};
-        NotePoint(tableXY_[size_t(i)], +1);
-    }
+    LinkLines(drawing_);   // on two threads of its own when the drawing is large
+    OfferEveryLine(twoThreads);
     wasOrderedOnly_ = OrderingIsEnough();
     built_ = true;
     out.relinked = out.reoffered = lines;

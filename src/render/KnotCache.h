@@ -83,6 +83,44 @@ StrandSegment CanonicalPiece(const StrandSegment& s);
 WorldBox PieceBox(const StrandSegment& s);
 
 // ---------------------------------------------------------------------------------------------
+// The index of the pieces
+// ---------------------------------------------------------------------------------------------
+
+// The pieces' slot numbers by the hash of their value, in one array (open addressing, linear
+// probing): a look-up costs a read or two of that array where a node-based map chases a
+// pointer per entry. Several pieces may share a hash; the caller tells them apart.
+class KnotPieceIndex {
+public:
+    // Emptied, with room for `count` entries before it grows.
+    void Reset(size_t count);
+    // The first entry of hash `hash` for which same(id) holds; 0 when none.
+    template <typename Same>
+    int32_t Find(uint64_t hash, Same same) const;
+    void Insert(uint64_t hash, int32_t id);
+    // Takes out the entry of `id` under `hash` (nothing when there is none).
+    void Erase(uint64_t hash, int32_t id);
+
+private:
+    struct Entry {
+        uint32_t tag = 0;   // the hash's low bits; the entry's home slot is tag & mask
+        int32_t id = 0;     // 0: an empty slot
+    };
+    void Grow();
+    std::vector<Entry> slots_;   // a power of two in size, at most half full
+    size_t used_ = 0;
+};
+
+template <typename Same>
+int32_t KnotPieceIndex::Find(uint64_t hash, Same same) const {
+    if (slots_.empty()) return 0;
+    const size_t mask = slots_.size() - 1;
+    const uint32_t tag = uint32_t(hash);
+    for (size_t at = tag & mask; slots_[at].id != 0; at = (at + 1) & mask)
+        if (slots_[at].tag == tag && same(slots_[at].id)) return slots_[at].id;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The cache
 // ---------------------------------------------------------------------------------------------
 
@@ -92,6 +130,9 @@ public:
     void Update(const DrawingView& tables, KnotUpdate& out);
     // Frees everything; the next update rebuilds.
     void Clear();
+    // A large drawing is rebuilt on two threads, with the same result as on one (a rebuild on
+    // one thread is the tests' reference).
+    void SetOneThread(bool one) { oneThread_ = one; }
 
     bool Built() const { return built_; }
     // The normalised drawing with every line's link fields (1-based, as a render's copy).
@@ -124,7 +165,21 @@ private:
     bool OrderingIsEnough() const;
 
     int32_t Acquire(const StrandSegment& piece, KnotUpdate& out);
+    // The same for a canonical piece and its hash; without `boxed`, the box is left for the
+    // caller (a rebuild finds every box afterwards, on two threads).
+    int32_t AcquireCanonical(const StrandSegment& c, uint64_t hash, bool boxed, KnotUpdate& out);
     void Release(int32_t id, KnotUpdate& out);
+    // The rebuild's steps: the pieces every line offers, kept once; the record of what the
+    // tables hold (the next update's reference).
+    void OfferEveryLine(bool twoThreads);
+    // Room for the pieces of about `lines` lines, their index and the lines' offers, its
+    // memory written once (the rebuild's second thread does it while the first copies).
+    void ReadyRoom(int32_t lines);
+    // drawing_ made of the tables' lines with their ends in order, as normalising them makes
+    // it when that only orders ends; false (drawing_ untouched) when a line names a point out
+    // of the tables.
+    bool CopyOrdered(const DrawingView& tables);
+    void RecordTables(const DrawingView& tables);
 
     bool built_ = false;
     bool damaged_ = false;         // a line names a point out of the drawing: always rebuild
@@ -159,8 +214,9 @@ private:
     std::vector<KnotPiece> pieces_ = std::vector<KnotPiece>(1);
     std::vector<int32_t> freeSlots_;
     std::vector<std::array<int32_t, 4>> offered_;
-    std::unordered_multimap<uint64_t, int32_t> index_;
+    KnotPieceIndex index_;
     int32_t liveCount_ = 0;
+    bool oneThread_ = false;
 
     // Marks for the sets of one update (a mark equal to `epoch_` means "in the set"); a new
     // set begins with NextEpoch.

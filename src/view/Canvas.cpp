@@ -174,16 +174,17 @@ namespace {
 template <typename Plot>
 void WalkLine(int x1i, int y1i, int x2i, int y2i, Plot plot) {
     double x1 = x1i, y1 = y1i, x2 = x2i, y2 = y2i;
+    // Every sample lies between the two ends: a line wholly beside the canvas draws nothing
+    // (most lines of a large drawing; they are passed over before any arithmetic).
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) > double(W() - 1) || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) > double(H() - 1))
+        return;
     double dx = x2 - x1, dy = y2 - y1;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) {
         plot(x1, y1);
         return;
     }
-    // Every sample lies between the two ends: a line wholly beside the canvas draws nothing.
-    if (std::max(x1, x2) < 0 || std::min(x1, x2) > double(W() - 1) || std::max(y1, y2) < 0 ||
-        std::min(y1, y2) > double(H() - 1))
-        return;
 
     if (std::fabs(dy) < std::fabs(dx)) {   // mostly horizontal: one sample per unit of length
         if (x1 > x2) {

@@ -8,11 +8,19 @@
 // A coverage buffer keeps, per pixel, the largest coverage any stroke gave it, so that the
 // strokes of one sheet join without seams whatever their order, and the pixel depends only on
 // which strokes reach it.
+//
+// The pieces are placed relative to a whole pixel of the mapping's origin (PixelAnchor): the
+// arithmetic sees only the origin's part below a pixel and the zoom, so that a mapping moved
+// by whole pixels paints every pixel, bit for bit, as the first one painted the pixel that far
+// away. A pan keeps the layer's pixels, moved (ShiftKnotLayer), and paints only what came in.
 #include "view/KnotPaint.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -29,6 +37,29 @@ const Colour kBandOutlineColour = Rgb(18, 24, 44);
 const Colour kBandCoreColour = Rgb(92, 118, 184);
 
 double Distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// Origins beyond this many pixels keep their whole part in the arithmetic (no window reaches
+// that far; the anchor must fit a pixel number).
+constexpr double kFarthestAnchor = 1 << 30;
+
+// The whole pixel the painter measures from, and what remains of the origin below it.
+struct PixelAnchor {
+    int32_t x = 0, y = 0;   // whole pixels
+    KnotMapping local;      // the mapping seen from there: origin in [0, 1) when anchored
+};
+
+PixelAnchor AnchorOf(const KnotMapping& m) {
+    PixelAnchor a;
+    a.local = m;
+    const double wx = std::floor(m.originX), wy = std::floor(m.originY);
+    if (std::fabs(wx) < kFarthestAnchor && std::fabs(wy) < kFarthestAnchor) {
+        a.x = int32_t(wx);
+        a.y = int32_t(wy);
+        a.local.originX = m.originX - wx;
+        a.local.originY = m.originY - wy;
+    }
+    return a;
+}
 
 // The centre line of a piece in layer pixels, its samples about kSampleSpacing apart; `middle`
 // is the index of the sample where the under half (from the start when over0 is 0) meets the
@@ -200,6 +231,10 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
     };
     for (int32_t y = rect.y0; y < rect.y1; ++y)
         std::memset(pixel(rect.x0, y), 0, size_t(rect.x1 - rect.x0) * 4);
+    // Measured from the anchor: the coverage of `rect` is that of `local` (the same size).
+    const PixelAnchor anchor = AnchorOf(m);
+    const PixelRect local{rect.x0 - anchor.x, rect.y0 - anchor.y, rect.x1 - anchor.x,
+                          rect.y1 - anchor.y};
 
     // The lower sheet: every piece whole; the upper sheet: the half of each piece that lies
     // over the other strand at its crossing, from the crossing as far as it takes to pass the
@@ -207,15 +242,15 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
     // farther keeps the fold of a pointed corner free of an outline.
     const bool owned = looks.size() == pieces.size() && !pieces.empty();
     Coverage lower, upper;
-    lower.Reset(rect, owned);
-    upper.Reset(rect, owned);
+    lower.Reset(local, owned);
+    upper.Reset(local, owned);
     const double radius = style.width / 2, coreRadius = radius - style.outline;
     std::vector<Vec2> line, half;
     for (size_t index = 0; index < pieces.size(); ++index) {
         const StrandSegment* s = pieces[index];
         lower.stroke = upper.stroke = int32_t(index);
         size_t middle = 0;
-        CentreLine(*s, m, line, middle);
+        CentreLine(*s, anchor.local, line, middle);
         Stroke(lower, line.data(), line.size(), radius, coreRadius, false);
         // From each end where it lies over, back to the middle (a piece of a crossing has one
         // such end; one that meets a reversed crossing or a break of the line may have two,
@@ -273,6 +308,37 @@ void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const Knot
             Over(px, core, upper.core[at]);
         }
     }
+}
+
+bool WholePixelMove(const KnotMapping& from, const KnotMapping& to, int32_t& dx, int32_t& dy) {
+    if (!(from.zoom == to.zoom)) return false;
+    const PixelAnchor a = AnchorOf(from), b = AnchorOf(to);
+    // The same arithmetic on both sides: the same local mapping, to the bit.
+    if (std::memcmp(&a.local, &b.local, sizeof a.local) != 0) return false;
+    const int64_t mx = int64_t(b.x) - a.x, my = int64_t(b.y) - a.y;
+    if (mx < INT32_MIN || mx > INT32_MAX || my < INT32_MIN || my > INT32_MAX) return false;
+    dx = int32_t(mx);
+    dy = int32_t(my);
+    return true;
+}
+
+void MoveKnotLayer(const KnotLayerPixels& layer, int32_t dx, int32_t dy) {
+    const int32_t w = layer.width, h = layer.height;
+    if (w <= 0 || h <= 0 || (dx == 0 && dy == 0)) return;
+    if (dx <= -w || dx >= w || dy <= -h || dy >= h) return;   // nothing of it stays
+    const size_t rowBytes = size_t(w) * 4, kept = size_t(w - std::abs(dx)) * 4;
+    // Row y (from the top) is stored at h - 1 - y; it takes the row y - dy, its pixels x - dx.
+    auto row = [&](int32_t y) { return layer.pixels + size_t(h - 1 - y) * rowBytes; };
+    auto moveRow = [&](int32_t y) {
+        const uint8_t* from = row(y - dy) + size_t(std::max(0, -dx)) * 4;
+        uint8_t* to = row(y) + size_t(std::max(0, dx)) * 4;
+        std::memmove(to, from, kept);
+    };
+    // Rows taken from below are read before they are written, and the other way round.
+    if (dy > 0)
+        for (int32_t y = h - 1; y >= dy; --y) moveRow(y);
+    else
+        for (int32_t y = 0; y < h + dy; ++y) moveRow(y);
 }
 
 void ComposeKnotLayer(const uint8_t* layer, uint8_t* canvas, int32_t width, int32_t height) {

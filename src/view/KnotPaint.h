@@ -65,5 +65,12 @@ struct KnotPieceLook {
 void PaintKnotPieces(const std::vector<const StrandSegment*>& pieces, const KnotMapping& m,
                      const KnotBandStyle& style, const KnotLayerPixels& layer, PixelRect rect,
                      const std::vector<KnotPieceLook>& looks = {});
+// Whether a layer painted at `from` holds, moved by (dx, dy) whole pixels, what painting it at
+// `to` would give, bit for bit: the same zoom, and origins that differ by whole pixels (the
+// painter measures from a whole pixel of the origin). Sets the move when so.
+bool WholePixelMove(const KnotMapping& from, const KnotMapping& to, int32_t& dx, int32_t& dy);
+// Moves the layer's pixels by (dx, dy), x to the right and y down; the pixels uncovered keep
+// what they held (the caller paints them).
+void MoveKnotLayer(const KnotLayerPixels& layer, int32_t dx, int32_t dy);
 // The layer laid over a 32-bit bottom-up canvas of the same size (its fourth bytes untouched).
 void ComposeKnotLayer(const uint8_t* layer, uint8_t* canvas, int32_t width, int32_t height);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "model/Tables.h"
 #include "render/Geometry.h"
@@ -90,15 +93,75 @@ KnotPieceLook LookOf(const StrandSegment& s) {
     return look;
 }
 
-// Clears each rectangle of the layer and paints there the pieces that reach it.
-void RepaintLayer(const std::vector<PixelRect>& rects) {
+// A rectangle of at least this many pixels is painted in two halves, one on a second thread
+// (a window's worth is about 20 ms of painting at 100k lines; a thread costs a tenth of a
+// millisecond).
+constexpr int64_t kSplitPaintPixels = 128 * 1024;
+
+int64_t PaintedArea(const PixelRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); }
+
+bool Overlap(const PixelRect& a, const PixelRect& b);
+
+// Clears each rectangle of the layer and paints there the pieces that reach it. The pixels
+// depend only on the pieces that reach them (KnotPaint.h), not on the rectangle, so that a
+// pixel of two rectangles is painted the same twice, and a large rectangle is painted as two
+// halves of its rows on two threads, each writing only its own pixels: the same pixels as on
+// one.
+void RepaintLayer(std::vector<PixelRect> rects) {
     KnotViewState& v = KnotView;
+    int64_t total = 0;
+    for (const PixelRect& r : rects) total += PaintedArea(r);
+    size_t split = rects.size();   // the rectangles from here on go to the second thread
+    if (total >= kSplitPaintPixels && std::thread::hardware_concurrency() >= 2) {
+        // The largest one cut in two across its rows when it holds most of the work;
+        // otherwise the rectangles shared by area, largest first.
+        std::sort(rects.begin(), rects.end(),
+                  [](const PixelRect& a, const PixelRect& b) { return PaintedArea(a) > PaintedArea(b); });
+        if (2 * PaintedArea(rects[0]) > total && rects[0].y1 - rects[0].y0 >= 2) {
+            PixelRect lowerHalf = rects[0];
+            rects[0].y1 = lowerHalf.y0 = rects[0].y0 + (rects[0].y1 - rects[0].y0) / 2;
+            rects.push_back(lowerHalf);
+            split = rects.size() - 1;
+        } else {
+            std::vector<PixelRect> first, second;
+            int64_t a = 0, b = 0;
+            for (const PixelRect& r : rects) {
+                if (a <= b) first.push_back(r), a += PaintedArea(r);
+                else second.push_back(r), b += PaintedArea(r);
+            }
+            split = first.size();
+            rects = std::move(first);
+            rects.insert(rects.end(), second.begin(), second.end());
+        }
+        // The threads must not share a pixel: rectangles that overlap stay on one.
+        for (size_t i = 0; i < split && split < rects.size(); ++i)
+            for (size_t j = split; j < rects.size(); ++j)
+                if (Overlap(rects[i], rects[j])) {
+                    split = rects.size();
+                    break;
+                }
+    }
     std::vector<std::vector<const StrandSegment*>> reaching(rects.size());
     const double margin = PaintMargin(v.style);
     const std::vector<KnotPiece>& pieces = v.cache.Pieces();
+    // The rectangles' hull in drawing units, widened by the margin and two pixels more than
+    // the rounding of ScreenRectOf needs: a piece whose box lies beside it reaches none of
+    // them, and is passed over without converting its box (most of a large drawing).
+    PixelRect hull = rects.empty() ? PixelRect{} : rects.front();
+    for (const PixelRect& r : rects) hull = Union(hull, r);
+    const double zoom = v.mapping.zoom, slack = margin + 2;
+    const double hullMinX = (hull.x0 - slack - v.mapping.originX) / zoom;
+    const double hullMaxX = (hull.x1 + slack - v.mapping.originX) / zoom;
+    const double hullMinY = (hull.y0 - slack - v.mapping.originY) / zoom;
+    const double hullMaxY = (hull.y1 + slack - v.mapping.originY) / zoom;
+    const bool useHull = zoom > 0 && std::isfinite(hullMinX) && std::isfinite(hullMaxX) &&
+                         std::isfinite(hullMinY) && std::isfinite(hullMaxY);
     for (size_t id = 1; id < pieces.size(); ++id) {
         const KnotPiece& piece = pieces[id];
         if (piece.offers == 0) continue;
+        if (useHull && (piece.box.maxX < hullMinX || piece.box.minX > hullMaxX ||
+                        piece.box.maxY < hullMinY || piece.box.minY > hullMaxY))
+            continue;
         const PixelRect r = ScreenRectOf(piece.box, v.mapping, margin);
         if (r.Empty()) continue;
         for (size_t k = 0; k < rects.size(); ++k)
@@ -108,16 +171,32 @@ void RepaintLayer(const std::vector<PixelRect>& rects) {
     bool anyColour = false;
     for (uint32_t c : v.cords.colour) anyColour = anyColour || c != 0;
     const bool looks = v.cordsKnown && (anyColour || v.litCord >= 0);
-    std::vector<KnotPieceLook> look;
-    const KnotLayerPixels layer{v.layer.data(), v.width, v.height};
+    std::vector<std::vector<KnotPieceLook>> look(rects.size());
     for (size_t k = 0; k < rects.size(); ++k) {
-        look.clear();
         if (looks)
-            for (const StrandSegment* s : reaching[k]) look.push_back(LookOf(*s));
-        PaintKnotPieces(reaching[k], v.mapping, v.style, layer, rects[k], look);
-        v.last.pixelsPainted += int64_t(rects[k].x1 - rects[k].x0) * (rects[k].y1 - rects[k].y0);
+            for (const StrandSegment* s : reaching[k]) look[k].push_back(LookOf(*s));
+        v.last.pixelsPainted += PaintedArea(rects[k]);
         v.last.piecesPainted += int32_t(reaching[k].size());
     }
+    // The painters read the pieces, the mapping and the style, which nothing writes meanwhile,
+    // and write the pixels of their own rectangles.
+    const KnotLayerPixels layer{v.layer.data(), v.width, v.height};
+    const KnotMapping mapping = v.mapping;
+    const KnotBandStyle style = v.style;
+    auto paint = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            PaintKnotPieces(reaching[k], mapping, style, layer, rects[k], look[k]);
+    };
+    std::thread second;
+    if (split < rects.size()) {
+        try {
+            second = std::thread(paint, split, rects.size());
+        } catch (const std::system_error&) {
+            split = rects.size();   // no thread to be had: all of it here
+        }
+    }
+    paint(0, split);
+    if (second.joinable()) second.join();
 }
 
 }  // namespace
@@ -312,15 +391,35 @@ void DrawKnotView() {
         v.height = CanvasBitmap.height;
         v.layer.assign(size_t(v.width) * size_t(v.height) * 4, 0);
     }
-    if (resized || !v.painted || v.last.update.everything || !(mapping == v.mapping) ||
-        !(style == v.style)) {
+    // A pan by whole pixels keeps what stays in the window: the layer moved, and only the
+    // strips it uncovered painted, with what the edit changed.
+    int32_t dx = 0, dy = 0;
+    const bool kept = !resized && v.painted && !v.last.update.everything && style == v.style &&
+                      WholePixelMove(v.mapping, mapping, dx, dy) && std::abs(dx) < v.width &&
+                      std::abs(dy) < v.height;
+    std::vector<PixelRect> strips;
+    if (kept && (dx != 0 || dy != 0)) {
+        MoveKnotLayer({v.layer.data(), v.width, v.height}, dx, dy);
+        v.mapping = mapping;
+        // The columns that came in, whole; the rows that came in, across the other columns.
+        const int32_t keptX0 = std::max(0, dx), keptX1 = v.width + std::min(0, dx);
+        if (dx != 0)
+            strips.push_back(dx > 0 ? PixelRect{0, 0, dx, v.height}
+                                    : PixelRect{keptX1, 0, v.width, v.height});
+        if (dy != 0)
+            strips.push_back(dy > 0 ? PixelRect{keptX0, 0, keptX1, dy}
+                                    : PixelRect{keptX0, v.height + dy, keptX1, v.height});
+    }
+    if (!kept) {
         v.mapping = mapping;
         v.style = style;
         RepaintWholeKnotLayer();
-    } else if (!v.last.update.changed.empty() || !relook.empty()) {
+    } else if (!strips.empty() || !v.last.update.changed.empty() || !relook.empty()) {
         std::vector<WorldBox> boxes = v.last.update.changed;
         boxes.insert(boxes.end(), relook.begin(), relook.end());
-        RepaintLayer(DirtyRectangles(boxes));
+        std::vector<PixelRect> rects = DirtyRectangles(boxes);
+        rects.insert(rects.end(), strips.begin(), strips.end());
+        RepaintLayer(std::move(rects));
     }
     ComposeKnotLayer(v.layer.data(), CanvasBitmap.pixels.data(), v.width, v.height);
 }

@@ -3,13 +3,15 @@
 //
 // The knot of the tables (render/KnotCache) is painted into a layer of its own, as large as the
 // canvas and kept between redraws. Each redraw brings the knot up to date with the tables,
-// repaints the layer only where pieces went or came (all of it when the view, the window or
-// the band changed, or when the knot was rebuilt), and lays the layer over the grid, under
-// the centre marker, the points and the lines, which stay drawn and editable above it. Off,
-// it costs nothing and the picture is the one without it.
+// repaints the layer only where pieces went or came, moves it with a pan by whole pixels and
+// paints only the strips that came in (all of it when the zoom, the window or the band
+// changed, when the view moved by part of a pixel, or when the knot was rebuilt), and lays
+// the layer over the grid, under the centre marker, the points and the lines, which stay
+// drawn and editable above it. Off, it costs nothing and the picture is the one without it.
 //
-// Call flow: RedrawMainWindow → DrawKnotView → KnotCache::Update → RepaintLayer (dirty boxes →
-// merged rectangles → the pieces that reach each → PaintKnotPieces) → ComposeKnotLayer.
+// Call flow: RedrawMainWindow → DrawKnotView → KnotCache::Update → (MoveKnotLayer) →
+// RepaintLayer (dirty boxes → merged rectangles, with the strips a pan uncovered → the pieces
+// that reach each → PaintKnotPieces, a large area on two threads) → ComposeKnotLayer.
 // Depends on the canvas, the view transform, the tables, the grid spacing and the knot cache.
 #pragma once
 
