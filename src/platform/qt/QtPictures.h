@@ -2,9 +2,10 @@
 //
 // Implements all of PictureService:
 //   - ribbons painted by QPainter with antialiasing, each path filled and stroked in one go,
-//     on a QImage (window bitmaps and PNG files), a QSvgGenerator (SVG files: one <path>
-//     element per path, the document's width and height in pixels) or a QPdfWriter (one page
-//     of width × height points);
+//     on a QImage (window bitmaps and PNG files) or a QPdfWriter (one page of width × height
+//     points);
+//   - SVG files written directly (RibbonSvg.h: one <path> element per path, the document's
+//     width and height in pixels);
 //   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
 //   - models in relief through the mesh libraries (Models.h, no Qt there);
