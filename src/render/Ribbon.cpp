@@ -3,8 +3,10 @@
 #include "render/Ribbon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "common/Numbers.h"
 #include <limits>
@@ -625,12 +627,18 @@ bool Clear(PicturePoint p, const std::vector<PicturePoint>& line, double distanc
 struct PieceCurves {
     std::vector<PicturePoint> points;   // 7 a piece, from piece 1
     std::vector<uint8_t> cubics;        // 1 or 2 a piece
-    PieceCurves(const StrandTable& strands, const RenderFrame& frame) {
+    // Makes them all unless `stop` turns true on the way (checked every few thousand pieces):
+    // false then.
+    bool Build(const StrandTable& strands, const RenderFrame& frame, const std::atomic<bool>& stop) {
+        constexpr size_t kPiecesBetweenChecks = 4096;
         const size_t count = size_t(std::max(0, strands.count));
         points.resize(7 * (count + 1));
         cubics.resize(count + 1, 0);
-        for (size_t i = 1; i <= count; ++i)
+        for (size_t i = 1; i <= count; ++i) {
+            if (i % kPiecesBetweenChecks == 0 && stop.load(std::memory_order_relaxed)) return false;
             cubics[i] = uint8_t(PieceCubics(strands.pieces[i], frame, &points[7 * i]));
+        }
+        return true;
     }
     const PicturePoint* Of(int32_t piece) const { return &points[7 * size_t(piece)]; }
 };
@@ -830,6 +838,131 @@ bool MayShow(const PicturePoint* points, size_t count, double reach, const Rende
 
 }  // namespace
 
+namespace {
+
+// A run of band to outline, with its strand and its colour.
+struct RunToOutline {
+    uint32_t strand = 0;
+    Colour colour = 0;
+    Run run;
+};
+
+// What the outlines of a stretch of runs add to the picture: their points, and their paths with
+// `first` counted in these points.
+struct RibbonPart {
+    std::vector<PicturePoint> points;
+    std::vector<RibbonPath> paths;
+};
+
+// What every run's outline needs, read by both threads, and the widths drawn from the style.
+struct OutlineWork {
+    const StrandTable& strands;
+    const RenderFrame& frame;
+    const RibbonStyle& style;
+    const Crossings& crossings;
+    const PieceCurves& curves;
+    const std::vector<KnotStrand>& knot;
+    double w, o;
+    double offset, clearance, step, reach;
+};
+
+// The closed outline of one run, added to `part` unless it lies wholly beside the picture.
+// `run` is room for the run's centre line, kept from call to call.
+void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<PicturePoint>& run,
+                RibbonPart& part) {
+    const StrandTable& strands = k.strands;
+    const KnotStrand& strand = k.knot[todo.strand];
+    const Run& r = todo.run;
+    const double w = k.w, o = k.o, offset = k.offset;
+    run.clear();
+    for (size_t i = 0; i < r.count; ++i) {
+        const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
+        PicturePoint points[7];
+        const int cubics = k.curves.cubics[size_t(step.piece)];
+        std::copy(k.curves.Of(step.piece), k.curves.Of(step.piece) + 7, points);
+        if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
+        run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
+    }
+    if (k.style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
+    // A run whose curves lie wholly beside the picture is not worth its outline.
+    if (!MayShow(run.data(), run.size(), offset + o, k.frame)) return;
+    std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
+    const std::vector<Sample> centre = SampleCentre(run, k.step);
+    bool leftTurnsBack, rightTurnsBack;
+    std::vector<PicturePoint> left = SideOf(centre, offset, leftTurnsBack);
+    std::vector<PicturePoint> right = SideOf(centre, -offset, rightTurnsBack);
+    if (leftTurnsBack) RemoveLoops(left, k.reach);
+    if (rightTurnsBack) RemoveLoops(right, k.reach);
+    if (!r.closed) {
+        // The ends under a crossing stop along the edge of the band that passes over.
+        const StrandStep& first = strand.steps[r.from];
+        const StrandStep& last = strand.steps[(r.from + r.count - 1) % strand.steps.size()];
+        const int32_t ends[2] = {2 * first.piece + (first.reversed ? 1 : 0),
+                                 2 * last.piece + (last.reversed ? 0 : 1)};
+        const double longest[2] = {SideLength(left) * kLongestTrimShare,
+                                   SideLength(right) * kLongestTrimShare};
+        for (int e = 0; e < 2; ++e) {
+            const int32_t end = ends[e];
+            const int32_t over = k.crossings.overEnd[size_t(end)];
+            if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
+            overLines[e] = OverLine(k.curves, k.crossings, over);
+            for (int side = 0; side < 2; ++side) {
+                std::vector<PicturePoint>& points = side == 0 ? left : right;
+                if (e == 1) std::reverse(points.begin(), points.end());
+                CutStart(points, overLines[e], k.clearance, longest[side]);
+                if (e == 1) std::reverse(points.begin(), points.end());
+            }
+        }
+    }
+    Thin(left, kThinning);
+    Thin(right, kThinning);
+    // The cut ends, from side to side along the band above (a straight line across would come
+    // nearer to it where it curves); a flat end when not cut.
+    std::vector<PicturePoint> startEdge, endEdge;
+    if (!r.closed) {
+        startEdge = CutEdge(right.front(), left.front(), overLines[0], k.clearance);
+        endEdge = CutEdge(left.back(), right.back(), overLines[1], k.clearance);
+    }
+    std::vector<PicturePoint>& out = part.points;
+    RibbonPath path;
+    path.first = uint32_t(out.size());
+    path.band = todo.colour;
+    if (r.closed) {
+        // A ring: its two sides, the inner one the other way round.
+        left.pop_back();
+        right.pop_back();
+        out.insert(out.end(), left.begin(), left.end());
+        out.insert(out.end(), right.rbegin(), right.rend());
+        path.count = uint32_t(left.size());
+        path.holeCount = uint32_t(right.size());
+    } else {
+        // Starting in the middle of a side rather than at a corner: a stroke that is not closed
+        // at its start (as an SVG reader may leave it) meets itself where the side runs
+        // straight.
+        const size_t middle = left.size() / 2;
+        out.insert(out.end(), left.begin() + long(middle), left.end());
+        out.insert(out.end(), endEdge.begin(), endEdge.end());
+        out.insert(out.end(), right.rbegin(), right.rend());
+        out.insert(out.end(), startEdge.begin(), startEdge.end());
+        out.insert(out.end(), left.begin(), left.begin() + long(middle));
+        path.count = uint32_t(out.size() - path.first);
+    }
+    const size_t total = path.count + path.holeCount;
+    if (!MayShow(&out[path.first], total, o, k.frame)) {
+        out.resize(path.first);
+        return;
+    }
+    part.paths.push_back(path);
+}
+
+// Runs outlined between two stop checks (and the share of the work a thread takes at a time).
+constexpr size_t kRunsBetweenChecks = 256;
+// Runs from which a second thread pays for itself (starting it costs about as much as a few
+// runs; below this, a picture takes a few milliseconds anyway).
+constexpr size_t kRunsForTwoThreads = 1024;
+
+}  // namespace
+
 RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                           const RibbonStyle& style) {
     RibbonPicture picture;
@@ -838,7 +971,7 @@ RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
 }
 
 bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const RibbonStyle& style,
-                 const RenderControl& control, RibbonPicture& picture) {
+                 const RenderControl& control, RibbonPicture& picture, int threads) {
     picture = RibbonPicture{};
     picture.width = frame.width;
     picture.height = frame.height;
@@ -858,22 +991,31 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const double step = std::clamp(offset / 2, kFinestStep, kCoarsestStep);
     const double reach = 8 * offset + 4 * step;
 
-    // The stop check between the steps that see every piece, as within the runs below.
-    const std::vector<bool> repeated = RepeatedPieces(strands);
-    if (!KeepGoing(control)) return false;
-    const Crossings crossings = JoinAtCrossings(strands, repeated);
-    if (!KeepGoing(control)) return false;
-    const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
-    if (!KeepGoing(control)) return false;
+    const size_t pieces = size_t(std::max(0, strands.count));
+    const bool two = threads >= 2 || (threads == 0 && pieces / 2 >= kRunsForTwoThreads &&
+                                      std::thread::hardware_concurrency() >= 2);
+    // The second thread never asks the stop check: it looks at `stop`, which the calling thread
+    // sets when the check says no, and the calling thread waits for it before returning.
+    std::atomic<bool> stop{false};
+    std::thread helper;
+    auto finish = [&](bool going) {
+        if (!going) stop.store(true, std::memory_order_relaxed);
+        if (helper.joinable()) helper.join();
+        return going;
+    };
 
-    // Runs between two stop checks, and between two progress reports.
-    constexpr size_t kRunsBetweenChecks = 256;
-    const size_t progressStep = size_t(control.progressStep > 0 ? control.progressStep
-                                                                 : ProgressStep(strands.lines));
-    const size_t runsToDo = size_t(std::max(0, strands.count)) / 2 + 1;   // about
-    size_t runsDone = 0;
-    const PieceCurves curves(strands, frame);
-    std::vector<PicturePoint> run;
+    // The curves of the pieces (on the second thread, if any) while the calling thread follows
+    // the strands; the stop check between the steps that see every piece.
+    PieceCurves curves;
+    if (two) helper = std::thread([&] { curves.Build(strands, frame, stop); });
+    const std::vector<bool> repeated = RepeatedPieces(strands);
+    if (!KeepGoing(control)) return finish(false);
+    const Crossings crossings = JoinAtCrossings(strands, repeated);
+    if (!KeepGoing(control)) return finish(false);
+    const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
+    if (!KeepGoing(control)) return finish(false);
+    std::vector<RunToOutline> runs;
+    runs.reserve(pieces / 2 + 1);
     for (size_t s = 0; s < knot.size(); ++s) {
         const KnotStrand& strand = knot[s];
         // A cord the user coloured keeps its colour; the others take the style's.
@@ -883,89 +1025,65 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         const Colour colour = own != 0 ? Colour(own & 0xffffff)
                               : style.strandColours ? kStrandPalette[s % kStrandPaletteSize]
                                                     : style.band;
-        for (const Run& r : RunsOf(strands, strand)) {
-            ++runsDone;
-            if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control)) return false;
-            if (runsDone % progressStep == 0 && control.progress)
-                control.progress(RenderPhase::Drawing,
-                                 std::min(100.0, 100.0 * double(runsDone) / double(runsToDo)));
-            run.clear();
-            for (size_t i = 0; i < r.count; ++i) {
-                const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
-                PicturePoint points[7];
-                const int cubics = curves.cubics[size_t(step.piece)];
-                std::copy(curves.Of(step.piece), curves.Of(step.piece) + 7, points);
-                if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
-                run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
+        for (const Run& r : RunsOf(strands, strand)) runs.push_back({uint32_t(s), colour, r});
+    }
+    if (two) helper.join();
+    else curves.Build(strands, frame, stop);
+
+    // The runs in stretches of kRunsBetweenChecks, each thread taking the next stretch left
+    // when it is done with one; each stretch's outlines kept apart, then joined in order: the
+    // picture is the same whatever thread outlined what.
+    const OutlineWork work{strands, frame, style, crossings, curves, knot,
+                           w,       o,     offset, clearance, step, reach};
+    const size_t stretches = (runs.size() + kRunsBetweenChecks - 1) / kRunsBetweenChecks;
+    std::vector<RibbonPart> parts(stretches);
+    std::atomic<size_t> next{0}, runsDone{0};
+    auto outline = [&](size_t stretch, std::vector<PicturePoint>& room) {
+        const size_t from = stretch * kRunsBetweenChecks;
+        const size_t to = std::min(runs.size(), from + kRunsBetweenChecks);
+        for (size_t i = from; i < to; ++i) OutlineRun(work, runs[i], room, parts[stretch]);
+        runsDone.fetch_add(to - from, std::memory_order_relaxed);
+    };
+    if (two && stretches > 1)
+        helper = std::thread([&] {
+            std::vector<PicturePoint> room;
+            while (!stop.load(std::memory_order_relaxed)) {
+                const size_t stretch = next.fetch_add(1);
+                if (stretch >= stretches) break;
+                outline(stretch, room);
             }
-            if (style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
-            // A run whose curves lie wholly beside the picture is not worth its outline.
-            if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
-            std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
-            const std::vector<Sample> centre = SampleCentre(run, step);
-            bool leftTurnsBack, rightTurnsBack;
-            std::vector<PicturePoint> left = SideOf(centre, offset, leftTurnsBack);
-            std::vector<PicturePoint> right = SideOf(centre, -offset, rightTurnsBack);
-            if (leftTurnsBack) RemoveLoops(left, reach);
-            if (rightTurnsBack) RemoveLoops(right, reach);
-            if (!r.closed) {
-                // The ends under a crossing stop along the edge of the band that passes over.
-                const StrandStep& first = strand.steps[r.from];
-                const StrandStep& last = strand.steps[(r.from + r.count - 1) % strand.steps.size()];
-                const int32_t ends[2] = {2 * first.piece + (first.reversed ? 1 : 0),
-                                         2 * last.piece + (last.reversed ? 0 : 1)};
-                const double longest[2] = {SideLength(left) * kLongestTrimShare,
-                                           SideLength(right) * kLongestTrimShare};
-                for (int e = 0; e < 2; ++e) {
-                    const int32_t end = ends[e];
-                    const int32_t over = crossings.overEnd[size_t(end)];
-                    if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
-                    overLines[e] = OverLine(curves, crossings, over);
-                    for (int side = 0; side < 2; ++side) {
-                        std::vector<PicturePoint>& points = side == 0 ? left : right;
-                        if (e == 1) std::reverse(points.begin(), points.end());
-                        CutStart(points, overLines[e], clearance, longest[side]);
-                        if (e == 1) std::reverse(points.begin(), points.end());
-                    }
-                }
-            }
-            Thin(left, kThinning);
-            Thin(right, kThinning);
-            // The cut ends, from side to side along the band above (a straight line across
-            // would come nearer to it where it curves); a flat end when not cut.
-            std::vector<PicturePoint> startEdge, endEdge;
-            if (!r.closed) {
-                startEdge = CutEdge(right.front(), left.front(), overLines[0], clearance);
-                endEdge = CutEdge(left.back(), right.back(), overLines[1], clearance);
-            }
-            RibbonPath path;
-            path.first = uint32_t(picture.points.size());
-            path.band = colour;
-            if (r.closed) {
-                // A ring: its two sides, the inner one the other way round.
-                left.pop_back();
-                right.pop_back();
-                picture.points.insert(picture.points.end(), left.begin(), left.end());
-                picture.points.insert(picture.points.end(), right.rbegin(), right.rend());
-                path.count = uint32_t(left.size());
-                path.holeCount = uint32_t(right.size());
-            } else {
-                // Starting in the middle of a side rather than at a corner: a stroke that is not
-                // closed at its start (as SVG writes it) meets itself where the side runs straight.
-                const size_t middle = left.size() / 2;
-                std::vector<PicturePoint>& out = picture.points;
-                out.insert(out.end(), left.begin() + long(middle), left.end());
-                out.insert(out.end(), endEdge.begin(), endEdge.end());
-                out.insert(out.end(), right.rbegin(), right.rend());
-                out.insert(out.end(), startEdge.begin(), startEdge.end());
-                out.insert(out.end(), left.begin(), left.begin() + long(middle));
-                path.count = uint32_t(out.size() - path.first);
-            }
-            const size_t total = path.count + path.holeCount;
-            if (!MayShow(&picture.points[path.first], total, o, frame)) {
-                picture.points.resize(path.first);
-                continue;
-            }
+        });
+    const size_t progressStep = size_t(control.progressStep > 0 ? control.progressStep
+                                                                 : ProgressStep(strands.lines));
+    const size_t runsToDo = pieces / 2 + 1;   // about
+    size_t reported = 0;
+    std::vector<PicturePoint> room;
+    for (;;) {
+        if (!KeepGoing(control)) return finish(false);
+        const size_t done = runsDone.load(std::memory_order_relaxed);
+        if (control.progress && done / progressStep > reported / progressStep) {
+            control.progress(RenderPhase::Drawing,
+                             std::min(100.0, 100.0 * double(done) / double(runsToDo)));
+            reported = done;
+        }
+        const size_t stretch = next.fetch_add(1);
+        if (stretch >= stretches) break;
+        outline(stretch, room);
+    }
+    finish(true);
+
+    size_t points = 0, paths = 0;
+    for (const RibbonPart& part : parts) {
+        points += part.points.size();
+        paths += part.paths.size();
+    }
+    picture.points.reserve(points);
+    picture.paths.reserve(paths);
+    for (const RibbonPart& part : parts) {
+        const uint32_t first = uint32_t(picture.points.size());
+        picture.points.insert(picture.points.end(), part.points.begin(), part.points.end());
+        for (RibbonPath path : part.paths) {
+            path.first += first;
             picture.paths.push_back(path);
         }
     }
