@@ -1059,15 +1059,16 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     size_t reported = 0;
     std::vector<PicturePoint> room;
     for (;;) {
-        if (!KeepGoing(control)) return finish(false);
+        const size_t stretch = next.fetch_add(1);
+        if (stretch >= stretches) break;
+        // Asked between two stretches, as often as every few hundred runs on one thread.
+        if (stretch > 0 && !KeepGoing(control)) return finish(false);
         const size_t done = runsDone.load(std::memory_order_relaxed);
         if (control.progress && done / progressStep > reported / progressStep) {
             control.progress(RenderPhase::Drawing,
                              std::min(100.0, 100.0 * double(done) / double(runsToDo)));
             reported = done;
         }
-        const size_t stretch = next.fetch_add(1);
-        if (stretch >= stretches) break;
         outline(stretch, room);
     }
     finish(true);
