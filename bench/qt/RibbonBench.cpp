@@ -68,10 +68,16 @@ const Lattice& LatticeOf(int lines) {
     return *slot;
 }
 
+// Threads 0: as the program chooses (two at these sizes on two cores); 1: one.
 void BM_RibbonPicture(benchmark::State& state) {
     const Lattice& lattice = LatticeOf(int(state.range(0)));
+    const int threads = int(state.range(1));
     size_t paths = 0;
-    for (auto _ : state) paths = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{}).paths.size();
+    for (auto _ : state) {
+        RibbonPicture picture;
+        BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{}, RenderControl{}, picture, threads);
+        paths = picture.paths.size();
+    }
     state.counters["lines"] = lattice.geometry.drawing.lineCount;
     state.counters["paths"] = double(paths);
 }
@@ -241,7 +247,11 @@ BENCHMARK(BM_WholeProcess)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RibbonPicture)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonPicture)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonPng)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvgCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -578,6 +578,60 @@ TEST_F(PictureQtTest, PaintRibbonGivesTheWindowsBitmap) {
     EXPECT_EQ(untouched, std::vector<uint8_t>(8, 7));
 }
 
+// Painted by two threads, each clipped to its half of the rows, the image is the one painter's,
+// pixel for pixel: opaque and transparent, thin and thick outlines, and a made picture whose
+// only path lies above the middle row but whose mitred spike reaches below it.
+TEST_F(PictureQtTest, TwoPaintersGiveTheImageOfOne) {
+    auto pictureOf = [](const char* file, IntSize size, RibbonStyle style) {
+        RenderDrawing drawing = ReadSampleDrawing(file);
+        NormaliseDrawing(drawing);
+        RenderFrame frame;
+        EXPECT_TRUE(FitPicture(drawing.View(), size, frame));
+        const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+        return BuildRibbon({geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount},
+                           frame, style);
+    };
+    RibbonStyle thick;
+    thick.bandWidth = 40;
+    thick.outlineWidth = 9;
+    thick.tips = TipShape::Round;
+    thick.transparent = true;
+    RibbonPicture spike;
+    spike.width = 300;
+    spike.height = 512;
+    spike.outlineWidth = 3;
+    spike.background = Rgb(255, 255, 255);
+    // A corner of about 5° pointing down at row 240: its mitre reaches some 34 px lower.
+    spike.points = {{100, 150}, {108, 150}, {104, 240}};
+    spike.paths = {{0, 3, 0, Rgb(200, 30, 30)}};
+    const struct {
+        const char* what;
+        RibbonPicture picture;
+    } cases[] = {
+        {"treillis", pictureOf("treillis.Ent", {700, 501}, RibbonStyle{})},
+        {"triangle, thick, transparent", pictureOf("triangle.Ent", {600, 600}, thick)},
+        {"spike", spike},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage one = RibbonImage(c.picture, c.picture.transparent, 1);
+        const QImage two = RibbonImage(c.picture, c.picture.transparent, 2);
+        ASSERT_EQ(one.size(), two.size());
+        ASSERT_EQ(one.format(), two.format());
+        int differ = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != two.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    // The spike does reach the lower half.
+    const QImage spiked = RibbonImage(spike, false, 2);
+    int lowest = 0;
+    for (int y = 0; y < spiked.height(); ++y)
+        for (int x = 0; x < spiked.width(); ++x)
+            if (spiked.pixel(x, y) != spiked.pixel(0, 0)) lowest = y;
+    EXPECT_GT(lowest, 270);
+}
+
 TEST_F(PictureQtTest, PrintsRibbonsAndBitmapsOnAPdfPrinter) {
     const KnotworkPicture simple = RenderKnotwork(ReadSampleDrawing("square.Ent"), {200, 200});
     const KnotGeometry& geometry = simple.geometry;

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -124,12 +125,63 @@ bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
     return true;
 }
 
-QImage RibbonImage(const RibbonPicture& picture, bool transparent) {
+namespace {
+
+// Paints, clipped to the rows [rowFrom, rowTo) of `image`, the paths that may reach them, in
+// order: those rows come out as a painter over the whole picture paints them.
+void DrawRibbonRows(QImage& image, const RibbonPicture& picture, int rowFrom, int rowTo) {
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, rowFrom, image.width(), rowTo - rowFrom));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(OutlinePen(picture));
+    // How far a path's paint reaches beyond its points: half the stroke, as far as the mitre
+    // limit at the sharpest corner, and a pixel of antialiasing.
+    const double reach = (picture.outlineWidth > 0 ? kOutlineMiterLimit * picture.outlineWidth / 2 : 0) + 2;
+    bool brushSet = false;
+    Colour brush = 0;
+    for (const RibbonPath& path : picture.paths) {
+        const PicturePoint* p = PathPoints(picture, path);
+        double top = p[0].y, bottom = p[0].y;
+        for (uint32_t i = 1, n = path.count + path.holeCount; i < n; ++i) {
+            top = std::min(top, p[i].y);
+            bottom = std::max(bottom, p[i].y);
+        }
+        if (bottom + reach < rowFrom || top - reach > rowTo) continue;
+        if (!brushSet || path.band != brush) {
+            painter.setBrush(ToQColor(path.band));
+            brush = path.band;
+            brushSet = true;
+        }
+        painter.drawPath(PathOf(picture, path));
+    }
+}
+
+}  // namespace
+
+QImage RibbonImage(const RibbonPicture& picture, bool transparent, int threads) {
     QImage image(std::max(1, picture.width), std::max(1, picture.height),
                  transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? QColor(Qt::transparent) : ToQColor(picture.background));
-    QPainter painter(&image);
-    DrawRibbon(painter, picture);
+    const int width = image.width(), height = image.height();
+    const bool two = threads >= 2 || (threads == 0 && width >= 256 && height >= 256 &&
+                                      std::thread::hardware_concurrency() >= 2);
+    if (!two || height < 2) {
+        QPainter painter(&image);
+        DrawRibbon(painter, picture);
+        return image;
+    }
+    // Two painters on the same pixels, each through an image of its own and clipped to its
+    // half of the rows: nothing either writes or reads lies in the other's half.
+    uchar* bits = image.bits();
+    const qsizetype row = image.bytesPerLine();
+    const QImage::Format format = image.format();
+    auto paintRows = [&](int rowFrom, int rowTo) {
+        QImage rows(bits, width, height, row, format);
+        DrawRibbonRows(rows, picture, rowFrom, rowTo);
+    };
+    std::thread lower(paintRows, height / 2, height);
+    paintRows(0, height / 2);
+    lower.join();
     return image;
 }
 

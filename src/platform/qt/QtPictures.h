@@ -45,8 +45,11 @@ public:
 bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
                 const std::function<bool(double percent)>& keepGoing = {});
 // The picture as an image of its size: on its background, or on transparency when
-// `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise).
-QImage RibbonImage(const RibbonPicture& picture, bool transparent);
+// `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise). `threads`: 1 paints
+// on the calling thread; 2 or more paints the lower half of the rows on a second thread (each
+// painter clipped to its half, the pixels those of one painter); 0 chooses two for pictures of
+// 256 × 256 pixels or more on a machine with two cores or more.
+QImage RibbonImage(const RibbonPicture& picture, bool transparent, int threads = 0);
 // A 32-bit bottom-up bitmap (the editor's pictures) as a top-down image, the fourth byte
 // ignored.
 QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height);
