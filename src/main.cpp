@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,6 +28,19 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
+// The Qt program's command-line pictures fill large tables once (the ribbons' outlines, the
+// image): malloc asked to back its memory with transparent huge pages takes about a third of
+// the page faults, each of which costs microseconds (tens on a virtual machine). The editor
+// keeps the usual pages, for its resident memory. A setting of the user's own stays.
+void AskHugePages() {
+    constexpr const char* kTunable = "glibc.malloc.hugetlb";
+    const char* old = std::getenv("GLIBC_TUNABLES");
+    if (old != nullptr && std::strstr(old, kTunable) != nullptr) return;
+    std::string tunables = old != nullptr && *old != '\0' ? std::string(old) + ":" : std::string();
+    tunables += std::string(kTunable) + "=1";
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +54,8 @@ int main(int argc, char** argv) {
         PngPictures pictures;
         return RunPatternCommand(argc, argv, pictures);
     }
+    if (argc > 1 && (std::strcmp(argv[1], "--render") == 0 || std::strcmp(argv[1], "--pattern") == 0))
+        AskHugePages();
     const std::string editor = ProgramFolder() + "/tressalor-editor";
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);
