@@ -208,32 +208,43 @@ bool Opposite(double a, double b) {
     return std::fabs(d - kPi) <= kOppositeAngles;
 }
 
-Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& repeated) {
-    const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
-    Crossings c;
-    c.partner.assign(ends, kNone);
-    c.overEnd.assign(ends, kNone);
-    struct Key {
-        uint64_t x, y;
-        int over;
-        int32_t end;
-        bool operator<(const Key& o) const {
-            if (x != o.x) return x < o.x;
-            if (y != o.y) return y < o.y;
-            if (over != o.over) return over < o.over;
-            return end < o.end;
-        }
-    };
-    std::vector<Key> keys;
-    keys.reserve(ends);
-    for (int32_t i = 1; i <= strands.count; ++i) {
-        if (repeated[size_t(i)]) continue;
+// An end of a piece by its place and over flag, in the order that groups the ends of one
+// crossing point: its under ends, then its over ends, each by number.
+struct PieceEndKey {
+    uint64_t x, y;
+    int over;
+    int32_t end;
+    bool operator<(const PieceEndKey& o) const {
+        if (x != o.x) return x < o.x;
+        if (y != o.y) return y < o.y;
+        if (over != o.over) return over < o.over;
+        return end < o.end;
+    }
+};
+
+// The ends of every piece of the table, sorted (repeated pieces too: JoinSortedEnds skips them,
+// so that this can be made while they are found).
+std::vector<PieceEndKey> SortedEnds(const StrandTable& strands) {
+    std::vector<PieceEndKey> keys;
+    keys.reserve(2 * size_t(std::max(0, strands.count)));
+    for (int32_t i = 1; i <= strands.count; ++i)
         for (int e = 0; e < 2; ++e) {
             const End end = EndOf(strands.pieces[i], e);
             keys.push_back({EqualityBits(end.x), EqualityBits(end.y), end.over != 0 ? 1 : 0, 2 * i + e});
         }
-    }
     std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+Crossings JoinSortedEnds(const StrandTable& strands, std::vector<PieceEndKey> keys,
+                         const std::vector<bool>& repeated) {
+    const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
+    Crossings c;
+    c.partner.assign(ends, kNone);
+    c.overEnd.assign(ends, kNone);
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const PieceEndKey& k) { return repeated[size_t(k.end / 2)]; }),
+               keys.end());
     auto angleOf = [&](int32_t end) { return EndOf(strands.pieces[end / 2], end % 2).a; };
     for (size_t from = 0; from < keys.size();) {
         // One crossing point: its under ends, then its over ends.
@@ -270,6 +281,10 @@ Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& r
         from = to;
     }
     return c;
+}
+
+Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& repeated) {
+    return JoinSortedEnds(strands, SortedEnds(strands), repeated);
 }
 
 std::vector<KnotStrand> Trace(const StrandTable& strands, const std::vector<bool>& repeated,
@@ -1004,13 +1019,21 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         return going;
     };
 
-    // The curves of the pieces (on the second thread, if any) while the calling thread follows
-    // the strands; the stop check between the steps that see every piece.
-    PieceCurves curves;
-    if (two) helper = std::thread([&] { curves.Build(strands, frame, stop); });
+    // With a second thread: the ends of the pieces sorted there while the calling thread finds
+    // the repeated pieces, then the curves of the pieces there while the calling thread joins
+    // the ends and follows the strands. The stop check between the steps that see every piece.
+    std::vector<PieceEndKey> keys;
+    if (two) helper = std::thread([&] { keys = SortedEnds(strands); });
     const std::vector<bool> repeated = RepeatedPieces(strands);
     if (!KeepGoing(control)) return finish(false);
-    const Crossings crossings = JoinAtCrossings(strands, repeated);
+    PieceCurves curves;
+    if (two) {
+        helper.join();
+        helper = std::thread([&] { curves.Build(strands, frame, stop); });
+    } else {
+        keys = SortedEnds(strands);
+    }
+    const Crossings crossings = JoinSortedEnds(strands, std::move(keys), repeated);
     if (!KeepGoing(control)) return finish(false);
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
     if (!KeepGoing(control)) return finish(false);
