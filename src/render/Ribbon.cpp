@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "common/Numbers.h"
@@ -1018,21 +1019,28 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         if (helper.joinable()) helper.join();
         return going;
     };
+    // Has the second thread do `work`; false when there is none (the caller does it then).
+    auto handOver = [&](const auto& work) {
+        if (!two) return false;
+        try {
+            helper = std::thread(work);
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    };
 
     // With a second thread: the ends of the pieces sorted there while the calling thread finds
     // the repeated pieces, then the curves of the pieces there while the calling thread joins
     // the ends and follows the strands. The stop check between the steps that see every piece.
     std::vector<PieceEndKey> keys;
-    if (two) helper = std::thread([&] { keys = SortedEnds(strands); });
+    const bool keysThere = handOver([&] { keys = SortedEnds(strands); });
     const std::vector<bool> repeated = RepeatedPieces(strands);
     if (!KeepGoing(control)) return finish(false);
+    if (keysThere) helper.join();
+    else keys = SortedEnds(strands);
     PieceCurves curves;
-    if (two) {
-        helper.join();
-        helper = std::thread([&] { curves.Build(strands, frame, stop); });
-    } else {
-        keys = SortedEnds(strands);
-    }
+    const bool curvesThere = handOver([&] { curves.Build(strands, frame, stop); });
     const Crossings crossings = JoinSortedEnds(strands, std::move(keys), repeated);
     if (!KeepGoing(control)) return finish(false);
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
@@ -1050,7 +1058,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                                                     : style.band;
         for (const Run& r : RunsOf(strands, strand)) runs.push_back({uint32_t(s), colour, r});
     }
-    if (two) helper.join();
+    if (curvesThere) helper.join();
     else curves.Build(strands, frame, stop);
 
     // The runs in stretches of kRunsBetweenChecks, each thread taking the next stretch left
@@ -1067,8 +1075,8 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         for (size_t i = from; i < to; ++i) OutlineRun(work, runs[i], room, parts[stretch]);
         runsDone.fetch_add(to - from, std::memory_order_relaxed);
     };
-    if (two && stretches > 1)
-        helper = std::thread([&] {
+    if (stretches > 1)
+        handOver([&] {
             std::vector<PicturePoint> room;
             while (!stop.load(std::memory_order_relaxed)) {
                 const size_t stretch = next.fetch_add(1);

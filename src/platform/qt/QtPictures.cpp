@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -165,21 +166,27 @@ QImage RibbonImage(const RibbonPicture& picture, bool transparent, int threads) 
     const int width = image.width(), height = image.height();
     const bool two = threads >= 2 || (threads == 0 && width >= 256 && height >= 256 &&
                                       std::thread::hardware_concurrency() >= 2);
-    if (!two || height < 2) {
-        QPainter painter(&image);
-        DrawRibbon(painter, picture);
-        return image;
-    }
     // Two painters on the same pixels, each through an image of its own and clipped to its
     // half of the rows: nothing either writes or reads lies in the other's half.
-    uchar* bits = image.bits();
+    uchar* bits = two && height >= 2 ? image.bits() : nullptr;
     const qsizetype row = image.bytesPerLine();
     const QImage::Format format = image.format();
     auto paintRows = [&](int rowFrom, int rowTo) {
         QImage rows(bits, width, height, row, format);
         DrawRibbonRows(rows, picture, rowFrom, rowTo);
     };
-    std::thread lower(paintRows, height / 2, height);
+    std::thread lower;
+    if (bits != nullptr) {
+        try {
+            lower = std::thread(paintRows, height / 2, height);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!lower.joinable()) {
+        QPainter painter(&image);
+        DrawRibbon(painter, picture);
+        return image;
+    }
     paintRows(0, height / 2);
     lower.join();
     return image;
