@@ -510,10 +510,10 @@ struct Sample {
     PicturePoint point, normal;
 };
 
-// The centre line of a run (1 + 3n points) about every `step` pixels. Where two cubics meet at
-// an angle, their common point comes twice, with each one's normal.
-std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double step) {
-    std::vector<Sample> out;
+// The centre line of a run (1 + 3n points) about every `step` pixels, into `out`. Where two
+// cubics meet at an angle, their common point comes twice, with each one's normal.
+void SampleCentre(const std::vector<PicturePoint>& run, double step, std::vector<Sample>& out) {
+    out.clear();
     for (size_t i = 0; i + 3 < run.size(); i += 3) {
         const PicturePoint* c = &run[i];
         const double length = CubicLength(c);
@@ -537,16 +537,16 @@ std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double st
             out.push_back(s);
         }
     }
-    return out;
 }
 
 // One side of the band: the samples moved by `offset` along their normals (negative: the right
 // side), with an arc round each point where the normal turns. `turnsBack` tells whether any
 // part of the side runs against the centre line (inside a turn tighter than the offset, or
-// inside a sharp corner): only then can it make loops.
-std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offset, bool& turnsBack) {
+// inside a sharp corner): only then can it make loops. Into `side`.
+void SideOf(const std::vector<Sample>& centre, double offset, bool& turnsBack,
+            std::vector<PicturePoint>& side) {
     constexpr double kArcStep = kPi / 12;
-    std::vector<PicturePoint> side;
+    side.clear();
     side.reserve(centre.size() + 8);
     turnsBack = false;
     auto add = [&](PicturePoint p, const Sample& s) {
@@ -568,7 +568,6 @@ std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offse
         }
         add({s.point.x + offset * s.normal.x, s.point.y + offset * s.normal.y}, s);
     }
-    return side;
 }
 
 double Cross(PicturePoint o, PicturePoint a, PicturePoint b) {
@@ -588,12 +587,14 @@ bool Crossing(PicturePoint a, PicturePoint b, PicturePoint c, PicturePoint d, Pi
 // Cuts out the loops a side makes where the band turns tighter than its half width (inside a
 // sharp turn the moved line runs back over itself): where a segment crosses a later one no
 // farther on along the side than `reach`, the side goes from the one to the other through the
-// crossing. A loop of the strand itself is far longer, and stays.
-void RemoveLoops(std::vector<PicturePoint>& side, double reach) {
+// crossing. A loop of the strand itself is far longer, and stays. `along` and `kept` are room
+// for the work.
+void RemoveLoops(std::vector<PicturePoint>& side, double reach, std::vector<double>& along,
+                 std::vector<PicturePoint>& kept) {
     if (side.size() < 4) return;
-    std::vector<double> along(side.size(), 0);
+    along.assign(side.size(), 0);
     for (size_t i = 1; i < side.size(); ++i) along[i] = along[i - 1] + Dist(side[i - 1], side[i]);
-    std::vector<PicturePoint> kept;
+    kept.clear();
     kept.reserve(side.size());
     kept.push_back(side[0]);
     PicturePoint from = side[0];   // the start of the current segment, which ends at side[i + 1]
@@ -660,11 +661,11 @@ struct PieceCurves {
 };
 
 // The centre line of the strand passing over a crossing, near it: the curve of each of its two
-// pieces next to the crossing, as a polyline through the crossing.
-std::vector<PicturePoint> OverLine(const PieceCurves& curves, const Crossings& crossings,
-                                   int32_t overEnd) {
+// pieces next to the crossing, as a polyline through the crossing, into `line`.
+void OverLine(const PieceCurves& curves, const Crossings& crossings, int32_t overEnd,
+              std::vector<PicturePoint>& line) {
     constexpr int kSteps = 12;
-    std::vector<PicturePoint> line;
+    line.clear();
     line.reserve(2 * kSteps + 1);
     for (int32_t end : {overEnd, crossings.partner[size_t(overEnd)]}) {
         if (end == kNone) continue;
@@ -678,7 +679,6 @@ std::vector<PicturePoint> OverLine(const PieceCurves& curves, const Crossings& c
         if (line.empty()) line.assign(std::rbegin(half), std::rend(half));
         else line.insert(line.end(), half + 1, half + kSteps + 1);
     }
-    return line;
 }
 
 // Cuts the start of a side where it first gets `clearance` away from the line passing over, at
@@ -709,12 +709,20 @@ void CutStart(std::vector<PicturePoint>& side, const std::vector<PicturePoint>& 
     side[0] = cut;
 }
 
+// Room for thinning, kept from one polyline to the next.
+struct ThinRoom {
+    std::vector<uint8_t> keep;
+    std::vector<std::pair<size_t, size_t>> spans;
+};
+
 // Keeps the points of a polyline without which it would move more than `tolerance`.
-void Thin(std::vector<PicturePoint>& line, double tolerance) {
+void Thin(std::vector<PicturePoint>& line, double tolerance, ThinRoom& room) {
     if (line.size() < 3) return;
-    std::vector<bool> keep(line.size(), false);
-    keep.front() = keep.back() = true;
-    std::vector<std::pair<size_t, size_t>> spans = {{0, line.size() - 1}};
+    std::vector<uint8_t>& keep = room.keep;
+    keep.assign(line.size(), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<size_t, size_t>>& spans = room.spans;
+    spans.assign(1, {0, line.size() - 1});
     while (!spans.empty()) {
         const auto [a, b] = spans.back();
         spans.pop_back();
@@ -728,7 +736,7 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
             }
         }
         if (farthest > tolerance) {
-            keep[at] = true;
+            keep[at] = 1;
             spans.push_back({a, at});
             spans.push_back({at, b});
         }
@@ -739,13 +747,13 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
     line.resize(n);
 }
 
-// The points strictly between `from` and `to` (both `clearance` from the line passing over) of
-// the cut across a band: the straight line between them pushed out to `clearance` wherever it
-// comes nearer, thinned. None without a line passing over: the end is flat.
-std::vector<PicturePoint> CutEdge(PicturePoint from, PicturePoint to,
-                                  const std::vector<PicturePoint>& over, double clearance) {
-    std::vector<PicturePoint> edge;
-    if (over.size() < 2) return edge;
+// The cut across a band from `from` to `to` (both `clearance` from the line passing over), into
+// `edge`: the straight line between them pushed out to `clearance` wherever it comes nearer,
+// thinned, its ends `from` and `to`. Empty without a line passing over: the end is flat.
+void CutEdge(PicturePoint from, PicturePoint to, const std::vector<PicturePoint>& over,
+             double clearance, std::vector<PicturePoint>& edge, ThinRoom& room) {
+    edge.clear();
+    if (over.size() < 2) return;
     const int steps = std::clamp(int(std::ceil(Dist(from, to) / 2)), 2, 32);
     edge.push_back(from);
     for (int k = 1; k < steps; ++k) {
@@ -769,8 +777,7 @@ std::vector<PicturePoint> CutEdge(PicturePoint from, PicturePoint to,
         edge.push_back(p);
     }
     edge.push_back(to);
-    Thin(edge, kThinning);
-    return std::vector<PicturePoint>(edge.begin() + 1, edge.end() - 1);
+    Thin(edge, kThinning, room);
 }
 
 double SideLength(const std::vector<PicturePoint>& side) {
@@ -882,14 +889,26 @@ struct OutlineWork {
     double offset, clearance, step, reach;
 };
 
+// Room for the outline of a run, kept from one run to the next by each thread.
+struct OutlineRoom {
+    std::vector<PicturePoint> run;          // the centre line's cubics
+    std::vector<Sample> centre;
+    std::vector<PicturePoint> left, right;
+    std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
+    std::vector<PicturePoint> startEdge, endEdge;
+    std::vector<double> along;
+    std::vector<PicturePoint> kept;
+    ThinRoom thin;
+};
+
 // The closed outline of one run, added to `part` unless it lies wholly beside the picture.
-// `run` is room for the run's centre line, kept from call to call.
-void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<PicturePoint>& run,
+void OutlineRun(const OutlineWork& k, const RunToOutline& todo, OutlineRoom& room,
                 RibbonPart& part) {
     const StrandTable& strands = k.strands;
     const KnotStrand& strand = k.knot[todo.strand];
     const Run& r = todo.run;
     const double w = k.w, o = k.o, offset = k.offset;
+    std::vector<PicturePoint>& run = room.run;
     run.clear();
     for (size_t i = 0; i < r.count; ++i) {
         const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
@@ -902,13 +921,17 @@ void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<Pict
     if (k.style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
     // A run whose curves lie wholly beside the picture is not worth its outline.
     if (!MayShow(run.data(), run.size(), offset + o, k.frame)) return;
-    std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
-    const std::vector<Sample> centre = SampleCentre(run, k.step);
+    std::vector<PicturePoint>* overLines = room.overLines;
+    overLines[0].clear();
+    overLines[1].clear();
+    SampleCentre(run, k.step, room.centre);
     bool leftTurnsBack, rightTurnsBack;
-    std::vector<PicturePoint> left = SideOf(centre, offset, leftTurnsBack);
-    std::vector<PicturePoint> right = SideOf(centre, -offset, rightTurnsBack);
-    if (leftTurnsBack) RemoveLoops(left, k.reach);
-    if (rightTurnsBack) RemoveLoops(right, k.reach);
+    std::vector<PicturePoint>& left = room.left;
+    std::vector<PicturePoint>& right = room.right;
+    SideOf(room.centre, offset, leftTurnsBack, left);
+    SideOf(room.centre, -offset, rightTurnsBack, right);
+    if (leftTurnsBack) RemoveLoops(left, k.reach, room.along, room.kept);
+    if (rightTurnsBack) RemoveLoops(right, k.reach, room.along, room.kept);
     if (!r.closed) {
         // The ends under a crossing stop along the edge of the band that passes over.
         const StrandStep& first = strand.steps[r.from];
@@ -921,7 +944,7 @@ void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<Pict
             const int32_t end = ends[e];
             const int32_t over = k.crossings.overEnd[size_t(end)];
             if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
-            overLines[e] = OverLine(k.curves, k.crossings, over);
+            OverLine(k.curves, k.crossings, over, overLines[e]);
             for (int side = 0; side < 2; ++side) {
                 std::vector<PicturePoint>& points = side == 0 ? left : right;
                 if (e == 1) std::reverse(points.begin(), points.end());
@@ -930,15 +953,23 @@ void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<Pict
             }
         }
     }
-    Thin(left, kThinning);
-    Thin(right, kThinning);
+    Thin(left, kThinning, room.thin);
+    Thin(right, kThinning, room.thin);
     // The cut ends, from side to side along the band above (a straight line across would come
-    // nearer to it where it curves); a flat end when not cut.
-    std::vector<PicturePoint> startEdge, endEdge;
+    // nearer to it where it curves); a flat end when not cut. Their points between the sides
+    // go into the outline.
+    std::vector<PicturePoint>& startEdge = room.startEdge;
+    std::vector<PicturePoint>& endEdge = room.endEdge;
+    startEdge.clear();
+    endEdge.clear();
     if (!r.closed) {
-        startEdge = CutEdge(right.front(), left.front(), overLines[0], k.clearance);
-        endEdge = CutEdge(left.back(), right.back(), overLines[1], k.clearance);
+        CutEdge(right.front(), left.front(), overLines[0], k.clearance, startEdge, room.thin);
+        CutEdge(left.back(), right.back(), overLines[1], k.clearance, endEdge, room.thin);
     }
+    auto between = [](const std::vector<PicturePoint>& edge) {
+        return edge.size() < 2 ? std::make_pair(edge.end(), edge.end())
+                               : std::make_pair(edge.begin() + 1, edge.end() - 1);
+    };
     std::vector<PicturePoint>& out = part.points;
     RibbonPath path;
     path.first = uint32_t(out.size());
@@ -956,10 +987,11 @@ void OutlineRun(const OutlineWork& k, const RunToOutline& todo, std::vector<Pict
         // at its start (as an SVG reader may leave it) meets itself where the side runs
         // straight.
         const size_t middle = left.size() / 2;
+        const auto endBetween = between(endEdge), startBetween = between(startEdge);
         out.insert(out.end(), left.begin() + long(middle), left.end());
-        out.insert(out.end(), endEdge.begin(), endEdge.end());
+        out.insert(out.end(), endBetween.first, endBetween.second);
         out.insert(out.end(), right.rbegin(), right.rend());
-        out.insert(out.end(), startEdge.begin(), startEdge.end());
+        out.insert(out.end(), startBetween.first, startBetween.second);
         out.insert(out.end(), left.begin(), left.begin() + long(middle));
         path.count = uint32_t(out.size() - path.first);
     }
@@ -1069,7 +1101,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const size_t stretches = (runs.size() + kRunsBetweenChecks - 1) / kRunsBetweenChecks;
     std::vector<RibbonPart> parts(stretches);
     std::atomic<size_t> next{0}, runsDone{0};
-    auto outline = [&](size_t stretch, std::vector<PicturePoint>& room) {
+    auto outline = [&](size_t stretch, OutlineRoom& room) {
         const size_t from = stretch * kRunsBetweenChecks;
         const size_t to = std::min(runs.size(), from + kRunsBetweenChecks);
         for (size_t i = from; i < to; ++i) OutlineRun(work, runs[i], room, parts[stretch]);
@@ -1077,7 +1109,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     };
     if (stretches > 1)
         handOver([&] {
-            std::vector<PicturePoint> room;
+            OutlineRoom room;
             while (!stop.load(std::memory_order_relaxed)) {
                 const size_t stretch = next.fetch_add(1);
                 if (stretch >= stretches) break;
@@ -1088,7 +1120,7 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                                                                  : ProgressStep(strands.lines));
     const size_t runsToDo = pieces / 2 + 1;   // about
     size_t reported = 0;
-    std::vector<PicturePoint> room;
+    OutlineRoom room;
     for (;;) {
         const size_t stretch = next.fetch_add(1);
         if (stretch >= stretches) break;
