@@ -644,18 +644,13 @@ bool Clear(PicturePoint p, const std::vector<PicturePoint>& line, double distanc
 struct PieceCurves {
     std::vector<PicturePoint> points;   // 7 a piece, from piece 1
     std::vector<uint8_t> cubics;        // 1 or 2 a piece
-    // Makes them all unless `stop` turns true on the way (checked every few thousand pieces):
-    // false then.
-    bool Build(const StrandTable& strands, const RenderFrame& frame, const std::atomic<bool>& stop) {
-        constexpr size_t kPiecesBetweenChecks = 4096;
-        const size_t count = size_t(std::max(0, strands.count));
-        points.resize(7 * (count + 1));
-        cubics.resize(count + 1, 0);
-        for (size_t i = 1; i <= count; ++i) {
-            if (i % kPiecesBetweenChecks == 0 && stop.load(std::memory_order_relaxed)) return false;
+    explicit PieceCurves(const StrandTable& strands)
+        : points(7 * (size_t(std::max(0, strands.count)) + 1)),
+          cubics(size_t(std::max(0, strands.count)) + 1, 0) {}
+    // Makes the curves of pieces from..to − 1 (each range by one thread only).
+    void Make(const StrandTable& strands, const RenderFrame& frame, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
             cubics[i] = uint8_t(PieceCubics(strands.pieces[i], frame, &points[7 * i]));
-        }
-        return true;
     }
     const PicturePoint* Of(int32_t piece) const { return &points[7 * size_t(piece)]; }
 };
@@ -1062,17 +1057,41 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         }
     };
 
-    // With a second thread: the ends of the pieces sorted there while the calling thread finds
-    // the repeated pieces, then the curves of the pieces there while the calling thread joins
-    // the ends and follows the strands. The stop check between the steps that see every piece.
+    // The curves of the pieces are made in blocks, each by whichever thread takes it first.
+    PieceCurves curves(strands);
+    constexpr size_t kPiecesInBlock = 4096;
+    const size_t blocks = pieces / kPiecesInBlock + 1;   // piece 0 unused
+    std::atomic<size_t> nextBlock{0};
+    // Makes blocks until none is left, the build is stopped, or `until` turns true.
+    auto makeCurves = [&](const std::atomic<bool>* until) {
+        while (!stop.load(std::memory_order_relaxed) &&
+               !(until != nullptr && until->load(std::memory_order_acquire))) {
+            const size_t block = nextBlock.fetch_add(1);
+            if (block >= blocks) return;
+            curves.Make(strands, frame, std::max<size_t>(1, block * kPiecesInBlock),
+                        std::min(pieces + 1, (block + 1) * kPiecesInBlock));
+        }
+    };
+    // With a second thread: the ends of the pieces sorted there, then curves, while the calling
+    // thread finds the repeated pieces, makes curves until the ends are sorted, joins them,
+    // follows the strands and makes the curves left. The stop check between the steps that see
+    // every piece.
     std::vector<PieceEndKey> keys;
-    const bool keysThere = handOver([&] { keys = SortedEnds(strands); });
+    std::atomic<bool> keysSorted{false};
+    const bool keysThere = handOver([&] {
+        keys = SortedEnds(strands);
+        keysSorted.store(true, std::memory_order_release);
+        keysSorted.notify_one();
+        makeCurves(nullptr);
+    });
     const std::vector<bool> repeated = RepeatedPieces(strands);
     if (!KeepGoing(control)) return finish(false);
-    if (keysThere) helper.join();
-    else keys = SortedEnds(strands);
-    PieceCurves curves;
-    const bool curvesThere = handOver([&] { curves.Build(strands, frame, stop); });
+    if (keysThere) {
+        makeCurves(&keysSorted);
+        keysSorted.wait(false, std::memory_order_acquire);
+    } else {
+        keys = SortedEnds(strands);
+    }
     const Crossings crossings = JoinSortedEnds(strands, std::move(keys), repeated);
     if (!KeepGoing(control)) return finish(false);
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
@@ -1090,8 +1109,8 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                                                     : style.band;
         for (const Run& r : RunsOf(strands, strand)) runs.push_back({uint32_t(s), colour, r});
     }
-    if (curvesThere) helper.join();
-    else curves.Build(strands, frame, stop);
+    makeCurves(nullptr);
+    if (helper.joinable()) helper.join();
 
     // The runs in stretches of kRunsBetweenChecks, each thread taking the next stretch left
     // when it is done with one; each stretch's outlines kept apart, then joined in order: the
