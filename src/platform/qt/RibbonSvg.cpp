@@ -172,7 +172,8 @@ std::string RibbonSvg(const RibbonPicture& picture) {
         size();
         text.Put("\" fill=\"");
         text.PutColour(picture.background);
-        text.Put("\"/>\n");
+        // No stroke is SVG's default, said anyway for the readers that stroke a bare rectangle.
+        text.Put("\" stroke=\"none\"/>\n");
     }
     // The outline: round caps, and mitred joins that only corners of less than about 1° bevel
     // (QtPictures.cpp draws the PNG with the same pen).
