@@ -141,9 +141,11 @@ void DrawRibbonRows(QImage& image, const RibbonPicture& picture, int rowFrom, in
     bool brushSet = false;
     Colour brush = 0;
     for (const RibbonPath& path : picture.paths) {
+        const uint32_t n = path.count + path.holeCount;
+        if (n == 0) continue;   // nothing to paint
         const PicturePoint* p = PathPoints(picture, path);
         double top = p[0].y, bottom = p[0].y;
-        for (uint32_t i = 1, n = path.count + path.holeCount; i < n; ++i) {
+        for (uint32_t i = 1; i < n; ++i) {
             top = std::min(top, p[i].y);
             bottom = std::max(bottom, p[i].y);
         }
