@@ -1075,23 +1075,25 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     // With a second thread: the ends of the pieces sorted there, then curves, while the calling
     // thread finds the repeated pieces, makes curves until the ends are sorted, joins them,
     // follows the strands and makes the curves left. The stop check between the steps that see
-    // every piece.
+    // every piece. The sorting goes to the first thread free for it: a second thread that has
+    // not started by then (a busy machine) leaves it to the calling thread.
     std::vector<PieceEndKey> keys;
-    std::atomic<bool> keysSorted{false};
-    const bool keysThere = handOver([&] {
+    std::atomic<bool> sortTaken{false}, keysSorted{false};
+    auto sortEnds = [&] {
+        if (sortTaken.exchange(true)) return false;
         keys = SortedEnds(strands);
         keysSorted.store(true, std::memory_order_release);
         keysSorted.notify_one();
+        return true;
+    };
+    const bool keysThere = handOver([&] {
+        sortEnds();
         makeCurves(nullptr);
     });
     const std::vector<bool> repeated = RepeatedPieces(strands);
     if (!KeepGoing(control)) return finish(false);
-    if (keysThere) {
-        makeCurves(&keysSorted);
-        keysSorted.wait(false, std::memory_order_acquire);
-    } else {
-        keys = SortedEnds(strands);
-    }
+    if (keysThere) makeCurves(&keysSorted);
+    if (!sortEnds()) keysSorted.wait(false, std::memory_order_acquire);
     const Crossings crossings = JoinSortedEnds(strands, std::move(keys), repeated);
     if (!KeepGoing(control)) return finish(false);
     const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
