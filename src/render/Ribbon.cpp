@@ -1121,12 +1121,37 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
                            w,       o,     offset, clearance, step, reach};
     const size_t stretches = (runs.size() + kRunsBetweenChecks - 1) / kRunsBetweenChecks;
     std::vector<RibbonPart> parts(stretches);
+    std::vector<std::atomic<bool>> outlined(stretches);   // parts[i] is complete
     std::atomic<size_t> next{0}, runsDone{0};
     auto outline = [&](size_t stretch, OutlineRoom& room) {
         const size_t from = stretch * kRunsBetweenChecks;
         const size_t to = std::min(runs.size(), from + kRunsBetweenChecks);
         for (size_t i = from; i < to; ++i) OutlineRun(work, runs[i], room, parts[stretch]);
         runsDone.fetch_add(to - from, std::memory_order_relaxed);
+        outlined[stretch].store(true, std::memory_order_release);
+    };
+    // The calling thread joins the stretches to the picture in order as soon as they are
+    // complete, between its own stretches, and frees each one: its memory serves the stretches
+    // still to come, and the picture's points are the only large table of outlines.
+    picture.paths.reserve(runs.size());   // at most a path a run
+    size_t joined = 0;
+    auto joinOutlined = [&] {
+        for (; joined < stretches && outlined[joined].load(std::memory_order_acquire); ++joined) {
+            RibbonPart& part = parts[joined];
+            if (joined == 0) {
+                // Room for the points as many as the first stretch's suggest, and a half more:
+                // room that is never written costs no memory.
+                const size_t guess = part.points.size() * stretches;
+                picture.points.reserve(guess + guess / 2 + 1024);
+            }
+            const uint32_t first = uint32_t(picture.points.size());
+            picture.points.insert(picture.points.end(), part.points.begin(), part.points.end());
+            for (RibbonPath path : part.paths) {
+                path.first += first;
+                picture.paths.push_back(path);
+            }
+            part = RibbonPart();
+        }
     };
     if (stretches > 1)
         handOver([&] {
@@ -1154,23 +1179,9 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
             reported = done;
         }
         outline(stretch, room);
+        joinOutlined();
     }
     finish(true);
-
-    size_t points = 0, paths = 0;
-    for (const RibbonPart& part : parts) {
-        points += part.points.size();
-        paths += part.paths.size();
-    }
-    picture.points.reserve(points);
-    picture.paths.reserve(paths);
-    for (const RibbonPart& part : parts) {
-        const uint32_t first = uint32_t(picture.points.size());
-        picture.points.insert(picture.points.end(), part.points.begin(), part.points.end());
-        for (RibbonPath path : part.paths) {
-            path.first += first;
-            picture.paths.push_back(path);
-        }
-    }
+    joinOutlined();
     return true;
 }
