@@ -334,6 +334,76 @@ TEST_F(RibbonDrawingsTest, MessyDrawingsGiveFinitePictures) {
     }
 }
 
+// Two threads build the very picture one builds (same points to the bit, same paths in the same
+// order), on a lattice of many stretches of runs, zoomed in so that some runs are left out, and
+// on a messy drawing with round tips and a colour per strand. Stopped at any of its checks, the
+// build says so on either count of threads; the progress climbs from 0 to 100 on the calling
+// thread.
+TEST_F(RibbonDrawingsTest, TwoThreadsBuildThePictureOfOne) {
+    struct Case {
+        const char* what;
+        Knot knot;
+        RibbonStyle style;
+    };
+    std::vector<Case> cases;
+    MakeLatticeOfLines(3000, 20);
+    cases.push_back({"lattice", KnotOf(CopyDrawing(LiveTables()), 900), RibbonStyle{}});
+    Case zoomed = cases.back();
+    zoomed.what = "lattice, zoomed in";
+    zoomed.knot.frame.scale *= 3;
+    cases.push_back(zoomed);
+    MakeMessyDrawing(4);
+    RibbonStyle messy;
+    messy.tips = TipShape::Round;
+    messy.strandColours = true;
+    cases.push_back({"messy", KnotOf(CopyDrawing(LiveTables()), 500), messy});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RibbonPicture one, two;
+        ASSERT_TRUE(BuildRibbon(c.knot.Strands(), c.knot.frame, c.style, {}, one, 1));
+        RenderControl control;
+        control.progressStep = 100;
+        std::vector<double> progress;
+        control.progress = [&](RenderPhase phase, double percent) {
+            EXPECT_EQ(phase, RenderPhase::Drawing);
+            progress.push_back(percent);
+        };
+        ASSERT_TRUE(BuildRibbon(c.knot.Strands(), c.knot.frame, c.style, control, two, 2));
+        ASSERT_FALSE(one.paths.empty());
+        EXPECT_EQ(two.bandWidth, one.bandWidth);
+        EXPECT_EQ(two.outlineWidth, one.outlineWidth);
+        ASSERT_EQ(two.points.size(), one.points.size());
+        for (size_t i = 0; i < one.points.size(); ++i)
+            ASSERT_TRUE(two.points[i].x == one.points[i].x && two.points[i].y == one.points[i].y) << i;
+        ASSERT_EQ(two.paths.size(), one.paths.size());
+        for (size_t i = 0; i < one.paths.size(); ++i) {
+            const RibbonPath &a = one.paths[i], &b = two.paths[i];
+            ASSERT_TRUE(a.first == b.first && a.count == b.count && a.holeCount == b.holeCount &&
+                        a.band == b.band)
+                << i;
+        }
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        for (double percent : progress) EXPECT_TRUE(percent >= 0 && percent <= 100);
+        if (one.paths.size() > 1000) {
+            EXPECT_FALSE(progress.empty());
+        }
+
+        for (int threads : {1, 2})
+            for (int stopAt : {1, 2, 3, 4, 5, 9}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads, stopped at check " + std::to_string(stopAt));
+                int asked = 0;
+                RenderControl stopping;
+                stopping.keepGoing = [&] { return ++asked < stopAt; };
+                RibbonPicture stopped;
+                const bool built = BuildRibbon(c.knot.Strands(), c.knot.frame, c.style, stopping,
+                                               stopped, threads);
+                // A small picture may be done before its later checks.
+                EXPECT_EQ(built, asked < stopAt);
+                EXPECT_LE(asked, stopAt);
+            }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tips
 // ---------------------------------------------------------------------------------------------

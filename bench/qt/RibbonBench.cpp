@@ -1,5 +1,6 @@
 // RibbonBench.cpp: the pictures of square lattices of about 10k and 100k lines, fitted to a
-// 1920 × 1080 screen: the ribbon picture built from the strands (BuildRibbon), its export as
+// 1920 × 1080 screen: the ribbon picture built from the strands (BuildRibbon) and painted into
+// an image (RibbonImage), on two threads and on one, its export as
 // PNG and as SVG (the picture, then the file through the Qt picture service, with the file's
 // size), the command line writing the SVG from the drawing file, the whole way (reading,
 // links, pieces, ribbons, file), and the program itself run as a process on the drawing file
@@ -68,12 +69,29 @@ const Lattice& LatticeOf(int lines) {
     return *slot;
 }
 
+// Threads 0: as the program chooses (two at these sizes on two cores); 1: one.
 void BM_RibbonPicture(benchmark::State& state) {
     const Lattice& lattice = LatticeOf(int(state.range(0)));
+    const int threads = int(state.range(1));
     size_t paths = 0;
-    for (auto _ : state) paths = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{}).paths.size();
+    for (auto _ : state) {
+        RibbonPicture picture;
+        BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{}, RenderControl{}, picture, threads);
+        paths = picture.paths.size();
+    }
     state.counters["lines"] = lattice.geometry.drawing.lineCount;
     state.counters["paths"] = double(paths);
+}
+
+// The picture painted into an image (the PNG's pixels): threads 0 as the program chooses (two
+// at these sizes on two cores), 1 one painter.
+void BM_RibbonImage(benchmark::State& state) {
+    static std::map<int, RibbonPicture> pictures;
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    RibbonPicture& picture = pictures[int(state.range(0))];
+    if (picture.paths.empty()) picture = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{});
+    for (auto _ : state) benchmark::DoNotOptimize(RibbonImage(picture, false, int(state.range(1))));
+    state.counters["paths"] = double(picture.paths.size());
 }
 
 void Export(benchmark::State& state, PictureFormat format, const char* extension) {
@@ -241,7 +259,16 @@ BENCHMARK(BM_WholeProcess)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RibbonPicture)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonPicture)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonImage)
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->ArgNames({"", "threads"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonPng)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvgCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,8 +3,11 @@
 #include "render/Ribbon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "common/Numbers.h"
 #include <limits>
@@ -206,32 +209,43 @@ bool Opposite(double a, double b) {
     return std::fabs(d - kPi) <= kOppositeAngles;
 }
 
-Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& repeated) {
-    const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
-    Crossings c;
-    c.partner.assign(ends, kNone);
-    c.overEnd.assign(ends, kNone);
-    struct Key {
-        uint64_t x, y;
-        int over;
-        int32_t end;
-        bool operator<(const Key& o) const {
-            if (x != o.x) return x < o.x;
-            if (y != o.y) return y < o.y;
-            if (over != o.over) return over < o.over;
-            return end < o.end;
-        }
-    };
-    std::vector<Key> keys;
-    keys.reserve(ends);
-    for (int32_t i = 1; i <= strands.count; ++i) {
-        if (repeated[size_t(i)]) continue;
+// An end of a piece by its place and over flag, in the order that groups the ends of one
+// crossing point: its under ends, then its over ends, each by number.
+struct PieceEndKey {
+    uint64_t x, y;
+    int over;
+    int32_t end;
+    bool operator<(const PieceEndKey& o) const {
+        if (x != o.x) return x < o.x;
+        if (y != o.y) return y < o.y;
+        if (over != o.over) return over < o.over;
+        return end < o.end;
+    }
+};
+
+// The ends of every piece of the table, sorted (repeated pieces too: JoinSortedEnds skips them,
+// so that this can be made while they are found).
+std::vector<PieceEndKey> SortedEnds(const StrandTable& strands) {
+    std::vector<PieceEndKey> keys;
+    keys.reserve(2 * size_t(std::max(0, strands.count)));
+    for (int32_t i = 1; i <= strands.count; ++i)
         for (int e = 0; e < 2; ++e) {
             const End end = EndOf(strands.pieces[i], e);
             keys.push_back({EqualityBits(end.x), EqualityBits(end.y), end.over != 0 ? 1 : 0, 2 * i + e});
         }
-    }
     std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+Crossings JoinSortedEnds(const StrandTable& strands, std::vector<PieceEndKey> keys,
+                         const std::vector<bool>& repeated) {
+    const size_t ends = 2 * (size_t(std::max(0, strands.count)) + 1);
+    Crossings c;
+    c.partner.assign(ends, kNone);
+    c.overEnd.assign(ends, kNone);
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const PieceEndKey& k) { return repeated[size_t(k.end / 2)]; }),
+               keys.end());
     auto angleOf = [&](int32_t end) { return EndOf(strands.pieces[end / 2], end % 2).a; };
     for (size_t from = 0; from < keys.size();) {
         // One crossing point: its under ends, then its over ends.
@@ -268,6 +282,10 @@ Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& r
         from = to;
     }
     return c;
+}
+
+Crossings JoinAtCrossings(const StrandTable& strands, const std::vector<bool>& repeated) {
+    return JoinSortedEnds(strands, SortedEnds(strands), repeated);
 }
 
 std::vector<KnotStrand> Trace(const StrandTable& strands, const std::vector<bool>& repeated,
@@ -492,10 +510,10 @@ struct Sample {
     PicturePoint point, normal;
 };
 
-// The centre line of a run (1 + 3n points) about every `step` pixels. Where two cubics meet at
-// an angle, their common point comes twice, with each one's normal.
-std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double step) {
-    std::vector<Sample> out;
+// The centre line of a run (1 + 3n points) about every `step` pixels, into `out`. Where two
+// cubics meet at an angle, their common point comes twice, with each one's normal.
+void SampleCentre(const std::vector<PicturePoint>& run, double step, std::vector<Sample>& out) {
+    out.clear();
     for (size_t i = 0; i + 3 < run.size(); i += 3) {
         const PicturePoint* c = &run[i];
         const double length = CubicLength(c);
@@ -519,16 +537,16 @@ std::vector<Sample> SampleCentre(const std::vector<PicturePoint>& run, double st
             out.push_back(s);
         }
     }
-    return out;
 }
 
 // One side of the band: the samples moved by `offset` along their normals (negative: the right
 // side), with an arc round each point where the normal turns. `turnsBack` tells whether any
 // part of the side runs against the centre line (inside a turn tighter than the offset, or
-// inside a sharp corner): only then can it make loops.
-std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offset, bool& turnsBack) {
+// inside a sharp corner): only then can it make loops. Into `side`.
+void SideOf(const std::vector<Sample>& centre, double offset, bool& turnsBack,
+            std::vector<PicturePoint>& side) {
     constexpr double kArcStep = kPi / 12;
-    std::vector<PicturePoint> side;
+    side.clear();
     side.reserve(centre.size() + 8);
     turnsBack = false;
     auto add = [&](PicturePoint p, const Sample& s) {
@@ -550,7 +568,6 @@ std::vector<PicturePoint> SideOf(const std::vector<Sample>& centre, double offse
         }
         add({s.point.x + offset * s.normal.x, s.point.y + offset * s.normal.y}, s);
     }
-    return side;
 }
 
 double Cross(PicturePoint o, PicturePoint a, PicturePoint b) {
@@ -570,12 +587,14 @@ bool Crossing(PicturePoint a, PicturePoint b, PicturePoint c, PicturePoint d, Pi
 // Cuts out the loops a side makes where the band turns tighter than its half width (inside a
 // sharp turn the moved line runs back over itself): where a segment crosses a later one no
 // farther on along the side than `reach`, the side goes from the one to the other through the
-// crossing. A loop of the strand itself is far longer, and stays.
-void RemoveLoops(std::vector<PicturePoint>& side, double reach) {
+// crossing. A loop of the strand itself is far longer, and stays. `along` and `kept` are room
+// for the work.
+void RemoveLoops(std::vector<PicturePoint>& side, double reach, std::vector<double>& along,
+                 std::vector<PicturePoint>& kept) {
     if (side.size() < 4) return;
-    std::vector<double> along(side.size(), 0);
+    along.assign(side.size(), 0);
     for (size_t i = 1; i < side.size(); ++i) along[i] = along[i - 1] + Dist(side[i - 1], side[i]);
-    std::vector<PicturePoint> kept;
+    kept.clear();
     kept.reserve(side.size());
     kept.push_back(side[0]);
     PicturePoint from = side[0];   // the start of the current segment, which ends at side[i + 1]
@@ -625,22 +644,23 @@ bool Clear(PicturePoint p, const std::vector<PicturePoint>& line, double distanc
 struct PieceCurves {
     std::vector<PicturePoint> points;   // 7 a piece, from piece 1
     std::vector<uint8_t> cubics;        // 1 or 2 a piece
-    PieceCurves(const StrandTable& strands, const RenderFrame& frame) {
-        const size_t count = size_t(std::max(0, strands.count));
-        points.resize(7 * (count + 1));
-        cubics.resize(count + 1, 0);
-        for (size_t i = 1; i <= count; ++i)
+    explicit PieceCurves(const StrandTable& strands)
+        : points(7 * (size_t(std::max(0, strands.count)) + 1)),
+          cubics(size_t(std::max(0, strands.count)) + 1, 0) {}
+    // Makes the curves of pieces from..to − 1 (each range by one thread only).
+    void Make(const StrandTable& strands, const RenderFrame& frame, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
             cubics[i] = uint8_t(PieceCubics(strands.pieces[i], frame, &points[7 * i]));
     }
     const PicturePoint* Of(int32_t piece) const { return &points[7 * size_t(piece)]; }
 };
 
 // The centre line of the strand passing over a crossing, near it: the curve of each of its two
-// pieces next to the crossing, as a polyline through the crossing.
-std::vector<PicturePoint> OverLine(const PieceCurves& curves, const Crossings& crossings,
-                                   int32_t overEnd) {
+// pieces next to the crossing, as a polyline through the crossing, into `line`.
+void OverLine(const PieceCurves& curves, const Crossings& crossings, int32_t overEnd,
+              std::vector<PicturePoint>& line) {
     constexpr int kSteps = 12;
-    std::vector<PicturePoint> line;
+    line.clear();
     line.reserve(2 * kSteps + 1);
     for (int32_t end : {overEnd, crossings.partner[size_t(overEnd)]}) {
         if (end == kNone) continue;
@@ -654,7 +674,6 @@ std::vector<PicturePoint> OverLine(const PieceCurves& curves, const Crossings& c
         if (line.empty()) line.assign(std::rbegin(half), std::rend(half));
         else line.insert(line.end(), half + 1, half + kSteps + 1);
     }
-    return line;
 }
 
 // Cuts the start of a side where it first gets `clearance` away from the line passing over, at
@@ -685,12 +704,20 @@ void CutStart(std::vector<PicturePoint>& side, const std::vector<PicturePoint>& 
     side[0] = cut;
 }
 
+// Room for thinning, kept from one polyline to the next.
+struct ThinRoom {
+    std::vector<uint8_t> keep;
+    std::vector<std::pair<size_t, size_t>> spans;
+};
+
 // Keeps the points of a polyline without which it would move more than `tolerance`.
-void Thin(std::vector<PicturePoint>& line, double tolerance) {
+void Thin(std::vector<PicturePoint>& line, double tolerance, ThinRoom& room) {
     if (line.size() < 3) return;
-    std::vector<bool> keep(line.size(), false);
-    keep.front() = keep.back() = true;
-    std::vector<std::pair<size_t, size_t>> spans = {{0, line.size() - 1}};
+    std::vector<uint8_t>& keep = room.keep;
+    keep.assign(line.size(), 0);
+    keep.front() = keep.back() = 1;
+    std::vector<std::pair<size_t, size_t>>& spans = room.spans;
+    spans.assign(1, {0, line.size() - 1});
     while (!spans.empty()) {
         const auto [a, b] = spans.back();
         spans.pop_back();
@@ -704,7 +731,7 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
             }
         }
         if (farthest > tolerance) {
-            keep[at] = true;
+            keep[at] = 1;
             spans.push_back({a, at});
             spans.push_back({at, b});
         }
@@ -715,13 +742,13 @@ void Thin(std::vector<PicturePoint>& line, double tolerance) {
     line.resize(n);
 }
 
-// The points strictly between `from` and `to` (both `clearance` from the line passing over) of
-// the cut across a band: the straight line between them pushed out to `clearance` wherever it
-// comes nearer, thinned. None without a line passing over: the end is flat.
-std::vector<PicturePoint> CutEdge(PicturePoint from, PicturePoint to,
-                                  const std::vector<PicturePoint>& over, double clearance) {
-    std::vector<PicturePoint> edge;
-    if (over.size() < 2) return edge;
+// The cut across a band from `from` to `to` (both `clearance` from the line passing over), into
+// `edge`: the straight line between them pushed out to `clearance` wherever it comes nearer,
+// thinned, its ends `from` and `to`. Empty without a line passing over: the end is flat.
+void CutEdge(PicturePoint from, PicturePoint to, const std::vector<PicturePoint>& over,
+             double clearance, std::vector<PicturePoint>& edge, ThinRoom& room) {
+    edge.clear();
+    if (over.size() < 2) return;
     const int steps = std::clamp(int(std::ceil(Dist(from, to) / 2)), 2, 32);
     edge.push_back(from);
     for (int k = 1; k < steps; ++k) {
@@ -745,8 +772,7 @@ std::vector<PicturePoint> CutEdge(PicturePoint from, PicturePoint to,
         edge.push_back(p);
     }
     edge.push_back(to);
-    Thin(edge, kThinning);
-    return std::vector<PicturePoint>(edge.begin() + 1, edge.end() - 1);
+    Thin(edge, kThinning, room);
 }
 
 double SideLength(const std::vector<PicturePoint>& side) {
@@ -830,6 +856,156 @@ bool MayShow(const PicturePoint* points, size_t count, double reach, const Rende
 
 }  // namespace
 
+namespace {
+
+// A run of band to outline, with its strand and its colour.
+struct RunToOutline {
+    uint32_t strand = 0;
+    Colour colour = 0;
+    Run run;
+};
+
+// What the outlines of a stretch of runs add to the picture: their points, and their paths with
+// `first` counted in these points.
+struct RibbonPart {
+    std::vector<PicturePoint> points;
+    std::vector<RibbonPath> paths;
+};
+
+// What every run's outline needs, read by both threads, and the widths drawn from the style.
+struct OutlineWork {
+    const StrandTable& strands;
+    const RenderFrame& frame;
+    const RibbonStyle& style;
+    const Crossings& crossings;
+    const PieceCurves& curves;
+    const std::vector<KnotStrand>& knot;
+    double w, o;
+    double offset, clearance, step, reach;
+};
+
+// Room for the outline of a run, kept from one run to the next by each thread.
+struct OutlineRoom {
+    std::vector<PicturePoint> run;          // the centre line's cubics
+    std::vector<Sample> centre;
+    std::vector<PicturePoint> left, right;
+    std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
+    std::vector<PicturePoint> startEdge, endEdge;
+    std::vector<double> along;
+    std::vector<PicturePoint> kept;
+    ThinRoom thin;
+};
+
+// The closed outline of one run, added to `part` unless it lies wholly beside the picture.
+void OutlineRun(const OutlineWork& k, const RunToOutline& todo, OutlineRoom& room,
+                RibbonPart& part) {
+    const StrandTable& strands = k.strands;
+    const KnotStrand& strand = k.knot[todo.strand];
+    const Run& r = todo.run;
+    const double w = k.w, o = k.o, offset = k.offset;
+    std::vector<PicturePoint>& run = room.run;
+    run.clear();
+    for (size_t i = 0; i < r.count; ++i) {
+        const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
+        PicturePoint points[7];
+        const int cubics = k.curves.cubics[size_t(step.piece)];
+        std::copy(k.curves.Of(step.piece), k.curves.Of(step.piece) + 7, points);
+        if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
+        run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
+    }
+    if (k.style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
+    // A run whose curves lie wholly beside the picture is not worth its outline.
+    if (!MayShow(run.data(), run.size(), offset + o, k.frame)) return;
+    std::vector<PicturePoint>* overLines = room.overLines;
+    overLines[0].clear();
+    overLines[1].clear();
+    SampleCentre(run, k.step, room.centre);
+    bool leftTurnsBack, rightTurnsBack;
+    std::vector<PicturePoint>& left = room.left;
+    std::vector<PicturePoint>& right = room.right;
+    SideOf(room.centre, offset, leftTurnsBack, left);
+    SideOf(room.centre, -offset, rightTurnsBack, right);
+    if (leftTurnsBack) RemoveLoops(left, k.reach, room.along, room.kept);
+    if (rightTurnsBack) RemoveLoops(right, k.reach, room.along, room.kept);
+    if (!r.closed) {
+        // The ends under a crossing stop along the edge of the band that passes over.
+        const StrandStep& first = strand.steps[r.from];
+        const StrandStep& last = strand.steps[(r.from + r.count - 1) % strand.steps.size()];
+        const int32_t ends[2] = {2 * first.piece + (first.reversed ? 1 : 0),
+                                 2 * last.piece + (last.reversed ? 0 : 1)};
+        const double longest[2] = {SideLength(left) * kLongestTrimShare,
+                                   SideLength(right) * kLongestTrimShare};
+        for (int e = 0; e < 2; ++e) {
+            const int32_t end = ends[e];
+            const int32_t over = k.crossings.overEnd[size_t(end)];
+            if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
+            OverLine(k.curves, k.crossings, over, overLines[e]);
+            for (int side = 0; side < 2; ++side) {
+                std::vector<PicturePoint>& points = side == 0 ? left : right;
+                if (e == 1) std::reverse(points.begin(), points.end());
+                CutStart(points, overLines[e], k.clearance, longest[side]);
+                if (e == 1) std::reverse(points.begin(), points.end());
+            }
+        }
+    }
+    Thin(left, kThinning, room.thin);
+    Thin(right, kThinning, room.thin);
+    // The cut ends, from side to side along the band above (a straight line across would come
+    // nearer to it where it curves); a flat end when not cut. Their points between the sides
+    // go into the outline.
+    std::vector<PicturePoint>& startEdge = room.startEdge;
+    std::vector<PicturePoint>& endEdge = room.endEdge;
+    startEdge.clear();
+    endEdge.clear();
+    if (!r.closed) {
+        CutEdge(right.front(), left.front(), overLines[0], k.clearance, startEdge, room.thin);
+        CutEdge(left.back(), right.back(), overLines[1], k.clearance, endEdge, room.thin);
+    }
+    auto between = [](const std::vector<PicturePoint>& edge) {
+        return edge.size() < 2 ? std::make_pair(edge.end(), edge.end())
+                               : std::make_pair(edge.begin() + 1, edge.end() - 1);
+    };
+    std::vector<PicturePoint>& out = part.points;
+    RibbonPath path;
+    path.first = uint32_t(out.size());
+    path.band = todo.colour;
+    if (r.closed) {
+        // A ring: its two sides, the inner one the other way round.
+        left.pop_back();
+        right.pop_back();
+        out.insert(out.end(), left.begin(), left.end());
+        out.insert(out.end(), right.rbegin(), right.rend());
+        path.count = uint32_t(left.size());
+        path.holeCount = uint32_t(right.size());
+    } else {
+        // Starting in the middle of a side rather than at a corner: a stroke that is not closed
+        // at its start (as an SVG reader may leave it) meets itself where the side runs
+        // straight.
+        const size_t middle = left.size() / 2;
+        const auto endBetween = between(endEdge), startBetween = between(startEdge);
+        out.insert(out.end(), left.begin() + long(middle), left.end());
+        out.insert(out.end(), endBetween.first, endBetween.second);
+        out.insert(out.end(), right.rbegin(), right.rend());
+        out.insert(out.end(), startBetween.first, startBetween.second);
+        out.insert(out.end(), left.begin(), left.begin() + long(middle));
+        path.count = uint32_t(out.size() - path.first);
+    }
+    const size_t total = path.count + path.holeCount;
+    if (!MayShow(&out[path.first], total, o, k.frame)) {
+        out.resize(path.first);
+        return;
+    }
+    part.paths.push_back(path);
+}
+
+// Runs outlined between two stop checks (and the share of the work a thread takes at a time).
+constexpr size_t kRunsBetweenChecks = 256;
+// Runs from which a second thread pays for itself (starting it costs about as much as a few
+// runs; below this, a picture takes a few milliseconds anyway).
+constexpr size_t kRunsForTwoThreads = 1024;
+
+}  // namespace
+
 RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                           const RibbonStyle& style) {
     RibbonPicture picture;
@@ -838,7 +1014,7 @@ RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
 }
 
 bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const RibbonStyle& style,
-                 const RenderControl& control, RibbonPicture& picture) {
+                 const RenderControl& control, RibbonPicture& picture, int threads) {
     picture = RibbonPicture{};
     picture.width = frame.width;
     picture.height = frame.height;
@@ -858,22 +1034,72 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
     const double step = std::clamp(offset / 2, kFinestStep, kCoarsestStep);
     const double reach = 8 * offset + 4 * step;
 
-    // The stop check between the steps that see every piece, as within the runs below.
-    const std::vector<bool> repeated = RepeatedPieces(strands);
-    if (!KeepGoing(control)) return false;
-    const Crossings crossings = JoinAtCrossings(strands, repeated);
-    if (!KeepGoing(control)) return false;
-    const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
-    if (!KeepGoing(control)) return false;
+    const size_t pieces = size_t(std::max(0, strands.count));
+    const bool two = threads >= 2 || (threads == 0 && pieces / 2 >= kRunsForTwoThreads &&
+                                      std::thread::hardware_concurrency() >= 2);
+    // The second thread never asks the stop check: it looks at `stop`, which the calling thread
+    // sets when the check says no, and the calling thread waits for it before returning.
+    std::atomic<bool> stop{false};
+    std::thread helper;
+    auto finish = [&](bool going) {
+        if (!going) stop.store(true, std::memory_order_relaxed);
+        if (helper.joinable()) helper.join();
+        return going;
+    };
+    // Has the second thread do `work`; false when there is none (the caller does it then).
+    auto handOver = [&](const auto& work) {
+        if (!two) return false;
+        try {
+            helper = std::thread(work);
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    };
 
-    // Runs between two stop checks, and between two progress reports.
-    constexpr size_t kRunsBetweenChecks = 256;
-    const size_t progressStep = size_t(control.progressStep > 0 ? control.progressStep
-                                                                 : ProgressStep(strands.lines));
-    const size_t runsToDo = size_t(std::max(0, strands.count)) / 2 + 1;   // about
-    size_t runsDone = 0;
-    const PieceCurves curves(strands, frame);
-    std::vector<PicturePoint> run;
+    // The curves of the pieces are made in blocks, each by whichever thread takes it first.
+    PieceCurves curves(strands);
+    constexpr size_t kPiecesInBlock = 4096;
+    const size_t blocks = pieces / kPiecesInBlock + 1;   // piece 0 unused
+    std::atomic<size_t> nextBlock{0};
+    // Makes blocks until none is left, the build is stopped, or `until` turns true.
+    auto makeCurves = [&](const std::atomic<bool>* until) {
+        while (!stop.load(std::memory_order_relaxed) &&
+               !(until != nullptr && until->load(std::memory_order_acquire))) {
+            const size_t block = nextBlock.fetch_add(1);
+            if (block >= blocks) return;
+            curves.Make(strands, frame, std::max<size_t>(1, block * kPiecesInBlock),
+                        std::min(pieces + 1, (block + 1) * kPiecesInBlock));
+        }
+    };
+    // With a second thread: the ends of the pieces sorted there, then curves, while the calling
+    // thread finds the repeated pieces, makes curves until the ends are sorted, joins them,
+    // follows the strands and makes the curves left. The stop check between the steps that see
+    // every piece. The sorting goes to the first thread free for it: a second thread that has
+    // not started by then (a busy machine) leaves it to the calling thread.
+    std::vector<PieceEndKey> keys;
+    std::atomic<bool> sortTaken{false}, keysSorted{false};
+    auto sortEnds = [&] {
+        if (sortTaken.exchange(true)) return false;
+        keys = SortedEnds(strands);
+        keysSorted.store(true, std::memory_order_release);
+        keysSorted.notify_one();
+        return true;
+    };
+    const bool keysThere = handOver([&] {
+        sortEnds();
+        makeCurves(nullptr);
+    });
+    const std::vector<bool> repeated = RepeatedPieces(strands);
+    if (!KeepGoing(control)) return finish(false);
+    if (keysThere) makeCurves(&keysSorted);
+    if (!sortEnds()) keysSorted.wait(false, std::memory_order_acquire);
+    const Crossings crossings = JoinSortedEnds(strands, std::move(keys), repeated);
+    if (!KeepGoing(control)) return finish(false);
+    const std::vector<KnotStrand> knot = Trace(strands, repeated, crossings);
+    if (!KeepGoing(control)) return finish(false);
+    std::vector<RunToOutline> runs;
+    runs.reserve(pieces / 2 + 1);
     for (size_t s = 0; s < knot.size(); ++s) {
         const KnotStrand& strand = knot[s];
         // A cord the user coloured keeps its colour; the others take the style's.
@@ -883,91 +1109,79 @@ bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const Rib
         const Colour colour = own != 0 ? Colour(own & 0xffffff)
                               : style.strandColours ? kStrandPalette[s % kStrandPaletteSize]
                                                     : style.band;
-        for (const Run& r : RunsOf(strands, strand)) {
-            ++runsDone;
-            if (runsDone % kRunsBetweenChecks == 0 && !KeepGoing(control)) return false;
-            if (runsDone % progressStep == 0 && control.progress)
-                control.progress(RenderPhase::Drawing,
-                                 std::min(100.0, 100.0 * double(runsDone) / double(runsToDo)));
-            run.clear();
-            for (size_t i = 0; i < r.count; ++i) {
-                const StrandStep& step = strand.steps[(r.from + i) % strand.steps.size()];
-                PicturePoint points[7];
-                const int cubics = curves.cubics[size_t(step.piece)];
-                std::copy(curves.Of(step.piece), curves.Of(step.piece) + 7, points);
-                if (step.reversed) std::reverse(points, points + 1 + 3 * cubics);
-                run.insert(run.end(), points + (run.empty() ? 0 : 1), points + 1 + 3 * cubics);
-            }
-            if (style.tips == TipShape::Round) RoundCorners(run, RoundTipWidth(w, o));
-            // A run whose curves lie wholly beside the picture is not worth its outline.
-            if (!MayShow(run.data(), run.size(), offset + o, frame)) continue;
-            std::vector<PicturePoint> overLines[2];   // at the start and at the end, when cut
-            const std::vector<Sample> centre = SampleCentre(run, step);
-            bool leftTurnsBack, rightTurnsBack;
-            std::vector<PicturePoint> left = SideOf(centre, offset, leftTurnsBack);
-            std::vector<PicturePoint> right = SideOf(centre, -offset, rightTurnsBack);
-            if (leftTurnsBack) RemoveLoops(left, reach);
-            if (rightTurnsBack) RemoveLoops(right, reach);
-            if (!r.closed) {
-                // The ends under a crossing stop along the edge of the band that passes over.
-                const StrandStep& first = strand.steps[r.from];
-                const StrandStep& last = strand.steps[(r.from + r.count - 1) % strand.steps.size()];
-                const int32_t ends[2] = {2 * first.piece + (first.reversed ? 1 : 0),
-                                         2 * last.piece + (last.reversed ? 0 : 1)};
-                const double longest[2] = {SideLength(left) * kLongestTrimShare,
-                                           SideLength(right) * kLongestTrimShare};
-                for (int e = 0; e < 2; ++e) {
-                    const int32_t end = ends[e];
-                    const int32_t over = crossings.overEnd[size_t(end)];
-                    if (EndOf(strands.pieces[end / 2], end % 2).over != 0 || over == kNone) continue;
-                    overLines[e] = OverLine(curves, crossings, over);
-                    for (int side = 0; side < 2; ++side) {
-                        std::vector<PicturePoint>& points = side == 0 ? left : right;
-                        if (e == 1) std::reverse(points.begin(), points.end());
-                        CutStart(points, overLines[e], clearance, longest[side]);
-                        if (e == 1) std::reverse(points.begin(), points.end());
-                    }
-                }
-            }
-            Thin(left, kThinning);
-            Thin(right, kThinning);
-            // The cut ends, from side to side along the band above (a straight line across
-            // would come nearer to it where it curves); a flat end when not cut.
-            std::vector<PicturePoint> startEdge, endEdge;
-            if (!r.closed) {
-                startEdge = CutEdge(right.front(), left.front(), overLines[0], clearance);
-                endEdge = CutEdge(left.back(), right.back(), overLines[1], clearance);
-            }
-            RibbonPath path;
-            path.first = uint32_t(picture.points.size());
-            path.band = colour;
-            if (r.closed) {
-                // A ring: its two sides, the inner one the other way round.
-                left.pop_back();
-                right.pop_back();
-                picture.points.insert(picture.points.end(), left.begin(), left.end());
-                picture.points.insert(picture.points.end(), right.rbegin(), right.rend());
-                path.count = uint32_t(left.size());
-                path.holeCount = uint32_t(right.size());
-            } else {
-                // Starting in the middle of a side rather than at a corner: a stroke that is not
-                // closed at its start (as SVG writes it) meets itself where the side runs straight.
-                const size_t middle = left.size() / 2;
-                std::vector<PicturePoint>& out = picture.points;
-                out.insert(out.end(), left.begin() + long(middle), left.end());
-                out.insert(out.end(), endEdge.begin(), endEdge.end());
-                out.insert(out.end(), right.rbegin(), right.rend());
-                out.insert(out.end(), startEdge.begin(), startEdge.end());
-                out.insert(out.end(), left.begin(), left.begin() + long(middle));
-                path.count = uint32_t(out.size() - path.first);
-            }
-            const size_t total = path.count + path.holeCount;
-            if (!MayShow(&picture.points[path.first], total, o, frame)) {
-                picture.points.resize(path.first);
-                continue;
-            }
-            picture.paths.push_back(path);
-        }
+        for (const Run& r : RunsOf(strands, strand)) runs.push_back({uint32_t(s), colour, r});
     }
+    makeCurves(nullptr);
+    if (helper.joinable()) helper.join();
+
+    // The runs in stretches of kRunsBetweenChecks, each thread taking the next stretch left
+    // when it is done with one; each stretch's outlines kept apart, then joined in order: the
+    // picture is the same whatever thread outlined what.
+    const OutlineWork work{strands, frame, style, crossings, curves, knot,
+                           w,       o,     offset, clearance, step, reach};
+    const size_t stretches = (runs.size() + kRunsBetweenChecks - 1) / kRunsBetweenChecks;
+    std::vector<RibbonPart> parts(stretches);
+    std::vector<std::atomic<bool>> outlined(stretches);   // parts[i] is complete
+    std::atomic<size_t> next{0}, runsDone{0};
+    auto outline = [&](size_t stretch, OutlineRoom& room) {
+        const size_t from = stretch * kRunsBetweenChecks;
+        const size_t to = std::min(runs.size(), from + kRunsBetweenChecks);
+        for (size_t i = from; i < to; ++i) OutlineRun(work, runs[i], room, parts[stretch]);
+        runsDone.fetch_add(to - from, std::memory_order_relaxed);
+        outlined[stretch].store(true, std::memory_order_release);
+    };
+    // The calling thread joins the stretches to the picture in order as soon as they are
+    // complete, between its own stretches, and frees each one: its memory serves the stretches
+    // still to come, and the picture's points are the only large table of outlines.
+    picture.paths.reserve(runs.size());   // at most a path a run
+    size_t joined = 0;
+    auto joinOutlined = [&] {
+        for (; joined < stretches && outlined[joined].load(std::memory_order_acquire); ++joined) {
+            RibbonPart& part = parts[joined];
+            if (joined == 0) {
+                // Room for the points as many as the first stretch's suggest, and a half more:
+                // room that is never written costs no memory.
+                const size_t guess = part.points.size() * stretches;
+                picture.points.reserve(guess + guess / 2 + 1024);
+            }
+            const uint32_t first = uint32_t(picture.points.size());
+            picture.points.insert(picture.points.end(), part.points.begin(), part.points.end());
+            for (RibbonPath path : part.paths) {
+                path.first += first;
+                picture.paths.push_back(path);
+            }
+            part = RibbonPart();
+        }
+    };
+    if (stretches > 1)
+        handOver([&] {
+            OutlineRoom room;
+            while (!stop.load(std::memory_order_relaxed)) {
+                const size_t stretch = next.fetch_add(1);
+                if (stretch >= stretches) break;
+                outline(stretch, room);
+            }
+        });
+    const size_t progressStep = size_t(control.progressStep > 0 ? control.progressStep
+                                                                 : ProgressStep(strands.lines));
+    const size_t runsToDo = pieces / 2 + 1;   // about
+    size_t reported = 0;
+    OutlineRoom room;
+    for (;;) {
+        const size_t stretch = next.fetch_add(1);
+        if (stretch >= stretches) break;
+        // Asked between two stretches, as often as every few hundred runs on one thread.
+        if (stretch > 0 && !KeepGoing(control)) return finish(false);
+        const size_t done = runsDone.load(std::memory_order_relaxed);
+        if (control.progress && done / progressStep > reported / progressStep) {
+            control.progress(RenderPhase::Drawing,
+                             std::min(100.0, 100.0 * double(done) / double(runsToDo)));
+            reported = done;
+        }
+        outline(stretch, room);
+        joinOutlined();
+    }
+    finish(true);
+    joinOutlined();
     return true;
 }

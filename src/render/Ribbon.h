@@ -136,5 +136,11 @@ RibbonPicture BuildRibbon(const StrandTable& strands, const RenderFrame& frame,
                           const RibbonStyle& style);
 // The same, asking the stop check before every few hundred runs (on the calling thread) and
 // reporting its progress as the Drawing phase; false when stopped, `picture` then partial.
+// `threads`: 1 builds on the calling thread; 2 or more has a second thread make the pieces'
+// curves while the calling thread follows the strands, then both outline the runs, a few
+// hundred at a time (the picture is the same, joined in the order of the runs); 0 chooses two
+// for a table of a few thousand pieces or more on a machine with two cores or more. The second
+// thread never calls the stop check or the progress: it stops after its current runs once the
+// stop check has said no, and the calling thread waits for it before returning.
 bool BuildRibbon(const StrandTable& strands, const RenderFrame& frame, const RibbonStyle& style,
-                 const RenderControl& control, RibbonPicture& picture);
+                 const RenderControl& control, RibbonPicture& picture, int threads = 0);

@@ -28,6 +28,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -60,6 +61,84 @@ QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBl
 bool Near(QRgb a, QColor b, int tolerance = 8) {
     return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
            std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+// The polygons of SVG path data, in absolute coordinates: each moveto starts one, and each
+// must be closed by z. Reads every command this writer or another might use for polygons
+// (M L H V Z, either case, with implicit repeats). False for anything else.
+struct SvgPolygon {
+    std::vector<QPointF> points;
+    bool closed = false;
+};
+bool ParseSvgPolygons(const QString& text, std::vector<SvgPolygon>& polygons) {
+    const std::string d = text.toStdString();
+    size_t at = 0;
+    auto skip = [&] {
+        while (at < d.size() && (d[at] == ' ' || d[at] == ',' || d[at] == '\n' || d[at] == '\t')) ++at;
+    };
+    auto number = [&](double& value) {
+        skip();
+        const char* start = d.c_str() + at;
+        const size_t from = at;
+        if (at < d.size() && (d[at] == '-' || d[at] == '+')) ++at;
+        bool digits = false, point = false;
+        while (at < d.size() && (std::isdigit(static_cast<unsigned char>(d[at])) || (d[at] == '.' && !point))) {
+            if (d[at] == '.') point = true;
+            else digits = true;
+            ++at;
+        }
+        if (!digits) {
+            at = from;
+            return false;
+        }
+        if (at < d.size() && (d[at] == 'e' || d[at] == 'E')) {
+            ++at;
+            if (at < d.size() && (d[at] == '-' || d[at] == '+')) ++at;
+            while (at < d.size() && std::isdigit(static_cast<unsigned char>(d[at]))) ++at;
+        }
+        value = std::strtod(std::string(start, at - from).c_str(), nullptr);
+        return true;
+    };
+    polygons.clear();
+    QPointF current;
+    char command = 0;
+    for (skip(); at < d.size(); skip()) {
+        if (std::isalpha(static_cast<unsigned char>(d[at])) && d[at] != 'e' && d[at] != 'E') command = d[at++];
+        else if (command == 0 || command == 'z' || command == 'Z') return false;
+        const bool relative = std::islower(static_cast<unsigned char>(command));
+        const QPointF base = relative ? current : QPointF();
+        double x = 0, y = 0;
+        switch (std::toupper(static_cast<unsigned char>(command))) {
+            case 'M':
+                if (!number(x) || !number(y)) return false;
+                current = base + QPointF(x, y);
+                polygons.push_back({{current}, false});
+                command = relative ? 'l' : 'L';   // further pairs are lines
+                break;
+            case 'L':
+                if (polygons.empty() || !number(x) || !number(y)) return false;
+                current = base + QPointF(x, y);
+                polygons.back().points.push_back(current);
+                break;
+            case 'H':
+                if (polygons.empty() || !number(x)) return false;
+                current.setX(base.x() + x);
+                polygons.back().points.push_back(current);
+                break;
+            case 'V':
+                if (polygons.empty() || !number(y)) return false;
+                current.setY(base.y() + y);
+                polygons.back().points.push_back(current);
+                break;
+            case 'Z':
+                if (polygons.empty()) return false;
+                polygons.back().closed = true;
+                current = polygons.back().points.front();
+                break;
+            default: return false;
+        }
+    }
+    return true;
 }
 
 class PictureQtTest : public ::testing::Test {
@@ -126,9 +205,11 @@ TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
                 height = xml.attributes().value("height").toString();
             } else if (xml.name() == QLatin1String("path")) {
                 ++paths;
-                const QString d = xml.attributes().value("d").toString();
-                EXPECT_EQ(d.count('M'), 1) << "one closed outline";
-                EXPECT_GE(d.count('L'), 3);
+                std::vector<SvgPolygon> polygons;
+                ASSERT_TRUE(ParseSvgPolygons(xml.attributes().value("d").toString(), polygons));
+                ASSERT_EQ(polygons.size(), 1u) << "one closed outline";
+                EXPECT_TRUE(polygons[0].closed);
+                EXPECT_GE(polygons[0].points.size(), 3u);
             } else if (xml.name() == QLatin1String("rect")) {
                 ++rects;
             }
@@ -152,6 +233,118 @@ TEST_F(PictureQtTest, SvgHasOnePathPerRunAndDrawsLikeThePng) {
                 if (!Near(drawn.pixel(x, y), QColor(ribbon.pixel(x, y)), 48)) ++differ;
         // Anti-aliasing at the edges only.
         EXPECT_LT(differ, drawn.width() * drawn.height() / 200) << differ << " pixels differ";
+    }
+}
+
+// The SVG's path data read back: for each path of the picture, in order, one <path> with its
+// band's colour, its polygons closed, and every point within 0.01 px of the outline's exact
+// point (the numbers are rounded, the steps relative). Real pictures (thin and thick outlines,
+// no outline, colours by strand, transparent), and a made one: a ring (two polygons), points
+// on halves of the last decimal, tiny and negative numbers, far points, a lone point. The
+// bytes are the clipboard's; QSvgRenderer opens them at the picture's size.
+TEST_F(PictureQtTest, SvgPathDataHoldsEveryPointToAHundredthOfAPixel) {
+    auto pictureOf = [](const char* file, RibbonStyle style) {
+        RenderDrawing drawing = ReadSampleDrawing(file);
+        NormaliseDrawing(drawing);
+        RenderFrame frame;
+        EXPECT_TRUE(FitPicture(drawing.View(), {733, 517}, frame));
+        const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+        return BuildRibbon({geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount},
+                           frame, style);
+    };
+    RibbonStyle thick, none, strands;
+    thick.bandWidth = 31.7;
+    thick.outlineWidth = 7.3;
+    thick.tips = TipShape::Round;
+    none.outlineWidth = 0;
+    strands.strandColours = true;
+    strands.transparent = true;
+    RibbonPicture made;
+    made.width = 40;
+    made.height = 30;
+    made.outlineWidth = 0.1 + 0.2;
+    made.outline = Rgb(1, 2, 3);
+    made.points = {{1.005, 2.015}, {-0.004, 0.006}, {1e-9, -1e-9}, {12345.675, -0.5},   // a ring:
+                   {10, 10}, {20.125, 10.375}, {-3.99999, -7.00001},                    // outline,
+                   {5, 5}, {6.5, 5.5}, {5.25, 6.75},                                    // inner edge
+                   {0.333333, 0.666667}};                                               // a point
+    made.paths = {{0, 4, 0, Rgb(250, 0, 0)}, {4, 3, 3, Rgb(250, 0, 0)}, {10, 1, 0, Rgb(0, 0, 9)}};
+    const struct {
+        const char* what;
+        RibbonPicture picture;
+    } cases[] = {
+        {"treillis", pictureOf("treillis.Ent", RibbonStyle{})},
+        {"triangle, thick round", pictureOf("triangle.Ent", thick)},
+        {"square, no outline", pictureOf("square.Ent", none)},
+        {"square, strands, transparent", pictureOf("square.Ent", strands)},
+        {"made", made},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RibbonPicture& picture = c.picture;
+        ASSERT_FALSE(picture.paths.empty());
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(pictures.EncodeRibbon(PictureFormat::Svg, picture, bytes));
+        const QByteArray svg(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+
+        QXmlStreamReader xml(svg);
+        std::vector<QString> fills;   // the fill in force, group by group
+        size_t path = 0;
+        int rects = 0;
+        while (!xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("g")) fills.pop_back();
+            if (token != QXmlStreamReader::StartElement) continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("svg")) {
+                EXPECT_EQ(a.value("width").toInt(), picture.width);
+                EXPECT_EQ(a.value("height").toInt(), picture.height);
+            } else if (xml.name() == QLatin1String("rect")) {
+                ++rects;
+                EXPECT_EQ(a.value("fill").toString(), ToQColor(picture.background).name());
+            } else if (xml.name() == QLatin1String("g")) {
+                fills.push_back(a.hasAttribute("fill") ? a.value("fill").toString()
+                                                       : fills.empty() ? QString() : fills.back());
+                if (a.hasAttribute("stroke")) {
+                    if (picture.outlineWidth > 0) {
+                        EXPECT_EQ(a.value("stroke").toString(), ToQColor(picture.outline).name());
+                        EXPECT_EQ(a.value("stroke-width").toDouble(), picture.outlineWidth);
+                        EXPECT_EQ(a.value("stroke-miterlimit").toString(), "100");
+                        EXPECT_EQ(a.value("stroke-linejoin").toString(), "miter");
+                    } else {
+                        EXPECT_EQ(a.value("stroke").toString(), "none");
+                    }
+                    EXPECT_EQ(a.value("fill-rule").toString(), "nonzero");
+                }
+            } else if (xml.name() == QLatin1String("path")) {
+                ASSERT_LT(path, picture.paths.size());
+                const RibbonPath& want = picture.paths[path];
+                SCOPED_TRACE("path " + std::to_string(path));
+                ++path;
+                ASSERT_FALSE(fills.empty());
+                EXPECT_EQ(fills.back(), ToQColor(want.band).name());
+                std::vector<SvgPolygon> polygons;
+                ASSERT_TRUE(ParseSvgPolygons(a.value("d").toString(), polygons));
+                ASSERT_EQ(polygons.size(), want.holeCount > 0 ? 2u : 1u);
+                const PicturePoint* exact = PathPoints(picture, want);
+                for (size_t k = 0; k < polygons.size(); ++k) {
+                    EXPECT_TRUE(polygons[k].closed);
+                    ASSERT_EQ(polygons[k].points.size(), k == 0 ? want.count : want.holeCount);
+                    for (const QPointF& got : polygons[k].points) {
+                        EXPECT_LE(std::hypot(got.x() - exact->x, got.y() - exact->y), 0.01)
+                            << got.x() << ", " << got.y() << " for " << exact->x << ", " << exact->y;
+                        ++exact;
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(path, picture.paths.size());
+        EXPECT_EQ(rects, picture.transparent ? 0 : 1);
+
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.viewBox(), QRect(0, 0, picture.width, picture.height));
     }
 }
 
@@ -385,6 +578,60 @@ TEST_F(PictureQtTest, PaintRibbonGivesTheWindowsBitmap) {
     std::vector<uint8_t> untouched(8, 7);
     EXPECT_FALSE(pictures.PaintRibbon(picture, untouched, [](double) { return false; }));
     EXPECT_EQ(untouched, std::vector<uint8_t>(8, 7));
+}
+
+// Painted by two threads, each clipped to its half of the rows, the image is the one painter's,
+// pixel for pixel: opaque and transparent, thin and thick outlines, and a made picture whose
+// only path lies above the middle row but whose mitred spike reaches below it.
+TEST_F(PictureQtTest, TwoPaintersGiveTheImageOfOne) {
+    auto pictureOf = [](const char* file, IntSize size, RibbonStyle style) {
+        RenderDrawing drawing = ReadSampleDrawing(file);
+        NormaliseDrawing(drawing);
+        RenderFrame frame;
+        EXPECT_TRUE(FitPicture(drawing.View(), size, frame));
+        const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+        return BuildRibbon({geometry.segments.data(), geometry.segmentCount, geometry.drawing.lineCount},
+                           frame, style);
+    };
+    RibbonStyle thick;
+    thick.bandWidth = 40;
+    thick.outlineWidth = 9;
+    thick.tips = TipShape::Round;
+    thick.transparent = true;
+    RibbonPicture spike;
+    spike.width = 300;
+    spike.height = 512;
+    spike.outlineWidth = 3;
+    spike.background = Rgb(255, 255, 255);
+    // A corner of about 5° pointing down at row 240: its mitre reaches some 34 px lower.
+    spike.points = {{100, 150}, {108, 150}, {104, 240}};
+    spike.paths = {{0, 3, 0, Rgb(200, 30, 30)}};
+    const struct {
+        const char* what;
+        RibbonPicture picture;
+    } cases[] = {
+        {"treillis", pictureOf("treillis.Ent", {700, 501}, RibbonStyle{})},
+        {"triangle, thick, transparent", pictureOf("triangle.Ent", {600, 600}, thick)},
+        {"spike", spike},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage one = RibbonImage(c.picture, c.picture.transparent, 1);
+        const QImage two = RibbonImage(c.picture, c.picture.transparent, 2);
+        ASSERT_EQ(one.size(), two.size());
+        ASSERT_EQ(one.format(), two.format());
+        int differ = 0;
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != two.pixel(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    // The spike does reach the lower half.
+    const QImage spiked = RibbonImage(spike, false, 2);
+    int lowest = 0;
+    for (int y = 0; y < spiked.height(); ++y)
+        for (int x = 0; x < spiked.width(); ++x)
+            if (spiked.pixel(x, y) != spiked.pixel(0, 0)) lowest = y;
+    EXPECT_GT(lowest, 270);
 }
 
 TEST_F(PictureQtTest, PrintsRibbonsAndBitmapsOnAPdfPrinter) {

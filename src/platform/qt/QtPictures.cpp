@@ -1,5 +1,6 @@
 #include "platform/qt/QtPictures.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/qt/RibbonSvg.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -10,9 +11,10 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSvgGenerator>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -41,9 +43,9 @@ QPainterPath PathOf(const RibbonPicture& picture, const RibbonPath& path) {
 // the limit is high enough that only corners of less than about 1° are bevelled: the PNG, the
 // SVG, the PDF and the window show the same outline. (With the usual limit of 2, corners under
 // 60° were clipped in the PNG and bevelled in the SVG.) The mitre of an inner corner points into
-// the band, which is wider there than the mitre is long. Round caps: where the stroke meets
-// itself at the start of a closed path (SVG writes it without closing it), the start lies in the
-// middle of a side (Ribbon.h), where two round caps look like a join.
+// the band, which is wider there than the mitre is long. Round caps, for a reader that would
+// leave a path open at its start: the start lies in the middle of a side (Ribbon.h), where two
+// round caps look like a join. The SVG writer (RibbonSvg.cpp) writes the same pen.
 constexpr double kOutlineMiterLimit = 100;
 
 QPen OutlinePen(const RibbonPicture& picture) {
@@ -63,81 +65,10 @@ bool WriteImage(const QImage& image, const std::string& path) {
     return WritePngFile(path, rgba.width(), rgba.height(), alpha, rows.data());
 }
 
-// QSvgGenerator gives the document's width and height in millimetres of its resolution; a
-// picture of W × H pixels says width="W" height="H", as its PNG is. This device passes the
-// generator's text on to the file with that one change made in the <svg> element.
-// It writes into another device: a file, or the clipboard's buffer.
-class SvgFile : public QIODevice {
-public:
-    SvgFile(QIODevice& out, int width, int height) : file_(out), width_(width), height_(height) {}
-    bool Open() { return open(QIODevice::WriteOnly); }
-    bool Finish() {
-        if (!head_.isEmpty()) Pass(head_);
-        head_.clear();
-        return ok_;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        if (done_) {
-            Pass(QByteArray::fromRawData(data, size));
-            return size;
-        }
-        head_.append(data, size);
-        const qsizetype svg = head_.indexOf("<svg");
-        const qsizetype close = svg < 0 ? -1 : head_.indexOf('>', svg);
-        if (close < 0) return size;
-        QByteArray element = head_.mid(svg, close - svg);
-        ReplaceAttribute(element, "width", QByteArray::number(width_));
-        ReplaceAttribute(element, "height", QByteArray::number(height_));
-        Pass(head_.left(svg) + element + head_.mid(close));
-        head_.clear();
-        done_ = true;
-        return size;
-    }
-
-private:
-    static void ReplaceAttribute(QByteArray& element, const QByteArray& name,
-                                 const QByteArray& value) {
-        const QByteArray start = " " + name + "=\"";
-        const qsizetype at = element.indexOf(start);
-        if (at < 0) return;
-        const qsizetype from = at + start.size(), to = element.indexOf('"', from);
-        if (to < 0) return;
-        element.replace(from, to - from, value);
-    }
-    void Pass(const QByteArray& bytes) {
-        if (file_.write(bytes) != bytes.size()) ok_ = false;
-    }
-
-    QIODevice& file_;
-    int width_, height_;
-    QByteArray head_;
-    bool done_ = false;
-    bool ok_ = true;
-};
-
+// The SVG (RibbonSvg.h) into a file or the clipboard's buffer.
 bool WriteSvgTo(QIODevice& out, const RibbonPicture& picture) {
-    SvgFile file(out, picture.width, picture.height);
-    if (!file.Open()) return false;
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(QSize(picture.width, picture.height));
-    generator.setViewBox(QRect(0, 0, picture.width, picture.height));
-    generator.setTitle("Tressalor");
-    QPainter painter;
-    if (!painter.begin(&generator)) return false;
-    // Without an application the painter's font has no size, which the generator would write
-    // on every group as a negative font size that readers complain about.
-    QFont font;
-    font.setPixelSize(12);
-    painter.setFont(font);
-    if (!picture.transparent)
-        painter.fillRect(QRectF(0, 0, picture.width, picture.height), ToQColor(picture.background));
-    DrawRibbon(painter, picture);
-    painter.end();
-    return file.Finish();
+    const std::string svg = RibbonSvg(picture);
+    return out.write(svg.data(), qint64(svg.size())) == qint64(svg.size());
 }
 
 bool WriteSvg(const std::string& path, const RibbonPicture& picture) {
@@ -188,19 +119,78 @@ bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
         if (keepGoing && i % kPathsBetweenChecks == 0 && !keepGoing(100.0 * double(i) / double(count)))
             return false;
         const RibbonPath& path = picture.paths[i];
-        // The brush only changes with the colour: the SVG generator starts a group at each change.
+        // The brush only changes with the colour.
         if (i == 0 || path.band != picture.paths[i - 1].band) painter.setBrush(ToQColor(path.band));
         painter.drawPath(PathOf(picture, path));
     }
     return true;
 }
 
-QImage RibbonImage(const RibbonPicture& picture, bool transparent) {
+namespace {
+
+// Paints, clipped to the rows [rowFrom, rowTo) of `image`, the paths that may reach them, in
+// order: those rows come out as a painter over the whole picture paints them.
+void DrawRibbonRows(QImage& image, const RibbonPicture& picture, int rowFrom, int rowTo) {
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, rowFrom, image.width(), rowTo - rowFrom));
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(OutlinePen(picture));
+    // How far a path's paint reaches beyond its points: half the stroke, as far as the mitre
+    // limit at the sharpest corner, and a pixel of antialiasing.
+    const double reach = (picture.outlineWidth > 0 ? kOutlineMiterLimit * picture.outlineWidth / 2 : 0) + 2;
+    bool brushSet = false;
+    Colour brush = 0;
+    for (const RibbonPath& path : picture.paths) {
+        const uint32_t n = path.count + path.holeCount;
+        if (n == 0) continue;   // nothing to paint
+        const PicturePoint* p = PathPoints(picture, path);
+        double top = p[0].y, bottom = p[0].y;
+        for (uint32_t i = 1; i < n; ++i) {
+            top = std::min(top, p[i].y);
+            bottom = std::max(bottom, p[i].y);
+        }
+        if (bottom + reach < rowFrom || top - reach > rowTo) continue;
+        if (!brushSet || path.band != brush) {
+            painter.setBrush(ToQColor(path.band));
+            brush = path.band;
+            brushSet = true;
+        }
+        painter.drawPath(PathOf(picture, path));
+    }
+}
+
+}  // namespace
+
+QImage RibbonImage(const RibbonPicture& picture, bool transparent, int threads) {
     QImage image(std::max(1, picture.width), std::max(1, picture.height),
                  transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(transparent ? QColor(Qt::transparent) : ToQColor(picture.background));
-    QPainter painter(&image);
-    DrawRibbon(painter, picture);
+    const int width = image.width(), height = image.height();
+    const bool two = threads >= 2 || (threads == 0 && width >= 256 && height >= 256 &&
+                                      std::thread::hardware_concurrency() >= 2);
+    // Two painters on the same pixels, each through an image of its own and clipped to its
+    // half of the rows: nothing either writes or reads lies in the other's half.
+    uchar* bits = two && height >= 2 ? image.bits() : nullptr;
+    const qsizetype row = image.bytesPerLine();
+    const QImage::Format format = image.format();
+    auto paintRows = [&](int rowFrom, int rowTo) {
+        QImage rows(bits, width, height, row, format);
+        DrawRibbonRows(rows, picture, rowFrom, rowTo);
+    };
+    std::thread lower;
+    if (bits != nullptr) {
+        try {
+            lower = std::thread(paintRows, height / 2, height);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!lower.joinable()) {
+        QPainter painter(&image);
+        DrawRibbon(painter, picture);
+        return image;
+    }
+    paintRows(0, height / 2);
+    lower.join();
     return image;
 }
 

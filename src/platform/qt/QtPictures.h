@@ -2,9 +2,10 @@
 //
 // Implements all of PictureService:
 //   - ribbons painted by QPainter with antialiasing, each path filled and stroked in one go,
-//     on a QImage (window bitmaps and PNG files), a QSvgGenerator (SVG files: one <path>
-//     element per path, the document's width and height in pixels) or a QPdfWriter (one page
-//     of width × height points);
+//     on a QImage (window bitmaps and PNG files) or a QPdfWriter (one page of width × height
+//     points);
+//   - SVG files written directly (RibbonSvg.h: one <path> element per path, the document's
+//     width and height in pixels);
 //   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
 //   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
 //   - models in relief through the mesh libraries (Models.h, no Qt there), in a module loaded
@@ -46,8 +47,11 @@ public:
 bool DrawRibbon(QPainter& painter, const RibbonPicture& picture,
                 const std::function<bool(double percent)>& keepGoing = {});
 // The picture as an image of its size: on its background, or on transparency when
-// `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise).
-QImage RibbonImage(const RibbonPicture& picture, bool transparent);
+// `transparent` (Format_ARGB32_Premultiplied then, Format_RGB32 otherwise). `threads`: 1 paints
+// on the calling thread; 2 or more paints the lower half of the rows on a second thread (each
+// painter clipped to its half, the pixels those of one painter); 0 chooses two for pictures of
+// 256 × 256 pixels or more on a machine with two cores or more.
+QImage RibbonImage(const RibbonPicture& picture, bool transparent, int threads = 0);
 // A 32-bit bottom-up bitmap (the editor's pictures) as a top-down image, the fourth byte
 // ignored.
 QImage ImageFromBottomUp(const uint8_t* pixels, int width, int height);
