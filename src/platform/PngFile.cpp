@@ -60,11 +60,12 @@ void LayOutRows(int width, int height, bool alpha, const uint8_t* const* rows, u
         const uint8_t* in = rows[y];
         *out++ = 0;
         if (alpha) {
+            // Blue and red change places in each word.
             for (size_t x = 0; x < w; ++x, in += 4, out += 4) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = in[3];
+                uint32_t v;
+                std::memcpy(&v, in, 4);
+                v = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+                std::memcpy(out, &v, 4);
             }
             continue;
         }
