@@ -3,9 +3,10 @@
 // The file is the signature, IHDR, the image data in IDAT chunks and IEND: nothing else. The
 // rows are laid out as a PNG holds them (a filter byte, 0 for "none", then the pixels in the
 // order red, green, blue [, opacity]) in one buffer that libdeflate compresses whole into a
-// zlib stream. On the editor's pictures its level 6 gives files a little smaller than zlib's
-// default level, in a quarter of the time (a 1920 × 1080 "Rendu simple" picture of a 10k-line
-// lattice: 5 against 20 ms); the compressed data is then cut into chunks.
+// zlib stream. On the editor's pictures its level 6 gives files about as small as zlib's
+// default level, in a quarter of the time (the rows of a 1080 × 1080 "Rendu simple" picture of
+// a 10k-line lattice: 5 against 20 ms; the whole file 10 against 16 ms); the compressed data
+// is then cut into chunks.
 #include "platform/PngFile.h"
 
 #include <libdeflate.h>
@@ -60,11 +61,12 @@ void LayOutRows(int width, int height, bool alpha, const uint8_t* const* rows, u
         const uint8_t* in = rows[y];
         *out++ = 0;
         if (alpha) {
+            // Blue and red change places in each word.
             for (size_t x = 0; x < w; ++x, in += 4, out += 4) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = in[3];
+                uint32_t v;
+                std::memcpy(&v, in, 4);
+                v = (v & 0xff00ff00u) | (v & 0xffu) << 16 | (v >> 16 & 0xffu);
+                std::memcpy(out, &v, 4);
             }
             continue;
         }

@@ -17,6 +17,7 @@
 #include "render/Knotwork.h"
 
 #include "common/Memory.h"
+#include "render/NormalAngles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -593,6 +594,7 @@ struct Painter {
     // order: large pages (a lattice of 10k lines keeps about 1 MB).
     std::vector<KeptDirect, LargePagesAllocator<KeptDirect>> kept;
     size_t nextKept = 0;            // the second pass's place in `kept`
+    NormalAngles normalAngles;      // of the sections taken as the rules make them
 };
 
 inline uint8_t* GridPixel(const Grid& g, int32_t x, int32_t y) {
@@ -620,24 +622,23 @@ inline bool PaintByPlan(uint8_t* px, const PlannedSample& planned) {
 }
 
 // The section of a direct step as the rules make it: h is the normal, from the angle of the
-// tangent.
+// tangent (its sine and cosine from NormalAngles).
 struct ExactSection {
     Vec2 a;
     double spanX = 0, spanY = 0;
 };
-ExactSection DirectSection(Vec2 point, Vec2 tangent, double sigma, double reach) {
-    const double phi = SegmentAngle(0, 0, tangent.x, tangent.y) + kHalfPi;
-    const Vec2 h = {sigma * std::sin(phi) * reach, sigma * std::cos(phi) * reach};
+ExactSection DirectSection(Vec2 point, NormalAngles::SineCosine phi, double sigma, double reach) {
+    const Vec2 h = {sigma * phi.sin * reach, sigma * phi.cos * reach};
     const Vec2 a = {point.x - h.x, point.y - h.y}, b = {point.x + h.x, point.y + h.y};
     return {a, b.x - a.x, b.y - a.y};
 }
 
 // The points of a direct section as the rules place them, for the few samples that need
-// them: the section's angle, sine and cosine are taken at the first such sample only.
+// them: the section is made at the first such sample only.
 class ExactPoints {
 public:
-    ExactPoints(const CurveStep& step, double sigma, const BandStyle& b)
-        : step_(step), sigma_(sigma), b_(b) {}
+    ExactPoints(const CurveStep& step, double sigma, const BandStyle& b, NormalAngles& angles)
+        : step_(step), sigma_(sigma), b_(b), angles_(angles) {}
     // A sample near a pixel's border: its pixel from its exact point, then painted.
     __attribute__((noinline)) void PaintNearBorder(const Grid& g, const PlannedSample& planned) {
         const Vec2 q = At(planned.s);
@@ -651,7 +652,8 @@ public:
 
 private:
     Vec2 At(int32_t s) {
-        if (!made_) section_ = DirectSection(step_.point, step_.tangent, sigma_, b_.reach);
+        if (!made_)
+            section_ = DirectSection(step_.point, angles_.Of(step_.tangent), sigma_, b_.reach);
         made_ = true;
         return {section_.a.x + s * section_.spanX / b_.samples,
                 section_.a.y + s * section_.spanY / b_.samples};
@@ -662,6 +664,7 @@ private:
     const CurveStep& step_;
     double sigma_;
     const BandStyle& b_;
+    NormalAngles& angles_;
     ExactSection section_;
     bool made_ = false;
 };
@@ -708,7 +711,7 @@ bool PaintDirect(Painter& painter, const CurveStep& step, double sigma) {
     const uint64_t special = where.outside | where.nearBorder, nearBorder = where.nearBorder;
     const PlannedSample* const first = samples.data();
     const size_t count = samples.size();
-    ExactPoints exact{step, sigma, b};
+    ExactPoints exact{step, sigma, b, painter.normalAngles};
     for (size_t i = 0; i < count; ++i) {
         const PlannedSample& planned = first[i];
         if ((special >> i) & 1) {
@@ -795,8 +798,8 @@ bool PaintSteps(const CurvePrep& c, bool direct, int64_t kFrom, int64_t kTo, Pai
             if (!keepGoing()) return false;
             continue;
         }
-        const double phi = SegmentAngle(0, 0, step.tangent.x, step.tangent.y) + kHalfPi;
-        const Vec2 normal = {c.sigma * std::sin(phi) * reach, c.sigma * std::cos(phi) * reach};
+        const NormalAngles::SineCosine phi = painter.normalAngles.Of(step.tangent);
+        const Vec2 normal = {c.sigma * phi.sin * reach, c.sigma * phi.cos * reach};
         // Near the middle of a curve through the corner the cross-section turns towards the
         // corner, so that the point of a loop is drawn full instead of pinched.
         const Vec2 h = direct ? normal
