@@ -1,5 +1,5 @@
 // Memory.h: large buffers and the system's pages: a hint about a buffer about to be written
-// whole, and memory that costs nothing until it is written.
+// whole, memory that costs nothing until it is written, and memory in large pages.
 #pragma once
 
 #include <cstddef>
