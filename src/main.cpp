@@ -15,19 +15,10 @@
 #include <vector>
 
 #include "platform/PngPictures.h"
+#include "platform/ProgramFolder.h"
 #include "render/Headless.h"
 
 namespace {
-
-// The folder of this program's own file.
-std::string ProgramFolder() {
-    std::vector<char> path(PATH_MAX + 1);
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0) return ".";
-    const std::string self(path.data(), size_t(n));
-    const size_t slash = self.rfind('/');
-    return slash == std::string::npos ? "." : self.substr(0, slash);
-}
 
 // The Qt program's command-line pictures fill large tables once (the ribbons' outlines, the
 // image), and every page of memory the process touches first costs a fault (microseconds
@@ -70,7 +61,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && (std::strcmp(argv[1], "--render") == 0 || std::strcmp(argv[1], "--pattern") == 0))
         SetBatchMalloc();
-    const std::string editor = ProgramFolder() + "/tressalor-editor";
+    const std::string editor = RunningProgramFolder() + "/tressalor-editor";
     std::vector<char*> args(argv, argv + argc);
     args.push_back(nullptr);
     execv(editor.c_str(), args.data());

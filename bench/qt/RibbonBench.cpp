@@ -5,10 +5,15 @@
 // size), the command line writing the SVG from the drawing file, the whole way (reading,
 // links, pieces, ribbons, file), and the program itself run as a process on the drawing file
 // (`tressalor --render lattice.Ent out.png|out.svg`): its wall time, its CPU time (every
-// thread) and its peak memory, as a user timing the command would see them.
+// thread) and its peak memory, as a user timing the command would see them; and the editor's
+// start to its painted window, empty or opening a lattice, timed the same way.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -132,6 +137,7 @@ void BM_RibbonSvgCommandLine(benchmark::State& state) {
 
 struct ProcessFigures {
     int status = -1;
+    double startSeconds = 0;   // the steady clock (CLOCK_MONOTONIC) just before the fork
     double wallSeconds = 0;
     rusage usage{};
 };
@@ -201,6 +207,7 @@ private:
             argv.push_back(nullptr);
             ProcessFigures figures;
             const auto start = std::chrono::steady_clock::now();
+            figures.startSeconds = std::chrono::duration<double>(start.time_since_epoch()).count();
             const pid_t child = fork();
             if (child == 0) {
                 const int devNull = open("/dev/null", O_WRONLY);
@@ -227,13 +234,11 @@ Spawner& TheSpawner() {
 
 // One run an iteration (bench/run repeats it 5 times and keeps the medians). Picture 0:
 // "Rendu simple" as PNG; 1: ribbons as PNG; 2: ribbons as SVG.
-void BM_WholeProcess(benchmark::State& state) {
-    const Lattice& lattice = LatticeOf(int(state.range(0)));
-    const int picture = int(state.range(1));
-    const std::string out =
-        (Folder() / (picture == 2 ? "process.svg" : "process.png")).string();
-    std::vector<std::string> args = {TRESSALOR_PROGRAM, "--render", lattice.file, out};
-    if (picture == 1) args.insert(args.end(), {"--style", "ribbon"});
+// Runs the command once an iteration, each run's wall time the iteration's (or, with
+// `until`, the time from the start to the moment it gives, in seconds of the steady clock);
+// CPU (user and system) and the peak resident size as counters.
+void TimeProcess(benchmark::State& state, const std::vector<std::string>& args,
+                 const std::function<double()>& until = {}) {
     double cpu = 0, peak = 0;
     for (auto _ : state) {
         ProcessFigures figures;
@@ -242,20 +247,74 @@ void BM_WholeProcess(benchmark::State& state) {
             state.SkipWithError("the program failed");
             break;
         }
-        state.SetIterationTime(figures.wallSeconds);
+        const double end = until ? until() : 0;
+        if (until && !(end > figures.startSeconds)) {
+            state.SkipWithError("no moment given");
+            break;
+        }
+        state.SetIterationTime(until ? end - figures.startSeconds : figures.wallSeconds);
         const rusage& u = figures.usage;
         cpu += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
                1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
         peak = std::max(peak, double(u.ru_maxrss) / 1024);   // KiB to MiB
     }
-    state.counters["lines"] = lattice.geometry.drawing.lineCount;
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["peak_MiB"] = peak;
+}
+
+void BM_WholeProcess(benchmark::State& state) {
+    const Lattice& lattice = LatticeOf(int(state.range(0)));
+    const int picture = int(state.range(1));
+    const std::string out =
+        (Folder() / (picture == 2 ? "process.svg" : "process.png")).string();
+    std::vector<std::string> args = {TRESSALOR_PROGRAM, "--render", lattice.file, out};
+    if (picture == 1) args.insert(args.end(), {"--style", "ribbon"});
+    TimeProcess(state, args);
+    state.counters["lines"] = lattice.geometry.drawing.lineCount;
+}
+
+// The editor from its start (the fork of `tressalor`) to its main window painted, empty (0) or
+// opening a lattice: TRESSALOR_EXIT_WHEN_SHOWN ends it there and writes the moment of that
+// painting in a file, so that the program's ending is not counted (CPU and peak are the whole
+// process's). A home folder of the benchmark's own, started in once before the timing (a
+// user's first start builds font caches). Needs a display (DISPLAY; Xvfb will do).
+void BM_EditorStart(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (DISPLAY)");
+        return;
+    }
+    const int lines = int(state.range(0));
+    const fs::path home = Folder() / "home";
+    const std::string shown = (Folder() / "shown").string();
+    fs::create_directories(home);
+    std::vector<std::string> args = {"/usr/bin/env", "HOME=" + home.string(),
+                                     "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                     "XDG_DATA_HOME=" + (home / "data").string(),
+                                     "XDG_CACHE_HOME=" + (home / "cache").string(),
+                                     "TRESSALOR_EXIT_WHEN_SHOWN=" + shown, TRESSALOR_PROGRAM};
+    if (lines > 0) args.push_back(LatticeOf(lines).file);
+    ProcessFigures first;
+    TheSpawner().Run(args, first);
+    TimeProcess(state, args, [&] {
+        std::ifstream in(shown);
+        double seconds = 0;
+        in >> seconds;
+        std::remove(shown.c_str());
+        return seconds;
+    });
+    if (lines > 0) state.counters["lines"] = LatticeOf(lines).geometry.drawing.lineCount;
 }
 
 BENCHMARK(BM_WholeProcess)
     ->ArgsProduct({{10000, 100000}, {0, 1, 2}})
     ->ArgNames({"lines", "picture"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorStart)
+    ->Arg(0)
+    ->Arg(100000)
+    ->ArgNames({"lines"})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -3,24 +3,15 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
 #include <mutex>
-#include <vector>
+
+#include "platform/ProgramFolder.h"
 
 namespace {
 
 using WriteEntry = void (*)(const std::string&, int, const SolidModel&, std::string&);
 
 constexpr const char* kModuleName = "libtressalor-mesh.so";
-
-std::string RunningProgramFolder() {
-    std::vector<char> path(PATH_MAX + 1);
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0) return ".";
-    const std::string self(path.data(), size_t(n));
-    const size_t slash = self.rfind('/');
-    return slash == std::string::npos ? "." : self.substr(0, slash);
-}
 
 // The entry, or null with why not. The module stays loaded until the program ends.
 WriteEntry LoadModule(std::string& why) {

@@ -39,6 +39,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <utility>
 
@@ -1101,12 +1102,22 @@ void QtPlatform::RunEventLoop() {
     };
     // For timing the start-up from outside: with TRESSALOR_EXIT_WHEN_SHOWN set, the loop ends
     // as soon as the main window has been painted and the events then waiting are handled,
-    // as if the user had quit at once.
+    // as if the user had quit at once. A value that is an absolute file name also has the
+    // moment of that first painting written there (seconds of CLOCK_MONOTONIC, the clock a
+    // launcher can read too), so that the program's own ending is not counted.
     const char* exitWhenShown = std::getenv("TRESSALOR_EXIT_WHEN_SHOWN");
     const bool timing = exitWhenShown && *exitWhenShown;
     while (anyWindow()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (timing && Get(1) && Get(1)->area->painted_) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (exitWhenShown[0] == '/') {
+                if (std::FILE* f = std::fopen(exitWhenShown, "w")) {
+                    std::fprintf(f, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+                    std::fclose(f);
+                }
+            }
             QCoreApplication::processEvents();
             return;
         }
