@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QFile>
 #include <QMenuBar>
 #include <QProcess>
 #include <QKeySequence>
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
 
 // The start-up is timed from outside (the benchmarks) by the editor program itself run with
 // TRESSALOR_EXIT_WHEN_SHOWN: it must then end by itself, without error, once its window is
-// shown, also with a drawing to open.
+// shown, also with a drawing to open, and say when when given a file.
 TEST(EditorProcessTest, EndsByItselfOnceShownWhenAskedTo) {
     const std::string folder = FreshFolder("editor-process");
     for (const bool withDrawing : {false, true}) {
@@ -120,7 +121,9 @@ TEST(EditorProcessTest, EndsByItselfOnceShownWhenAskedTo) {
         QProcess editor;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TRESSALOR_EXIT_WHEN_SHOWN", "1");
+        // With a file name, the moment of the first painting is written there.
+        const std::string shown = folder + "/shown";
+        env.insert("TRESSALOR_EXIT_WHEN_SHOWN", withDrawing ? QString::fromStdString(shown) : "1");
         env.insert("HOME", QString::fromStdString(folder));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(folder + "/config"));
         env.insert("XDG_DATA_HOME", QString::fromStdString(folder + "/data"));
@@ -134,5 +137,10 @@ TEST(EditorProcessTest, EndsByItselfOnceShownWhenAskedTo) {
         }
         EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(editor.exitCode(), 0);
+        if (withDrawing) {
+            QFile file(QString::fromStdString(shown));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_GT(file.readAll().trimmed().toDouble(), 0.0);
+        }
     }
 }
