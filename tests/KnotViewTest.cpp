@@ -360,11 +360,12 @@ TEST_F(KnotViewTest, APanByWholePixelsPaintsWhatCameInAsAWholeRepaintWould) {
 // A whole repaint goes to two threads, each painting half of the rows: the layer is the one a
 // single painting of every piece over the whole window gives.
 TEST_F(KnotViewTest, TheLayerPaintedOnTwoThreadsIsTheOnePaintedOnOne) {
-    MakeLattice(30, 24, 40);
-    ViewTransform.offsetX = -560.5;   // the origin between two pixels
-    ViewTransform.offsetY = -440;
+    MakeLattice(40, 40, 30);   // 3,120 lines, over 6,000 pieces: enough for two painters
+    ViewTransform.offsetX = -580.5;   // the origin between two pixels
+    ViewTransform.offsetY = -590;
     Win_1_MenuEvent(kItemVueTressee);
     ASSERT_TRUE(KnotView.last.wholeLayer);
+    EXPECT_EQ(2, KnotView.last.painters);
     std::vector<const StrandSegment*> all;
     for (const KnotPiece& piece : KnotView.cache.Pieces())
         if (piece.offers > 0) all.push_back(&piece.segment);

@@ -5,6 +5,13 @@
 // normalisation) → Apply: index of the lines at each point brought up to date → lines around
 // the changed points relinked (LinkLine) → pieces of the lines around those whose links changed
 // offered again (LinePieces → Acquire, then Release of what they offered before).
+//
+// Rebuild (a large drawing on two threads, with the result of one): RecordTables and
+// ReadyRoom on the second thread while the first makes the copy (CopyOrdered, or KnotDrawing
+// when normalising does more than order ends) → the index of the lines at each point →
+// LinkLines (two threads of its own) → OfferEveryLine: blocks of lines, the next block's
+// pieces found mostly on the second thread while the first keeps the current block's in line
+// order (KnotPieceIndex) → the pieces' boxes, half on each thread.
 #include "render/KnotCache.h"
 
 #include <algorithm>

@@ -93,10 +93,12 @@ KnotPieceLook LookOf(const StrandSegment& s) {
     return look;
 }
 
-// A rectangle of at least this many pixels is painted in two halves, one on a second thread
-// (a window's worth is about 20 ms of painting at 100k lines; a thread costs a tenth of a
-// millisecond).
+// A rectangle of at least this many pixels, of a knot of at least this many pieces, is
+// painted in two halves, one on a second thread (a window's worth is about 20 ms of painting
+// at 100k lines; a thread costs a tenth of a millisecond, and a small knot paints in a few
+// milliseconds on one, without waiting for a second processor that may be busy).
 constexpr int64_t kSplitPaintPixels = 128 * 1024;
+constexpr int32_t kSplitPaintPieces = 4096;
 
 int64_t PaintedArea(const PixelRect& r) { return int64_t(r.x1 - r.x0) * (r.y1 - r.y0); }
 
@@ -112,7 +114,8 @@ void RepaintLayer(std::vector<PixelRect> rects) {
     int64_t total = 0;
     for (const PixelRect& r : rects) total += PaintedArea(r);
     size_t split = rects.size();   // the rectangles from here on go to the second thread
-    if (total >= kSplitPaintPixels && std::thread::hardware_concurrency() >= 2) {
+    if (total >= kSplitPaintPixels && v.cache.PieceCount() >= kSplitPaintPieces &&
+        std::thread::hardware_concurrency() >= 2) {
         // The largest one cut in two across its rows when it holds most of the work;
         // otherwise the rectangles shared by area, largest first.
         std::sort(rects.begin(), rects.end(),
@@ -197,6 +200,7 @@ void RepaintLayer(std::vector<PixelRect> rects) {
     }
     paint(0, split);
     if (second.joinable()) second.join();
+    v.last.painters = std::max(v.last.painters, split < rects.size() ? 2 : 1);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct KnotViewWork {
     bool wholeLayer = false;     // the whole layer was repainted
     int64_t pixelsPainted = 0;   // pixels of the layer repainted
     int32_t piecesPainted = 0;   // pieces painted (a piece reaching two rectangles counts twice)
+    int32_t painters = 0;        // threads that painted them (the most of one repaint)
     KnotUpdate update;           // what the knot's update changed
 };
 
