@@ -1,6 +1,6 @@
 // RibbonBench.cpp: the pictures of square lattices of about 10k and 100k lines, fitted to a
 // 1920 × 1080 screen: the ribbon picture built from the strands (BuildRibbon) and painted into
-// an image (RibbonImage), on two threads and on one, its export as
+// an image (RibbonImage), on two threads and on one, its SVG document (RibbonSvg), its export as
 // PNG and as SVG (the picture, then the file through the Qt picture service, with the file's
 // size), the command line writing the SVG from the drawing file, the whole way (reading,
 // links, pieces, ribbons, file), and the program itself run as a process on the drawing file
@@ -31,6 +31,7 @@
 #include "model/DrawingFile.h"
 #include "model/Tables.h"
 #include "platform/qt/QtPictures.h"
+#include "platform/qt/RibbonSvg.h"
 #include "render/Headless.h"
 #include "render/Knotwork.h"
 #include "render/Ribbon.h"
@@ -88,15 +89,31 @@ void BM_RibbonPicture(benchmark::State& state) {
     state.counters["paths"] = double(paths);
 }
 
+// The ribbon picture of a lattice, built once.
+const RibbonPicture& PictureOf(int lines) {
+    static std::map<int, RibbonPicture> pictures;
+    RibbonPicture& picture = pictures[lines];
+    if (picture.paths.empty()) {
+        const Lattice& lattice = LatticeOf(lines);
+        picture = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{});
+    }
+    return picture;
+}
+
 // The picture painted into an image (the PNG's pixels): threads 0 as the program chooses (two
 // at these sizes on two cores), 1 one painter.
 void BM_RibbonImage(benchmark::State& state) {
-    static std::map<int, RibbonPicture> pictures;
-    const Lattice& lattice = LatticeOf(int(state.range(0)));
-    RibbonPicture& picture = pictures[int(state.range(0))];
-    if (picture.paths.empty()) picture = BuildRibbon(lattice.Strands(), lattice.frame, RibbonStyle{});
+    const RibbonPicture& picture = PictureOf(int(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(RibbonImage(picture, false, int(state.range(1))));
     state.counters["paths"] = double(picture.paths.size());
+}
+
+// The SVG document of the picture, in memory.
+void BM_RibbonSvgText(benchmark::State& state) {
+    const RibbonPicture& picture = PictureOf(int(state.range(0)));
+    size_t bytes = 0;
+    for (auto _ : state) bytes = RibbonSvg(picture).size();
+    state.counters["bytes"] = double(bytes);
 }
 
 void Export(benchmark::State& state, PictureFormat format, const char* extension) {
@@ -328,6 +345,7 @@ BENCHMARK(BM_RibbonImage)
     ->ArgNames({"", "threads"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibbonSvgText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonPng)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvg)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibbonSvgCommandLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
