@@ -5,7 +5,7 @@
 // piece of band, in pixels, with the band's colour, and the width and colour of the outline
 // stroked along it (render/Ribbon.h builds it). Turning that into anti-aliased pixels, SVG, PDF
 // or a printed page, and writing the simple look's bitmap as PNG, is the desktop's work:
-// qt/QtPictures implements it with QPainter, its own SVG writer, QPdfWriter, QPrinter and libpng;
+// qt/QtPictures implements it with QPainter, its own SVG writer, QPdfWriter, QPrinter and PngFile;
 // the tests' fake records what it is given.
 //
 // The service works without the rest of the platform (no window, no event loop): the command

@@ -155,7 +155,7 @@ protected:
     std::string folder;
 };
 
-// "Rendu simple" through libpng: the decoded pixels are the render's, byte for byte.
+// "Rendu simple" through the PNG writer: the decoded pixels are the render's, byte for byte.
 TEST_F(PictureQtTest, SimplePngsHoldTheRenderPixels) {
     const struct {
         const char* file;

@@ -7,7 +7,7 @@
 //   - SVG files written directly (RibbonSvg.h: one <path> element per path, the document's
 //     width and height in pixels);
 //   - the same PNG and SVG as bytes for the clipboard (EncodeRibbon; Qt's PNG writer there);
-//   - PNG files written by libpng (PngFile.h), whose filter "none" suits these pictures;
+//   - PNG files written by PngFile.h (libdeflate), whose filter "none" suits these pictures;
 //   - models in relief through the mesh libraries (Models.h, no Qt there), in a module loaded
 //     when the first model is written (ModelModule.h);
 //   - printing through Qt's print dialog and QPrinter, the picture fitted to the printable area.
