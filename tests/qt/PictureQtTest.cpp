@@ -53,7 +53,13 @@
 
 namespace {
 
-std::string Sample(const std::string& name) { return std::string(TRESSALOR_TEST_DATA) + "/" + name; }
+std::string Sample(const std::string& name) {
+    // Appended in place: GCC 12 warns falsely (array bounds) on the sum of the literal's string.
+    std::string path = TRESSALOR_TEST_DATA;
+    path += '/';
+    path += name;
+    return path;
+}
 
 QColor ToQColor(Colour c) { return QColor(ColourRed(c), ColourGreen(c), ColourBlue(c)); }
 
