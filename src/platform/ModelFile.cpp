@@ -138,7 +138,7 @@ std::string Replacing(const std::string& path, const std::function<std::string(c
 
 // The exporter works in memory (its file output does not report a short write) and the bytes
 // are written here. An OBJ comes with its colours' file (.mtl), which it names: that file is
-// named after the OBJ, made first and put in place just before the OBJ is.
+// named after the OBJ, written once the OBJ's bytes are and put in place just before the OBJ.
 std::string WriteWithAssimp(const std::string& path, const char* formatId, const SolidModel& model) {
     const std::unique_ptr<aiScene> scene = SceneOf(model, std::string(formatId) == "stlb");
     Assimp::Exporter exporter;
