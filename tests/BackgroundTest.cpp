@@ -256,6 +256,23 @@ TEST_F(BackgroundTest, OpeningAndUndoingAnOpeningFollowTheDrawingsFile) {
     EXPECT_EQ(CurrentFileName, "");
     EXPECT_FALSE(HasBackground());
     EXPECT_FALSE(fake.FindItem(kItemMasquerImageFond)->enabled);
+    EXPECT_TRUE(fake.messages.empty());
+
+    // The picture has gone since: the drawing opens, without it, and the user is told; the
+    // picture's place stays remembered for when the file is back.
+    fake.pictureFiles.erase("/photos/manuscrit.png");
+    fake.dialogAnswers = {drawing};
+    route(EventKind::MenuItem, kItemOuvrir);
+    ASSERT_EQ(CurrentFileName, drawing);
+    EXPECT_FALSE(HasBackground());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].text, std::string(ViewTexts::kBackgroundUnreadable) + "/photos/manuscrit.png");
+    EXPECT_EQ(fake.messages[0].caption, "Image de fond");
+    route(EventKind::MouseMove, 0);   // another event: said once, not at every one
+    EXPECT_EQ(fake.messages.size(), 1u);
+    BackgroundPlacement kept;
+    EXPECT_TRUE(RememberedBackground(drawing, kept));
+    EXPECT_EQ(kept.picture, "/photos/manuscrit.png");
 }
 
 // A picture that cannot be read, or one too large, is refused with its message; the picture

@@ -137,11 +137,15 @@ void SyncBackgroundWithDrawing() {
     Background = BackgroundState{};
     Background.drawing = CurrentFileName;
     BackgroundPlacement remembered;
-    // A picture that has gone since is left out quietly: the drawing opens as it is.
+    std::string refusal;
     if (RememberedBackground(CurrentFileName, remembered))
-        LoadBackground(remembered, CurrentFileName);
+        refusal = LoadBackground(remembered, CurrentFileName);
     RefreshBackgroundMenu();
     if (had || HasBackground()) RedrawMainWindow();
+    // A picture that has gone since (moved, renamed, a disk not there) is said when its
+    // drawing's file comes, once each time: the drawing opens as it is, and the picture's place
+    // stays remembered for when the file is back ("Image de fond..." chooses another).
+    if (!refusal.empty()) Plat().MessageBox(refusal, ShellTexts::kBackgroundTitle, MessageButtons::Ok);
 }
 
 void BackgroundFollowsSave(const std::string& path) {
