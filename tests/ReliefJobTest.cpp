@@ -101,6 +101,23 @@ TEST_F(ReliefJobTest, TheWindowShowsTheModelAndRebuildsItWhenAParameterChanges) 
               }()));
     EXPECT_EQ(ReliefCommandData.parameters.heightMm, 0);   // the last accepted stay
 
+    // Until tips are chosen in the window, a new ribbon style's tips come to the open window.
+    roundTips.tips = TipShape::Pointed;
+    SaveRibbonStyle(roundTips);
+    ReliefFollowsRibbonStyle();
+    EXPECT_EQ(fake.reliefFields[6].number, 0);
+    EXPECT_EQ(ReliefCommandData.parameters.tips, TipShape::Pointed);
+    ASSERT_NE(ReliefCommandData.job, nullptr);
+    TickUntilDone();
+    roundTips.tips = TipShape::Round;
+    SaveRibbonStyle(roundTips);
+    ReliefFollowsRibbonStyle();
+    EXPECT_EQ(ReliefCommandData.parameters.tips, TipShape::Round);
+    TickUntilDone();
+    fields = fake.reliefFields;
+    EXPECT_EQ(fields[6].number, 1);
+    fields[5].number = 1.5;
+
     // Tips chosen in the window stay chosen when it opens again, whatever the ribbon's.
     fields[3].number = 0;
     fields[6].number = 0;

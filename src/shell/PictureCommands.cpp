@@ -196,6 +196,7 @@ void RibbonStyleCommand() {
     style.strandColours = fields[6].checked;
     style.tips = fields[7].number >= 0.5 ? TipShape::Round : TipShape::Pointed;
     SaveRibbonStyle(style);
+    ReliefFollowsRibbonStyle();
 
     // A finished ribbon on show takes the new style at once.
     if (!(Render.RenderActive & 1) || !(Render.RenderFinished & 1) ||

@@ -132,6 +132,12 @@ void ReliefCommand() {
     StartReliefJob();
 }
 
+void ReliefFollowsRibbonStyle() {
+    if (!Plat().ReliefWindowOpen() || ReliefCommandData.tipsChosen) return;
+    if (ReliefCommandData.parameters.tips == LoadRibbonStyle().tips) return;
+    ReliefCommand();   // the window's fields and its model anew, with the style's tips
+}
+
 void FollowReliefJob() {
     ReliefJob* job = ReliefCommandData.job.get();
     if (!job) return;

@@ -30,6 +30,9 @@ struct ReliefCommandState {
 extern ReliefCommandState ReliefCommandData;
 
 void ReliefCommand();          // "Relief...": opens the window, builds the model
+// After "Style du ruban...": an open window whose tips were not chosen in it takes the style's
+// tips, and its model is built again.
+void ReliefFollowsRibbonStyle();
 void SaveModelCommand();       // "Enregistrer le modèle..."
 // Stops the job and forgets its model: its drawing went (a new or opened drawing, an undo
 // across one) or the program ends. The window, if open, says so.
