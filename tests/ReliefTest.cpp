@@ -75,6 +75,15 @@ Point3 Vertex(const ModelSolid& s, uint32_t v) {
     return {s.positions[3 * v], s.positions[3 * v + 1], s.positions[3 * v + 2]};
 }
 
+// The normal of triangle t (b - a) × (c - a), its length twice the triangle's area.
+std::array<double, 3> FaceNormal(const ModelSolid& s, size_t t) {
+    const uint32_t* i = &s.triangles[3 * t];
+    const Point3 a = Vertex(s, i[0]), b = Vertex(s, i[1]), c = Vertex(s, i[2]);
+    const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    return {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+}
+
 // Closed, 2-manifold and outward, as a file reader sees it: vertices at the same position are
 // one, every edge lies in exactly two triangles that run along it in opposite directions, no
 // triangle is degenerate, and the enclosed volume is positive.
@@ -94,9 +103,7 @@ void ExpectSound(const ModelSolid& solid) {
     for (size_t t = 0; t < solid.TriangleCount(); ++t) {
         const uint32_t* i = &solid.triangles[3 * t];
         const Point3 a = Vertex(solid, i[0]), b = Vertex(solid, i[1]), c = Vertex(solid, i[2]);
-        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const std::array<double, 3> n = FaceNormal(solid, t);
         if (std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) <= 1e-9) ++degenerate;
         volume += (double(a[0]) * (double(b[1]) * c[2] - double(b[2]) * c[1]) -
                    double(a[1]) * (double(b[0]) * c[2] - double(b[2]) * c[0]) +
@@ -175,10 +182,7 @@ std::vector<std::array<Vec2, 2>> SideEdges(const ModelSolid& solid) {
     std::map<std::pair<uint32_t, uint32_t>, int> kinds;   // bit 1: upright face, bit 2: flat face
     for (size_t t = 0; t < solid.TriangleCount(); ++t) {
         const uint32_t* i = &solid.triangles[3 * t];
-        const Point3 a = Vertex(solid, i[0]), b = Vertex(solid, i[1]), c = Vertex(solid, i[2]);
-        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const double w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const std::array<double, 3> n = FaceNormal(solid, t);
         const double size = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         const int kind = std::fabs(n[2]) < 1e-3 * size ? 1 : 2;   // the walls stand upright
         for (int e = 0; e < 3; ++e)

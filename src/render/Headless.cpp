@@ -342,21 +342,30 @@ int RenderSimple(const HeadlessRequest& request, RenderDrawing drawing, PictureS
     return kWritten;
 }
 
-int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
-    // Fitted as the simple look is, so that both pictures of a drawing have the same size;
-    // checked before the geometry, which needs a drawing that fits.
+// The drawing normalised and simplified, then its knot; false, said, when the drawing cannot
+// be fitted (checked before the geometry, which needs a drawing that fits; with `frame`, fitted
+// as the simple look is, so that both pictures of a drawing have the same size) or the knot
+// was not built whole.
+bool KnotOfRequest(const HeadlessRequest& request, RenderDrawing drawing, RenderFrame* frame,
+                   KnotGeometry& geometry) {
     NormaliseDrawing(drawing);
     SimplifyDrawing(drawing);
-    RenderFrame frame;
-    if (!FitPicture(drawing.View(), request.screen, frame)) {
+    if (frame ? !FitPicture(drawing.View(), request.screen, *frame) : !DrawingFits(drawing.View())) {
         Fail(RefusalText(WhyNotFitted(drawing.View())), request.drawing);
-        return kRefused;
+        return false;
     }
-    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
+    geometry = BuildKnotGeometry(std::move(drawing));
     if (!geometry.complete) {
         Fail(RenderTexts::kRenderStopped, request.drawing);
-        return kRefused;
+        return false;
     }
+    return true;
+}
+
+int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
+    RenderFrame frame;
+    KnotGeometry geometry;
+    if (!KnotOfRequest(request, std::move(drawing), &frame, geometry)) return kRefused;
     StrandTable strands;
     strands.pieces = geometry.segments.data();
     strands.count = geometry.segmentCount;
@@ -374,17 +383,8 @@ int RenderRibbon(const HeadlessRequest& request, RenderDrawing drawing, PictureS
 
 int RenderModel(const HeadlessRequest& request, RenderDrawing drawing, PictureService& pictures) {
     // Refused as pictures are when the drawing cannot be fitted: the same exit, the same words.
-    NormaliseDrawing(drawing);
-    SimplifyDrawing(drawing);
-    if (!DrawingFits(drawing.View())) {
-        Fail(RefusalText(WhyNotFitted(drawing.View())), request.drawing);
-        return kRefused;
-    }
-    const KnotGeometry geometry = BuildKnotGeometry(std::move(drawing));
-    if (!geometry.complete) {
-        Fail(RenderTexts::kRenderStopped, request.drawing);
-        return kRefused;
-    }
+    KnotGeometry geometry;
+    if (!KnotOfRequest(request, std::move(drawing), nullptr, geometry)) return kRefused;
     const StrandTable strands{geometry.segments.data(), geometry.segmentCount,
                               geometry.drawing.lineCount};
     ReliefModel relief;
